@@ -1,0 +1,64 @@
+#include "app/ProgramOptions.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+
+bool ParseFrameCount(const std::string& text, int& out) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end && out >= 0;
+}
+
+}  // namespace
+
+std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args, std::string& error) {
+    ProgramOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](const char* name) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = std::string(name) + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--frames") {
+            const std::string* v = value("--frames");
+            if (!v) return std::nullopt;
+            int frames = 0;
+            if (!ParseFrameCount(*v, frames)) {
+                error = "--frames takes a whole number >= 0";
+                return std::nullopt;
+            }
+            options.frames = frames;
+        } else if (arg == "--data-dir") {
+            const std::string* v = value("--data-dir");
+            if (!v) return std::nullopt;
+            options.dataDir = *v;
+        } else if (arg == "--content-dir") {
+            const std::string* v = value("--content-dir");
+            if (!v) return std::nullopt;
+            options.contentDir = *v;
+        } else if (arg == "--dev-log") {
+            options.devLog = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.showHelp = true;
+        } else {
+            error = "unknown option " + arg;
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+const char* ProgramUsage() {
+    return "usage: timber-tumble [--headless] [--frames N] [--data-dir DIR] [--content-dir DIR] [--dev-log]\n";
+}
+
+}  // namespace app

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct ProgramOptions {
+    bool headless = false;
+    // Headless only: frames to step before quitting; none = until a signal.
+    std::optional<int> frames;
+    std::string dataDir;
+    std::string contentDir;
+    bool devLog = false;
+    bool showHelp = false;
+};
+
+// Parses the command line; on a bad argument fills error and answers nullopt.
+std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args, std::string& error);
+
+const char* ProgramUsage();
+
+}  // namespace app
