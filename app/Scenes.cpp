@@ -1,11 +1,12 @@
 #include "app/Scenes.h"
 
-#include "engine/SceneManager.h"
+#include "core/Bootstrap.h"
 
 namespace app {
 
 void RegisterScenes() {
-    engine::SceneManager::RegisterScene(kFirstScene, [] {});
+    // The first scene holds the start-up object; the main scene follows it.
+    ZUDiru::Bootstrap::RegisterFirstScene();
 }
 
 }  // namespace app

@@ -1,22 +1,23 @@
 #pragma once
 
-#include "core/BaseBehaviour.h"
+#include "core/MonoSingleton.h"
 #include "engine/Task.h"
 
 namespace ZUDiru::Utils {
 
 // The persistent host of the services' frame-stepped tasks, so they survive scene loads.
-class CoroutineHelper : public BaseBehaviour {
+class CoroutineHelper : public MonoSingleton<CoroutineHelper> {
 public:
-    // Found or created on first use ("CoroutineHelper", kept across scene loads).
-    static CoroutineHelper* Instance();
+    static constexpr const char* TypeName = "ZUDiru.Utils.CoroutineHelper";
 
     engine::Coroutine Run(engine::Task routine);
     void Stop(const engine::Coroutine& routine);
-    void Init() {}
 
     CoroutineHelper() = default;
     CoroutineHelper(const CoroutineHelper&) = default;
+
+protected:
+    void Init() override {}
 };
 
 }  // namespace ZUDiru::Utils

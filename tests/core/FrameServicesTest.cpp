@@ -76,7 +76,7 @@ TEST_F(FrameServicesTest, CoroutineHelperIsOnePersistentHostWhoseTasksSurviveSce
     CoroutineHelper* helper = CoroutineHelper::Instance();
     ASSERT_NE(helper, nullptr);
     EXPECT_EQ(CoroutineHelper::Instance(), helper);
-    EXPECT_EQ(helper->name(), "CoroutineHelper");
+    EXPECT_EQ(helper->name(), "ZUDiru.Utils.CoroutineHelper");
 
     int frames = 0;
     engine::Coroutine routine = helper->Run(CountFrames(&frames));

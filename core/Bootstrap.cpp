@@ -1,0 +1,309 @@
+#include "core/Bootstrap.h"
+
+#include <exception>
+#include <map>
+#include <string>
+
+#include "core/AdsInterface.h"
+#include "core/AdsManager.h"
+#include "core/BankType.h"
+#include "core/BaseBank.h"
+#include "core/CoreEvents.h"
+#include "core/CoreInputInterface.h"
+#include "core/CoreUIInterface.h"
+#include "core/Debugger.h"
+#include "core/EventsQueue.h"
+#include "core/GameCoreInterface.h"
+#include "core/LocalBank.h"
+#include "core/MarketInterface.h"
+#include "core/SaveDataInterface.h"
+#include "core/SaveDataManager.h"
+#include "core/ServerInterface.h"
+#include "core/SplashScreenInterface.h"
+#include "core/Umbrella.h"
+#include "core/VendorID.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "engine/SceneManager.h"
+#include "engine/Transform.h"
+
+namespace ZUDiru {
+
+using Debugging::Debugger;
+using Events::CoreEvents;
+
+engine::Handle<Bootstrap> Bootstrap::s_instance;
+
+Bootstrap::Bootstrap() = default;
+Bootstrap::~Bootstrap() = default;
+
+Bootstrap* Bootstrap::Instance() { return s_instance.get(); }
+
+void Bootstrap::RegisterFirstScene() { RegisterFirstScene(FirstSceneSetup()); }
+
+void Bootstrap::RegisterFirstScene(FirstSceneSetup setup) {
+    auto shared = std::make_shared<FirstSceneSetup>(std::move(setup));
+    engine::SceneManager::RegisterScene(shared->firstSceneName, [shared] {
+        engine::Handle<engine::GameObject> host = engine::GameObject::Create("Bootstrap");
+        engine::Handle<SplashScreen::SplashScreenInterface> splash =
+            host->AddComponent<SplashScreen::SplashScreenInterface>();
+        engine::Handle<Interface::CoreUIInterface> coreUI = host->AddComponent<Interface::CoreUIInterface>();
+        engine::Handle<Interface::CoreInputInterface> input = host->AddComponent<Interface::CoreInputInterface>();
+        engine::Handle<VLGameCore::Interface::GameCoreInterface> gameCore =
+            host->AddComponent<VLGameCore::Interface::GameCoreInterface>();
+        engine::Handle<Bootstrap> bootstrap = host->AddComponent<Bootstrap>();
+        if (!splash || !bootstrap) return;
+        splash->SetMainSceneName(shared->mainSceneName);
+        splash->SetWaitForCanvasOverride(shared->waitForCanvasOverride);
+        bootstrap->SetCoreUIInterface(coreUI);
+        bootstrap->SetInputInterface(input);
+        bootstrap->SetGameCoreInterface(gameCore);
+        if (shared->configure) shared->configure(*bootstrap, *splash);
+    });
+    if (!engine::SceneManager::IsSceneRegistered(shared->mainSceneName))
+        engine::SceneManager::RegisterScene(shared->mainSceneName, [] {});
+}
+
+// Creation and the first half.
+
+void Bootstrap::Awake() {
+    if (s_instance && s_instance.get() != this) {
+        engine::Object::Destroy(gameObject());
+        return;
+    }
+    s_instance = engine::Handle<Bootstrap>(this);
+    transform()->SetParent(nullptr);
+    engine::Object::DontDestroyOnLoad(gameObject());
+
+    InitNTPTime();
+    InitHuq();
+    InitDebugger();
+    InitCore();
+    InitServerSystems();
+    InitAnalytics();
+    InitGameCore();
+    InitSplash();
+    InitLocalisation();
+
+    if (!m_splashInterface) {
+        // Nothing else would ever run the second half or start the queued start-up steps.
+        InitAfterSplash();
+        CoreEvents::SendOnSplashScreenCompleted(false);
+    }
+}
+
+void Bootstrap::InitNTPTime() {}
+
+void Bootstrap::InitHuq() {}
+
+void Bootstrap::InitDebugger() { Debugger::Init(); }
+
+void Bootstrap::InitCore() {
+    InitCoreRequests();
+    InitEventsQueue();
+    InitSaveData();
+    InitAppDelegateLoudspeaker();
+    InitDeviceSettingsManager();
+    InitCoreUI();
+    InitInput();
+    InitNetworkManager();
+    InitIDFAManager();
+    ChoosePlayerServer();
+    InitLocalPushNotificationManager();
+    Umbrella::InitialiseCoreUmbrella(nullptr, m_saveDataManager.get(), m_eventsQueue.get(), nullptr, {}, nullptr,
+                                     nullptr, nullptr, {}, nullptr, m_playerServer);
+}
+
+void Bootstrap::InitCoreRequests() {}
+
+void Bootstrap::InitEventsQueue() { m_eventsQueue = std::make_unique<EventsQueue>(); }
+
+void Bootstrap::InitSaveData() {
+    std::vector<ServerInterface*> servers;
+    for (const engine::Handle<ServerInterface>& server : m_serverInterfaces)
+        if (ServerInterface* plugin = server.get()) servers.push_back(plugin);
+    m_saveDataManager = std::make_shared<SaveData::SaveDataManager>();
+    m_saveDataManager->Initialise(m_saveDataInterface.get(), servers);
+    Utils::VendorID::SetSaveDataManager(m_saveDataManager);
+}
+
+// Runs in both halves; the relay object is made only once.
+void Bootstrap::InitAppDelegateLoudspeaker() {
+    if (m_appDelegateLoudspeaker) return;
+}
+
+void Bootstrap::InitDeviceSettingsManager() {}
+
+void Bootstrap::InitCoreUI() {}
+
+void Bootstrap::InitInput() {}
+
+void Bootstrap::InitNetworkManager() {}
+
+void Bootstrap::InitIDFAManager() {}
+
+// The server plug-in has no player flag, so no entry is the player's backend.
+void Bootstrap::ChoosePlayerServer() {}
+
+void Bootstrap::InitLocalPushNotificationManager() {}
+
+void Bootstrap::InitServerSystems() {}
+
+void Bootstrap::InitAnalytics() {}
+
+void Bootstrap::InitGameCore() {
+    InitBank();
+    Umbrella::InitialiseGameCoreUmbrella(nullptr, nullptr, m_baseBank.get());
+}
+
+void Bootstrap::InitBank() {
+    VLGameCore::Interface::GameCoreInterface* gameCore = m_gameCoreInterface.get();
+    if (gameCore && gameCore->GetBankType() == VLGameCore::BankType::SERVER_BANK) {
+        if (MarketInterface* market = m_marketInterface.get()) m_baseBank = market->GetServerBank();
+    } else {
+        m_baseBank = std::make_unique<VLGameCore::Bank::LocalBank>(m_saveDataManager.get());
+    }
+    if (!m_baseBank)
+        Debugger::Error(
+            "m_marketInterface.GetServerBank() = null, please make sure you have a bank system setup in your server "
+            "submodule.");
+}
+
+void Bootstrap::InitSplash() {
+    m_splashInterface = GetComponent<SplashScreen::SplashScreenInterface>();
+    if (!m_splashInterface) {
+        Debugger::Error("Bootstrap: no SplashScreenInterface on the start-up object; starting without a splash.");
+        return;
+    }
+    engine::Handle<Bootstrap> self(this);
+    m_splashInterface->Initialise([self] {
+        if (Bootstrap* bootstrap = self.get()) bootstrap->InitAfterSplash();
+    });
+}
+
+void Bootstrap::InitLocalisation() { RunInstaller(InstallerStep::Localisation); }
+
+// The second half.
+
+void Bootstrap::InitAfterSplash() {
+    if (m_secondHalfDone) return;
+    m_secondHalfDone = true;
+    InitGDPR();
+    InitAttribution();
+    InitLocalPushNotification();
+    InitAds();
+    InitAppDelegateLoudspeaker();
+    InitRating();
+    InitAudio();
+    InitHaptics();
+    InitFacebook();
+    InitFirebase();
+    SetCrossLinks();
+    InitSceneExecutionOrder();
+}
+
+void Bootstrap::InitGDPR() {}
+
+void Bootstrap::InitAttribution() {}
+
+void Bootstrap::InitLocalPushNotification() {}
+
+void Bootstrap::InitAds() {
+    engine::Handle<engine::GameObject> host = engine::GameObject::Create("AdsManager");
+    if (!host) return;
+    engine::Object::DontDestroyOnLoad(host.get());
+    m_adsManager = VLAds::Ads::AdsManager::AddTo(*host);
+    if (!m_adsManager) return;
+    m_adsManager->Initialise(m_adsInterface);
+    Umbrella::InitialiseAdsUmbrella(m_adsManager);
+}
+
+void Bootstrap::InitRating() {}
+
+void Bootstrap::InitAudio() { RunInstaller(InstallerStep::Audio); }
+
+void Bootstrap::InitHaptics() { RunInstaller(InstallerStep::Haptics); }
+
+namespace {
+std::map<Bootstrap::InstallerStep, Bootstrap::Installer>& Installers() {
+    static std::map<Bootstrap::InstallerStep, Bootstrap::Installer> installers;
+    return installers;
+}
+}  // namespace
+
+void Bootstrap::SetInstaller(InstallerStep step, Installer installer) { Installers()[step] = std::move(installer); }
+
+void Bootstrap::ClearInstallers() { Installers().clear(); }
+
+void Bootstrap::RunInstaller(InstallerStep step) {
+    auto found = Installers().find(step);
+    if (found == Installers().end() || !found->second) return;
+    try {
+        if (auto service = found->second(*this)) m_installedServices.push_back(std::move(service));
+    } catch (const std::exception& e) {
+        Debugging::Debugger::Error(std::string("Bootstrap: a service installer failed: ") + e.what());
+    } catch (...) {
+        Debugging::Debugger::Error("Bootstrap: a service installer failed");
+    }
+}
+
+void Bootstrap::InitFacebook() {}
+
+void Bootstrap::InitFirebase() {}
+
+void Bootstrap::SetCrossLinks() {
+    if (VLAds::Ads::AdsManager* ads = m_adsManager.get()) ads->CoreInitialisationCompleted();
+    if (m_baseBank) m_baseBank->InitialiseBank(m_gameCoreInterface.get());
+}
+
+void Bootstrap::InitSceneExecutionOrder() {
+    for (const engine::Handle<engine::GameObject>& object : m_sceneExecutionOrder)
+        if (engine::GameObject* go = object.get()) go->SetActive(true);
+}
+
+// First frame.
+
+void Bootstrap::Start() {
+    if (s_instance.get() != this) return;
+    AskAndroidPermissions();
+    LogPlayerCreatedOnFirstBoot();
+}
+
+void Bootstrap::AskAndroidPermissions() {}
+
+void Bootstrap::LogPlayerCreatedOnFirstBoot() {}
+
+// Pause and quit.
+
+void Bootstrap::OnApplicationFocus(bool hasFocus) {
+    if (s_instance.get() != this) return;
+    ApplicationPause(!hasFocus);
+}
+
+void Bootstrap::ApplicationPause(bool paused) {
+    CoreEvents::SendHighPriorityOnApplicationPauseEvent(paused);
+    if (m_saveDataManager) m_saveDataManager->DoOnApplicationPause(paused);
+    if (VLAds::Ads::AdsManager* ads = m_adsManager.get()) ads->DoOnApplicationPause(paused);
+    CoreEvents::SendLowPriorityOnApplicationPauseEvent(paused);
+}
+
+void Bootstrap::OnApplicationQuit() {
+    if (s_instance.get() != this) return;
+    ApplicationQuit();
+}
+
+void Bootstrap::ApplicationQuit() {
+    CoreEvents::SendHighPriorityOnApplicationQuitEvent();
+    if (m_saveDataManager) m_saveDataManager->DoOnApplicationQuit();
+    if (m_baseBank) m_baseBank->Dispose();
+    CoreEvents::SendLowPriorityOnApplicationQuitEvent();
+}
+
+void Bootstrap::OnDestroy() {
+    if (s_instance.get() != this) return;
+    // The services go with this object; nothing may reach them through the facade afterwards.
+    Umbrella::ReleaseAll();
+    s_instance.Reset();
+}
+
+}  // namespace ZUDiru
