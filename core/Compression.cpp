@@ -1,5 +1,7 @@
 #include "core/Compression.h"
 
+#include "core/Utf8.h"
+
 #include "platform/Base64.h"
 #include "platform/Gzip.h"
 
@@ -12,75 +14,11 @@ namespace {
 using platform::Bytes;
 using platform::ByteView;
 
-constexpr char32_t kReplacement = 0xFFFD;
+using Utf8::kReplacement;
 
-void AppendUtf8(std::string& out, char32_t cp)
-{
-    if (cp < 0x80) {
-        out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-}
+void AppendUtf8(std::string& out, char32_t cp) { Utf8::Append(out, cp); }
 
-// Copies valid UTF-8 and replaces each maximal invalid subpart with U+FFFD.
-std::string FromUtf8(ByteView in)
-{
-    std::string out;
-    out.reserve(in.size());
-    std::size_t i = 0;
-    while (i < in.size()) {
-        const std::uint8_t lead = in[i];
-        if (lead < 0x80) {
-            out.push_back(static_cast<char>(lead));
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        std::uint8_t lo = 0x80, hi = 0xBF; // allowed range of the second byte
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0)
-                lo = 0xA0; // no overlong forms
-            if (lead == 0xED)
-                hi = 0x9F; // no surrogates
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0)
-                lo = 0x90;
-            if (lead == 0xF4)
-                hi = 0x8F; // nothing above U+10FFFF
-        }
-        std::size_t good = length == 0 ? 0 : 1;
-        while (good > 0 && good < length && i + good < in.size()) {
-            const std::uint8_t b = in[i + good];
-            const bool fits = good == 1 ? (b >= lo && b <= hi) : (b >= 0x80 && b <= 0xBF);
-            if (!fits)
-                break;
-            ++good;
-        }
-        if (length != 0 && good == length) {
-            out.append(reinterpret_cast<const char*>(in.data() + i), length);
-            i += length;
-        } else {
-            AppendUtf8(out, kReplacement);
-            i += good == 0 ? 1 : good;
-        }
-    }
-    return out;
-}
+std::string FromUtf8(ByteView in) { return Utf8::Sanitize(std::string_view(reinterpret_cast<const char*>(in.data()), in.size())); }
 
 std::string FromUtf16(ByteView in, bool bigEndian)
 {

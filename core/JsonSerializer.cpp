@@ -1,5 +1,7 @@
 #include "core/JsonSerializer.h"
 
+#include "core/Utf8.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -14,88 +16,8 @@ namespace ZUDiru::Utils {
 namespace {
 
 constexpr size_t kBuilderCapacity = 2000;
-constexpr char32_t kReplacement = 0xFFFD;
-
-// ---- UTF-8 -----------------------------------------------------------------
-
-void AppendUtf8(std::string& out, char32_t cp) {
-   if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-   } else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-   } else if (cp < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-   } else {
-      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-   }
-}
-
-// Decodes the code point at pos and advances past it. A malformed sequence
-// gives U+FFFD and skips its longest valid-looking prefix (at least a byte),
-// so each broken sequence is replaced once.
-char32_t NextCodePoint(std::string_view s, size_t& pos) {
-   auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
-   uint8_t lead = byte(pos);
-   if (lead < 0x80) {
-      ++pos;
-      return lead;
-   }
-   int trail = 0;
-   char32_t cp = 0;
-   uint8_t lo = 0x80;
-   uint8_t hi = 0xBF;
-   if (lead >= 0xC2 && lead <= 0xDF) {
-      trail = 1;
-      cp = lead & 0x1F;
-   } else if (lead >= 0xE0 && lead <= 0xEF) {
-      trail = 2;
-      cp = lead & 0x0F;
-      if (lead == 0xE0) lo = 0xA0;  // overlong
-      if (lead == 0xED) hi = 0x9F;  // surrogates
-   } else if (lead >= 0xF0 && lead <= 0xF4) {
-      trail = 3;
-      cp = lead & 0x07;
-      if (lead == 0xF0) lo = 0x90;  // overlong
-      if (lead == 0xF4) hi = 0x8F;  // beyond U+10FFFF
-   } else {
-      ++pos;
-      return kReplacement;
-   }
-   size_t i = pos + 1;
-   for (int k = 0; k < trail; ++k, ++i) {
-      if (i >= s.size() || byte(i) < lo || byte(i) > hi) {
-         pos = i;
-         return kReplacement;
-      }
-      cp = (cp << 6) | (byte(i) & 0x3F);
-      lo = 0x80;
-      hi = 0xBF;
-   }
-   pos = i;
-   return cp;
-}
-
-std::string SanitizeUtf8(std::string_view s) {
-   std::string out;
-   out.reserve(s.size());
-   size_t pos = 0;
-   while (pos < s.size()) {
-      size_t start = pos;
-      char32_t cp = NextCodePoint(s, pos);
-      if (cp == kReplacement && !(pos - start == 3 && s.compare(start, 3, "\xEF\xBF\xBD") == 0)) {
-         AppendUtf8(out, kReplacement);
-      } else {
-         out.append(s, start, pos - start);
-      }
-   }
-   return out;
-}
+using Utf8::Append;
+using Utf8::Next;
 
 // ---- Reading ---------------------------------------------------------------
 
@@ -394,7 +316,7 @@ private:
                } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
                   return false;  // low surrogate without its high half
                }
-               AppendUtf8(scratch_, unit);
+               Append(scratch_, unit);
                break;
             }
             default:
@@ -530,7 +452,7 @@ private:
       out_.push_back('"');
       size_t pos = 0;
       while (pos < text.size()) {
-         char32_t cp = NextCodePoint(text, pos);
+         char32_t cp = Next(text, pos);
          switch (cp) {
             case '"': out_ += "\\\""; break;
             case '\\': out_ += "\\\\"; break;
@@ -703,7 +625,7 @@ JsonValue JsonSerializer::JsonDecode(const std::vector<uint8_t>& bytes) {
    try {
       std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
       if (raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);
-      text = SanitizeUtf8(raw);
+      text = Utf8::Sanitize(raw);
    } catch (const std::exception& e) {
       Debugging::Debugger::Error(std::string("JsonSerializer: decoding failed: ") + e.what());
       return JsonValue();
