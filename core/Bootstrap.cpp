@@ -2,30 +2,46 @@
 
 #include <exception>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "core/AdsInterface.h"
 #include "core/AdsManager.h"
+#include "core/AppDelegateLoudspeaker.h"
+#include "core/AnalyticsAccess.h"
+#include "core/AnalyticsEvents.h"
+#include "core/AnalyticsManager.h"
 #include "core/BankType.h"
 #include "core/BaseBank.h"
+#include "core/CoreAccess.h"
 #include "core/CoreEvents.h"
 #include "core/CoreInputInterface.h"
 #include "core/CoreUIInterface.h"
 #include "core/Debugger.h"
+#include "core/DeviceSettings.h"
+#include "core/DeviceSettingsManager.h"
 #include "core/EventsQueue.h"
 #include "core/GameCoreInterface.h"
+#include "core/GameSettingsInterface.h"
+#include "core/GameSettingsManager.h"
 #include "core/LocalBank.h"
 #include "core/MarketInterface.h"
+#include "core/NTPServerTimeManager.h"
+#include "core/ProgressManager.h"
 #include "core/SaveDataInterface.h"
 #include "core/SaveDataManager.h"
 #include "core/ServerInterface.h"
 #include "core/SplashScreenInterface.h"
 #include "core/Umbrella.h"
+#include "core/UseStatsManager.h"
 #include "core/VendorID.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/Resources.h"
 #include "engine/SceneManager.h"
 #include "engine/Transform.h"
+#include "platform/Prefs.h"
+#include "platform/SystemInfo.h"
 
 namespace ZUDiru {
 
@@ -92,7 +108,11 @@ void Bootstrap::Awake() {
     }
 }
 
-void Bootstrap::InitNTPTime() {}
+void Bootstrap::InitNTPTime() {
+    if (m_ntpServerTimeManager) return;
+    m_ntpServerTimeManager = std::make_unique<Utils::NTPServerTimeManager>();
+    m_ntpServerTimeManager->Initialise();
+}
 
 void Bootstrap::InitHuq() {}
 
@@ -110,7 +130,8 @@ void Bootstrap::InitCore() {
     InitIDFAManager();
     ChoosePlayerServer();
     InitLocalPushNotificationManager();
-    Umbrella::InitialiseCoreUmbrella(nullptr, m_saveDataManager.get(), m_eventsQueue.get(), nullptr, {}, nullptr,
+    Umbrella::InitialiseCoreUmbrella(nullptr, m_saveDataManager.get(), m_eventsQueue.get(), m_useStatsManager.get(),
+                                     m_deviceSettingsManager, nullptr,
                                      nullptr, nullptr, {}, nullptr, m_playerServer);
 }
 
@@ -125,14 +146,34 @@ void Bootstrap::InitSaveData() {
     m_saveDataManager = std::make_shared<SaveData::SaveDataManager>();
     m_saveDataManager->Initialise(m_saveDataInterface.get(), servers);
     Utils::VendorID::SetSaveDataManager(m_saveDataManager);
+    m_useStatsManager = std::make_unique<Stats::UseStatsManager>();
+    m_useStatsManager->Initialise(m_saveDataManager.get());
 }
 
-// Runs in both halves; the relay object is made only once.
+// Runs in both halves; the relay object is made only once, so one memory
+// warning unloads the assets once and the broadcaster is started once.
 void Bootstrap::InitAppDelegateLoudspeaker() {
     if (m_appDelegateLoudspeaker) return;
+    m_appDelegateLoudspeaker = engine::GameObject::Create(Utils::AppDelegateLoudspeaker::OBJECT_NAME);
+    if (!m_appDelegateLoudspeaker) return;
+    engine::Object::DontDestroyOnLoad(m_appDelegateLoudspeaker.get());
+    engine::Handle<Utils::AppDelegateLoudspeaker> relay =
+        m_appDelegateLoudspeaker->AddComponent<Utils::AppDelegateLoudspeaker>();
+    if (relay) relay->SetReadyForMessages();
+    engine::Handle<Bootstrap> self(this);
+    Utils::AppDelegateLoudspeaker::ReceivedMemoryWarning.Subscribe([self] {
+        if (Bootstrap* bootstrap = self.get()) bootstrap->HandleRecievedMemoryWarning();
+    });
 }
 
-void Bootstrap::InitDeviceSettingsManager() {}
+void Bootstrap::HandleRecievedMemoryWarning() { engine::Resources::UnloadUnusedAssets(); }
+
+void Bootstrap::InitDeviceSettingsManager() {
+    engine::Handle<engine::GameObject> host = engine::GameObject::Create(Utils::DeviceSettingsManager::OBJECT_NAME);
+    if (!host) return;
+    engine::Object::DontDestroyOnLoad(host.get());
+    m_deviceSettingsManager = host->AddComponent<Utils::DeviceSettingsManager>();
+}
 
 void Bootstrap::InitCoreUI() {}
 
@@ -147,13 +188,24 @@ void Bootstrap::ChoosePlayerServer() {}
 
 void Bootstrap::InitLocalPushNotificationManager() {}
 
-void Bootstrap::InitServerSystems() {}
+void Bootstrap::InitServerSystems() {
+    // Published even without a plug-in: readers then get the fallback settings.
+    m_gameSettingsManager = std::make_unique<VLGameSettings::GameSettingsManager>();
+    if (m_gameSettingsInterface) m_gameSettingsManager->Initialise(m_gameSettingsInterface);
+    Umbrella::InitialiseGameSettingsUmbrella(m_gameSettingsManager.get());
+}
 
-void Bootstrap::InitAnalytics() {}
+void Bootstrap::InitAnalytics() {
+    m_analyticsManager = std::make_unique<VLAnalytics::Analytics::AnalyticsManager>();
+    m_analyticsManager->Initialize(m_serverInterfaces, m_analyticsProvider);
+    Umbrella::InitialiseAnalyticsUmbrella(m_analyticsManager.get());
+}
 
 void Bootstrap::InitGameCore() {
+    // Reads its saved indices here, so the save store and the usage statistics come first.
+    m_progressManager = std::make_unique<VLGameCore::Progress::ProgressManager>();
     InitBank();
-    Umbrella::InitialiseGameCoreUmbrella(nullptr, nullptr, m_baseBank.get());
+    Umbrella::InitialiseGameCoreUmbrella(nullptr, m_progressManager.get(), m_baseBank.get());
 }
 
 void Bootstrap::InitBank() {
@@ -269,9 +321,31 @@ void Bootstrap::Start() {
     LogPlayerCreatedOnFirstBoot();
 }
 
-void Bootstrap::AskAndroidPermissions() {}
+// Asked once per install; while the device settings report the permission
+// as granted nothing is stored and the check repeats at every start.
+void Bootstrap::AskAndroidPermissions() {
+    static constexpr const char* kPermissionsAsked = "permissions_asked";
+    static constexpr const char* kStoragePermission = "android.permission.WRITE_EXTERNAL_STORAGE";
+    std::shared_ptr<platform::IPreferenceStore> prefs = platform::Prefs::Store();
+    if (!prefs || prefs->GetInt(kPermissionsAsked, 0) != 0) return;
+    Utils::DeviceSettingsManager* deviceSettings = m_deviceSettingsManager.get();
+    if (deviceSettings && deviceSettings->Settings().HasStoragePermission()) return;
+    // Made durable with the next save-data write, like every engine preference.
+    prefs->SetInt(kPermissionsAsked, 1);
+    if (!platform::SystemInfo::IsPermissionGranted(kStoragePermission))
+        platform::SystemInfo::RequestPermission(kStoragePermission);
+}
 
-void Bootstrap::LogPlayerCreatedOnFirstBoot() {}
+// With a backend the player-created event is the backend's to send.
+void Bootstrap::LogPlayerCreatedOnFirstBoot() {
+    Umbrella::AnalyticsAccess* analytics = Umbrella::Analytics();
+    Umbrella::CoreAccess* core = Umbrella::Core();
+    Stats::UseStatsManager* useStats = core ? core->GetUseStats() : nullptr;
+    // Without usage statistics the first boot cannot be told from a later one.
+    if (!analytics || !useStats || useStats->GetNumberOfBoots() != 1 || !m_serverInterfaces.empty()) return;
+    VLAnalytics::Analytics::PlayerCreatedSchema playerCreated(std::nullopt, {}, std::nullopt);
+    analytics->AddEvent(playerCreated);
+}
 
 // Pause and quit.
 
@@ -281,9 +355,15 @@ void Bootstrap::OnApplicationFocus(bool hasFocus) {
 }
 
 void Bootstrap::ApplicationPause(bool paused) {
+    if (m_analyticsManager) m_analyticsManager->AppSuspendHasBegun(paused);
     CoreEvents::SendHighPriorityOnApplicationPauseEvent(paused);
+    if (m_useStatsManager) m_useStatsManager->DoOnApplicationPause(paused);
+    if (m_progressManager) m_progressManager->DoOnApplicationPause(paused);
+    if (m_analyticsManager) m_analyticsManager->DoOnApplicationPause(paused);
     if (m_saveDataManager) m_saveDataManager->DoOnApplicationPause(paused);
     if (VLAds::Ads::AdsManager* ads = m_adsManager.get()) ads->DoOnApplicationPause(paused);
+    if (m_gameSettingsManager) m_gameSettingsManager->DoOnApplicationPause(paused);
+    if (m_useStatsManager) m_useStatsManager->DoOnApplicationPauseCompleted(paused);
     CoreEvents::SendLowPriorityOnApplicationPauseEvent(paused);
 }
 
@@ -293,8 +373,11 @@ void Bootstrap::OnApplicationQuit() {
 }
 
 void Bootstrap::ApplicationQuit() {
+    if (m_analyticsManager) m_analyticsManager->AppSuspendHasBegun(true);
+    if (m_ntpServerTimeManager) m_ntpServerTimeManager->DoOnApplicationQuit();
     CoreEvents::SendHighPriorityOnApplicationQuitEvent();
     if (m_saveDataManager) m_saveDataManager->DoOnApplicationQuit();
+    if (m_analyticsManager) m_analyticsManager->DoOnApplicationQuit();
     if (m_baseBank) m_baseBank->Dispose();
     CoreEvents::SendLowPriorityOnApplicationQuitEvent();
 }

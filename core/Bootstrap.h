@@ -35,13 +35,27 @@ class AdsInterface;
 namespace VLGameCore::Bank {
 class BaseBank;
 }
+namespace VLGameCore::Progress {
+class ProgressManager;
+}
+namespace ZUDiru::Utils {
+class NTPServerTimeManager;
+}
 namespace VLGameCore::Interface {
 class GameCoreInterface;
 }
+namespace ZUDiru::Stats {
+class UseStatsManager;
+}
+namespace ZUDiru::Utils {
+class DeviceSettingsManager;
+}
 namespace VLGameSettings {
 class GameSettingsInterface;
+class GameSettingsManager;
 }
 namespace VLAnalytics::Analytics {
+class AnalyticsManager;
 class BaseProvider;
 }
 namespace VLAudio::Interface {
@@ -130,7 +144,11 @@ public:
     SaveData::SaveDataManager* GetSaveDataManager() const { return m_saveDataManager.get(); }
     EventsQueue* GetEventsQueue() const { return m_eventsQueue.get(); }
     VLGameCore::Bank::BaseBank* GetBank() const { return m_baseBank.get(); }
+    VLGameCore::Progress::ProgressManager* GetProgressManager() const { return m_progressManager.get(); }
+    Utils::NTPServerTimeManager* GetNTPServerTimeManager() const { return m_ntpServerTimeManager.get(); }
     engine::Handle<VLAds::Ads::AdsManager> GetAdsManager() const { return m_adsManager; }
+    // The audio plug-in set on the object (may be unset).
+    engine::Handle<VLAudio::Interface::AudioInterface> GetAudioInterface() const { return m_audioInterface; }
     bool HasRunSecondHalf() const { return m_secondHalfDone; }
 
 protected:
@@ -205,12 +223,18 @@ private:
 
     engine::Handle<SplashScreen::SplashScreenInterface> m_splashInterface;
 
+    std::unique_ptr<Utils::NTPServerTimeManager> m_ntpServerTimeManager;
     std::unique_ptr<EventsQueue> m_eventsQueue;
     std::shared_ptr<SaveData::SaveDataManager> m_saveDataManager;
+    std::unique_ptr<Stats::UseStatsManager> m_useStatsManager;
     engine::Handle<engine::GameObject> m_appDelegateLoudspeaker;
+    engine::Handle<Utils::DeviceSettingsManager> m_deviceSettingsManager;
     engine::Handle<ServerInterface> m_playerServer;
+    std::unique_ptr<VLGameCore::Progress::ProgressManager> m_progressManager;
     std::unique_ptr<VLGameCore::Bank::BaseBank> m_baseBank;
+    std::unique_ptr<VLGameSettings::GameSettingsManager> m_gameSettingsManager;
     engine::Handle<VLAds::Ads::AdsManager> m_adsManager;
+    std::unique_ptr<VLAnalytics::Analytics::AnalyticsManager> m_analyticsManager;
 
     bool m_secondHalfDone = false;
 };

@@ -5,6 +5,8 @@
 #include <utility>
 
 #include "core/Debugger.h"
+#include "core/DeviceSettings.h"
+#include "core/DeviceSettingsManager.h"
 #include "core/ServerInterface.h"
 
 namespace ZUDiru {
@@ -138,8 +140,15 @@ void CoreAccess::InitialiseCoreMarket(MarketManager* marketManager) {
 
 // Device facts.
 
-std::optional<std::string> CoreAccess::DeviceGetLanguageCode() const { return std::nullopt; }
-std::optional<std::string> CoreAccess::DeviceGetRegion() const { return std::nullopt; }
+std::optional<std::string> CoreAccess::DeviceGetLanguageCode() const {
+    if (Utils::DeviceSettingsManager* manager = m_deviceSettingsManager.get()) return manager->Settings().GetLanguageCode();
+    return std::nullopt;
+}
+
+std::optional<std::string> CoreAccess::DeviceGetRegion() const {
+    if (Utils::DeviceSettingsManager* manager = m_deviceSettingsManager.get()) return manager->Settings().GetRegion();
+    return std::nullopt;
+}
 
 // The player's backend: the server plug-in offers no identity queries.
 
@@ -163,8 +172,16 @@ void CoreAccess::SetCanvasDontDestroy() {}
 
 // Tracking consent.
 
-bool CoreAccess::IsIDFAHardPopUpAvailable() const { return false; }
-bool CoreAccess::IsIDFASoftPopUpAvailable() const { return false; }
+// Whether the system offers a tracking prompt is a device fact.
+bool CoreAccess::IsIDFAHardPopUpAvailable() const {
+    Utils::DeviceSettingsManager* manager = m_deviceSettingsManager.get();
+    return manager && manager->Settings().IsHardIDFAAvailable();
+}
+
+bool CoreAccess::IsIDFASoftPopUpAvailable() const {
+    Utils::DeviceSettingsManager* manager = m_deviceSettingsManager.get();
+    return manager && manager->Settings().IsSoftIDFAAvailable();
+}
 bool CoreAccess::IsIDFAAnswered() const { return false; }
 bool CoreAccess::IsIDFARejected() const { return false; }
 

@@ -1,5 +1,7 @@
 #include "core/GameCoreAccess.h"
 
+#include "core/ProgressManager.h"
+
 namespace ZUDiru {
 
 using GameCoreAccess = Umbrella::GameCoreAccess;
@@ -10,17 +12,39 @@ using ProgressManagerAccess = Umbrella::GameCoreAccess::ProgressManagerAccess;
 ProgressManagerAccess::ProgressManagerAccess(VLGameCore::Progress::ProgressManager* progressManager)
     : m_progressManager(progressManager) {}
 
-int32_t ProgressManagerAccess::GetCurrentLevel() const { return 0; }
-int32_t ProgressManagerAccess::GetCurrentStage() const { return 0; }
-int32_t ProgressManagerAccess::GetLastActiveLevel() const { return 0; }
-int32_t ProgressManagerAccess::GetLastActiveStage() const { return 0; }
-bool ProgressManagerAccess::IsStageActive() const { return false; }
-void ProgressManagerAccess::StartStage(int32_t, int32_t, const std::string&) {}
-bool ProgressManagerAccess::CompleteStage(int32_t, int32_t, int32_t, const std::string&) { return false; }
-void ProgressManagerAccess::FailStage(int32_t, int32_t, const std::string&) {}
-void ProgressManagerAccess::QuitStage(int32_t, int32_t, const std::string&) {}
-void ProgressManagerAccess::OverrideLevel(int32_t) {}
-void ProgressManagerAccess::OverrideStage(int32_t) {}
+int32_t ProgressManagerAccess::GetCurrentLevel() const {
+    return m_progressManager ? m_progressManager->CurrentLevel() : 0;
+}
+int32_t ProgressManagerAccess::GetCurrentStage() const {
+    return m_progressManager ? m_progressManager->CurrentStage() : 0;
+}
+int32_t ProgressManagerAccess::GetLastActiveLevel() const {
+    return m_progressManager ? m_progressManager->LastActiveLevel() : 0;
+}
+int32_t ProgressManagerAccess::GetLastActiveStage() const {
+    return m_progressManager ? m_progressManager->LastActiveStage() : 0;
+}
+bool ProgressManagerAccess::IsStageActive() const { return m_progressManager && m_progressManager->IsStageActive(); }
+
+void ProgressManagerAccess::StartStage(int32_t stageNumber, int32_t levelNumber, const std::string& levelId) {
+    if (m_progressManager) m_progressManager->StartStage(stageNumber, levelNumber, levelId);
+}
+bool ProgressManagerAccess::CompleteStage(int32_t levelSize, int32_t score, int32_t stageNumber,
+                                          const std::string& levelId) {
+    return m_progressManager && m_progressManager->CompleteStage(levelSize, score, stageNumber, levelId);
+}
+void ProgressManagerAccess::FailStage(int32_t score, int32_t stageNumber, const std::string& levelId) {
+    if (m_progressManager) m_progressManager->FailStage(score, stageNumber, levelId);
+}
+void ProgressManagerAccess::QuitStage(int32_t score, int32_t stageNumber, const std::string& levelId) {
+    if (m_progressManager) m_progressManager->QuitStage(score, stageNumber, levelId);
+}
+void ProgressManagerAccess::OverrideLevel(int32_t level) {
+    if (m_progressManager) m_progressManager->OverrideLevel(level);
+}
+void ProgressManagerAccess::OverrideStage(int32_t stage) {
+    if (m_progressManager) m_progressManager->OverrideStage(stage);
+}
 
 GameCoreAccess::GameCoreAccess(VLGameCore::LoadGame::VLLoadManager* loadManager,
                                VLGameCore::Progress::ProgressManager* progressManager,

@@ -6,9 +6,14 @@
 #include "core/CoreAccess.h"
 #include "core/CoreEvents.h"
 #include "core/Debugger.h"
+#include "core/GameCore.h"
 #include "core/GameCoreAccess.h"
+#include "core/GameSettings.h"
+#include "core/GameSettingsAccess.h"
+#include "core/GameSettingsEvents.h"
 #include "core/SharedSystems.h"
 #include "core/Umbrella.h"
+#include "core/UseStatsManager.h"
 #include "engine/SceneManager.h"
 
 namespace ZUDiru::SplashScreen {
@@ -36,9 +41,10 @@ void SplashScreenInterface::ResetForTests() { SetPopUpPresenter({}); }
 void SplashScreenInterface::Initialise(std::function<void()> finished) {
     m_finishedCallback = std::move(finished);
     if (Umbrella::CoreAccess* core = Umbrella::Core()) core->SetCanvasDontDestroy();
+    VLGameSettings::GameSettingsEvents::GameSettingsUpdated.Subscribe([this] { OnGameSettingsReceived(); }, this);
     // Settings may never come (offline, no settings source, no loading screen
     // to time out): never wait for them longer than this.
-    StartCoroutine(WaitForSettingsTimeout(m_settingsTimeout));
+    StartCoroutine(WaitForSettingsTimeout(SettingsTimeout()));
     StartSplash();
 }
 
@@ -141,6 +147,18 @@ void SplashScreenInterface::SendCompletedEvent() {
     }
 }
 
+float SplashScreenInterface::SettingsTimeout() const {
+    if (m_settingsTimeout) return *m_settingsTimeout;
+    Umbrella::CoreAccess* core = Umbrella::Core();
+    Stats::UseStatsManager* stats = core ? core->GetUseStats() : nullptr;
+    if (!stats || stats->GetNumberOfBoots() <= 1) return SETTINGS_TIMEOUT_SECONDS;
+    Umbrella::GameSettingsAccess* settingsAccess = Umbrella::GameSettings();
+    auto settings = settingsAccess ? settingsAccess->GetGameSettings() : nullptr;
+    auto gameCore = settings ? settings->GameCore() : nullptr;
+    if (!gameCore) return SUBSEQUENT_BOOT_TIMEOUT_SECONDS;
+    return static_cast<float>(gameCore->TimeoutOnSubsequentBoots()) / 1000.0f;
+}
+
 engine::Task SplashScreenInterface::WaitForSettingsTimeout(float seconds) {
     co_await engine::WaitForSecondsRealtime(seconds);
     if (m_hasGameSettings) co_return;
@@ -151,6 +169,7 @@ engine::Task SplashScreenInterface::WaitForSettingsTimeout(float seconds) {
 
 void SplashScreenInterface::OnDestroy() {
     CoreEvents::OnCanvasChanged.UnsubscribeOwner(this);
+    VLGameSettings::GameSettingsEvents::GameSettingsUpdated.UnsubscribeOwner(this);
     m_canvasToken = 0;
 }
 

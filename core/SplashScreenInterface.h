@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -29,7 +31,10 @@ class SplashScreenInterface : public engine::Behaviour {
 public:
     static constexpr float SPLASH_LOAD_VALUE = 0.9f;
     // The loading gate's first-boot wait, kept as the outer bound.
+    // How long the first boot waits for settings; later boots wait the game-core
+    // section's TimeoutOnSubsequentBoots, or 1 second without that section.
     static constexpr float SETTINGS_TIMEOUT_SECONDS = 10.0f;
+    static constexpr float SUBSEQUENT_BOOT_TIMEOUT_SECONDS = 1.0f;
     static constexpr int32_t CANVAS_WAIT_FRAMES = 10;
 
     // Shows the splash pop-up from the template and fades its logo over
@@ -61,6 +66,7 @@ public:
     void SetSplashLength(float seconds) { m_splashLength = seconds; }
     void SetSplashScreenPrefab(engine::Handle<engine::GameObject> prefab) { m_splashScreenPrefab = std::move(prefab); }
     void SetWaitForCanvasOverride(bool wait) { m_waitForCanvasOverride = wait; }
+    // Replaces the boot-dependent wait above.
     void SetSettingsTimeout(float seconds) { m_settingsTimeout = seconds; }
 
     const std::string& GetMainSceneName() const { return m_mainSceneName; }
@@ -78,12 +84,13 @@ private:
     engine::Task WaitForSceneLoad();
     engine::Task WaitForCanvas();
     bool SceneLoadReady() const;
+    float SettingsTimeout() const;
 
     std::string m_mainSceneName = "MainScene";
     float m_splashLength = 2.0f;
     engine::Handle<engine::GameObject> m_splashScreenPrefab;
     bool m_waitForCanvasOverride = true;
-    float m_settingsTimeout = SETTINGS_TIMEOUT_SECONDS;
+    std::optional<float> m_settingsTimeout;
 
     bool m_hasGameSettings = false;
     bool m_splashHasFinished = false;

@@ -4,8 +4,10 @@
 #include <utility>
 
 #include "core/AdsAccess.h"
+#include "core/AnalyticsAccess.h"
 #include "core/CoreAccess.h"
 #include "core/GameCoreAccess.h"
+#include "core/GameSettingsAccess.h"
 
 namespace ZUDiru {
 
@@ -13,8 +15,10 @@ namespace {
 
 struct Instance {
     std::unique_ptr<Umbrella::AdsAccess> ads;
+    std::unique_ptr<Umbrella::AnalyticsAccess> analytics;
     std::unique_ptr<Umbrella::CoreAccess> core;
     std::unique_ptr<Umbrella::GameCoreAccess> gameCore;
+    std::unique_ptr<Umbrella::GameSettingsAccess> gameSettings;
     // Incomplete here: shared_ptr keeps the deleter of the folder that made them.
     std::shared_ptr<Umbrella::AudioAccess> audio;
     std::shared_ptr<Umbrella::HapticsAccess> haptics;
@@ -29,8 +33,10 @@ Instance& TheInstance() {
 }  // namespace
 
 Umbrella::AdsAccess* Umbrella::Ads() { return TheInstance().ads.get(); }
+Umbrella::AnalyticsAccess* Umbrella::Analytics() { return TheInstance().analytics.get(); }
 Umbrella::CoreAccess* Umbrella::Core() { return TheInstance().core.get(); }
 Umbrella::GameCoreAccess* Umbrella::GameCore() { return TheInstance().gameCore.get(); }
+Umbrella::GameSettingsAccess* Umbrella::GameSettings() { return TheInstance().gameSettings.get(); }
 Umbrella::AudioAccess* Umbrella::Audio() { return TheInstance().audio.get(); }
 Umbrella::HapticsAccess* Umbrella::Haptics() { return TheInstance().haptics.get(); }
 Umbrella::LocalisationAccess* Umbrella::Localisation() { return TheInstance().localisation.get(); }
@@ -48,6 +54,11 @@ void Umbrella::PublishLocalisationAccess(std::shared_ptr<LocalisationAccess> acc
 void Umbrella::InitialiseAdsUmbrella(engine::Handle<VLAds::Ads::AdsManager> adsManager) {
     if (TheInstance().ads) return;
     TheInstance().ads = std::make_unique<AdsAccess>(std::move(adsManager));
+}
+
+void Umbrella::InitialiseAnalyticsUmbrella(VLAnalytics::Analytics::AnalyticsManager* analyticsManager) {
+    if (TheInstance().analytics || !analyticsManager) return;
+    TheInstance().analytics = std::make_unique<AnalyticsAccess>(*analyticsManager);
 }
 
 void Umbrella::InitialiseCoreUmbrella(CoreRequests::CoreRequestsHandler* coreRequestsHandler,
@@ -72,14 +83,21 @@ void Umbrella::InitialiseGameCoreUmbrella(VLGameCore::LoadGame::VLLoadManager* l
     TheInstance().gameCore = std::make_unique<GameCoreAccess>(loadManager, progressManager, baseBank);
 }
 
+void Umbrella::InitialiseGameSettingsUmbrella(VLGameSettings::GameSettingsManager* gameSettingsManager) {
+    if (TheInstance().gameSettings) return;
+    TheInstance().gameSettings = std::make_unique<GameSettingsAccess>(gameSettingsManager);
+}
+
 void Umbrella::ReleaseAll() {
     Instance& instance = TheInstance();
     instance.audio.reset();
     instance.haptics.reset();
     instance.localisation.reset();
     instance.ads.reset();
+    instance.analytics.reset();
     instance.core.reset();
     instance.gameCore.reset();
+    instance.gameSettings.reset();
 }
 
 void Umbrella::ResetForTests() { ReleaseAll(); }

@@ -38,6 +38,14 @@ namespace VLAds::Ads {
 class AdsManager;
 }
 
+namespace VLAnalytics::Analytics {
+class AnalyticsManager;
+}
+
+namespace VLGameSettings {
+class GameSettingsManager;
+}
+
 namespace VLGameCore {
 namespace LoadGame {
 class VLLoadManager;
@@ -62,8 +70,10 @@ namespace ZUDiru {
 class Umbrella {
 public:
     class AdsAccess;
+    class AnalyticsAccess;
     class CoreAccess;
     class GameCoreAccess;
+    class GameSettingsAccess;
     // Defined with their services in presentation/.
     class AudioAccess;
     class HapticsAccess;
@@ -73,8 +83,10 @@ public:
 
     // Null until published.
     static AdsAccess* Ads();
+    static AnalyticsAccess* Analytics();
     static CoreAccess* Core();
     static GameCoreAccess* GameCore();
+    static GameSettingsAccess* GameSettings();
     static AudioAccess* Audio();
     static HapticsAccess* Haptics();
     static LocalisationAccess* Localisation();
@@ -86,6 +98,8 @@ public:
     static void PublishLocalisationAccess(std::shared_ptr<LocalisationAccess> access);
 
     static void InitialiseAdsUmbrella(engine::Handle<VLAds::Ads::AdsManager> adsManager);
+    // A null hub publishes nothing.
+    static void InitialiseAnalyticsUmbrella(VLAnalytics::Analytics::AnalyticsManager* analyticsManager);
     static void InitialiseCoreUmbrella(CoreRequests::CoreRequestsHandler* coreRequestsHandler,
                                        SaveData::SaveDataManager* saveDataManager, EventsQueue* eventsQueue,
                                        Stats::UseStatsManager* useStatsManager,
@@ -97,6 +111,8 @@ public:
     static void InitialiseGameCoreUmbrella(VLGameCore::LoadGame::VLLoadManager* loadManager,
                                            VLGameCore::Progress::ProgressManager* progressManager,
                                            VLGameCore::Bank::BaseBank* baseBank);
+    // A null manager still publishes an access object; it answers neutral values.
+    static void InitialiseGameSettingsUmbrella(VLGameSettings::GameSettingsManager* gameSettingsManager);
 
     // Drops every access object. The start-up object calls it when it goes,
     // so nothing keeps pointing at its services.

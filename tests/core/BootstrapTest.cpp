@@ -13,6 +13,7 @@
 #include "core/CoreUIInterface.h"
 #include "core/Debugger.h"
 #include "core/EventsQueue.h"
+#include "core/GameSettingsEvents.h"
 #include "core/GameCoreInterface.h"
 #include "core/MarketInterface.h"
 #include "core/SplashScreenInterface.h"
@@ -181,8 +182,10 @@ TEST_F(BootstrapTest, PauseAndQuitFanOutsRunInTheirOrder) {
 
     Umbrella::Core()->SetInt("stats_boot_count", 4);
     engine::Engine::SetFocus(false);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"high.pause true", "store.write BUCKET_USE_STATS", "store.save",
-                                                   "ads.pause true", "low.pause true"}));
+    // The first pause also writes the analytics install flag.
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"high.pause true", "store.write BUCKET_USE_STATS",
+                                                   "store.write BUCKET_ANALYTICS", "store.save", "ads.pause true",
+                                                   "low.pause true"}));
     Journal().clear();
 
     engine::Engine::SetFocus(true);
@@ -312,6 +315,38 @@ TEST_F(BootstrapTest, WithoutPopUpSettingsOrCanvasTheSplashStillCompletes) {
     EXPECT_EQ(completed, std::vector<bool>{true});
     EXPECT_TRUE(Logged("handed over no canvas"));
     EXPECT_TRUE(Bootstrap::Instance()->GetEventsQueue()->IsQueueActive());
+}
+
+TEST_F(BootstrapTest, ASettingsUpdateStartsTheSecondHalfOnce) {
+    UseHeldSplashPopUp();
+    Bootstrap::RegisterFirstScene();
+    engine::Engine::Boot("Bootstrap");
+    Frames(2);
+    ASSERT_FALSE(Bootstrap::Instance()->HasRunSecondHalf());
+    VLGameSettings::GameSettingsEvents::SendGameSettingsUpdatedEvent();
+    EXPECT_TRUE(Bootstrap::Instance()->HasRunSecondHalf());
+    VLGameSettings::GameSettingsEvents::SendGameSettingsUpdatedEvent();
+    EXPECT_EQ(adsMade, 1);
+}
+
+TEST_F(BootstrapTest, LaterBootsWaitOneSecondForSettingsWithoutAGameCoreSection) {
+    auto store = std::make_shared<platform::MemoryPreferenceStore>();
+    platform::Prefs::SetStore(store);
+    Bootstrap::RegisterFirstScene();
+    engine::Engine::Boot("Bootstrap");
+    Frames(2);
+    engine::Engine::Shutdown();
+
+    // The next run on the same store is boot 2.
+    engine::Engine::Reset();
+    Umbrella::ResetForTests();
+    CoreEvents::ResetForTests();
+    Bootstrap::RegisterFirstScene();
+    engine::Engine::Boot("Bootstrap");
+    Frames(8);
+    EXPECT_FALSE(Bootstrap::Instance()->HasRunSecondHalf());
+    Frames(4);
+    EXPECT_TRUE(Bootstrap::Instance()->HasRunSecondHalf());
 }
 
 TEST_F(BootstrapTest, HeadlessRunKeepsChangedBucketsAfterQuit) {

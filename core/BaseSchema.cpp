@@ -1,0 +1,120 @@
+#include "core/BaseSchema.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "core/AnalyticsCommonParameters.h"
+#include "core/Application.h"
+#include "core/CoreAccess.h"
+#include "core/Debugger.h"
+#include "core/TimeUtils.h"
+#include "core/Umbrella.h"
+#include "core/VendorID.h"
+
+namespace VLAnalytics::Analytics {
+
+namespace P = AnalyticParameterTypes;
+namespace Common = AnalyticsCommonParameters;
+using ZUDiru::Debugging::Debugger;
+
+namespace {
+
+// Without the facade the backend ids are empty texts, as the facade answers.
+std::string PlayerId() {
+    auto* core = ZUDiru::Umbrella::Core();
+    return core ? core->GetPlayerID() : std::string();
+}
+
+}  // namespace
+
+BaseSchema::BaseSchema() {
+    SetDictValue(P::EventInfoCreated, Value(ZUDiru::Utils::TimeUtils::GetEpochTimeMills()));
+    // Left out while network time is unknown; the batching provider fills it in later.
+    if (auto ntp = ZUDiru::Utils::TimeUtils::GetEpochTimeMillsNTP()) {
+        SetDictValue(P::EventInfoCreatedNTP, Value(*ntp));
+    }
+    SetDictValue(P::EventInfoTimezoneOffset, Value(ZUDiru::Utils::TimeUtils::GetUTCOffsetHours()));
+    SetDictValue(P::AppSessionID, Value(Common::EngineSessionId()));
+    SetDictValue(P::GameSessionID, Value(Common::GameSessionId()));
+    SetDictValue(P::GameDeviceVersion, Value(ZUDiru::Utils::Application::GetApplicationVersion()));
+    SetDictValue(P::VorlenSdkVersion, Value(Common::kSdkVersion));
+    SetDictValue(P::GameInfoID, Value(Common::kGameId));
+
+    auto* core = ZUDiru::Umbrella::Core();
+    SetDictValue(P::GamePlayerID, Value(core ? core->GetPlayerID() : std::string()));
+    SetDictValue(P::AppInstallID, Value(core ? core->GetInstallID() : std::string()));
+    SetDictValue(P::GameDevicePlatform, Value(core ? core->GetPlatformID() : std::string()));
+    SetIfNotEmpty(P::GameSegmentId, core ? core->GetGameSegmentId() : std::string());
+    SetDictValue(P::GameVendorID, Value(ZUDiru::Utils::VendorID::get()));
+}
+
+BaseSchema::~BaseSchema() = default;
+
+void BaseSchema::LogNullValue() { Debugger::Error("SetDictValue() null object was passed"); }
+
+void BaseSchema::SetDictValue(const Parameter& parameter, const Value& value) {
+    if (value.IsNull()) {
+        LogNullValue();
+        return;
+    }
+    if (!parameter.Accepts(value)) return;
+    m_dataDict.insert_or_assign(std::string(parameter.Name()), value);
+}
+
+void BaseSchema::SetIfNotEmpty(const Parameter& parameter, const std::string& value) {
+    if (!value.empty()) SetDictValue(parameter, Value(value));
+}
+
+void BaseSchema::SetIfNotEmpty(const Parameter& parameter, const std::optional<std::string>& value) {
+    if (value) SetIfNotEmpty(parameter, *value);
+}
+
+bool BaseSchema::HasDictValue(const Parameter& parameter) const {
+    return m_dataDict.contains(std::string(parameter.Name()));
+}
+
+void BaseSchema::ApplySpecialParams() {
+    SetDictValue(P::EventInfoType, Value(m_eventName));
+    SetDictValue(P::GamePlayerID, Value(PlayerId()));
+    SetDictValue(P::EventInfoSubmitted, Value(ZUDiru::Utils::TimeUtils::GetEpochTimeMills()));
+}
+
+BaseSchema::Table& BaseSchema::GetDataDictionary() {
+    ApplySpecialParams();
+    return m_dataDict;
+}
+
+BaseSchema::Table BaseSchema::GetDataHastable() {
+    ApplySpecialParams();
+    return m_dataDict;
+}
+
+void BaseSchema::SetStageStatus() {
+    SetDictValue(P::GameLevelValue, Value(Common::LastActiveLevel()));
+    SetDictValue(P::GameStageValue, Value(Common::LastActiveStage()));
+    SetDictValue(P::GameStageContext, Value(Common::IsStageActive() ? "during" : "between"));
+}
+
+std::string BaseSchema::GetFullClassName() const {
+    const char* mangled = typeid(*this).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = (status == 0 && demangled) ? demangled.get() : mangled;
+    std::string dotted;
+    dotted.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') {
+            dotted += '.';
+            ++i;
+        } else {
+            dotted += name[i];
+        }
+    }
+    return dotted;
+}
+
+}  // namespace VLAnalytics::Analytics

@@ -1,0 +1,7 @@
+#include "core/IGameSettings.h"
+
+namespace VLGameSettings {
+
+IGameSettings::~IGameSettings() = default;
+
+}  // namespace VLGameSettings
