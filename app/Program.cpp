@@ -1,6 +1,7 @@
 #include "app/Program.h"
 
 #include <atomic>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -8,6 +9,7 @@
 #include "app/Scenes.h"
 #include "app/Window.h"
 #include "core/ActionsDispatcher.h"
+#include "core/NTPServerTimeManager.h"
 #include "core/Debugger.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
@@ -15,8 +17,10 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "presentation/PresentationInstallers.h"
 #include "platform/DataFolder.h"
 #include "platform/PlatformLog.h"
+#include "platform/Reachability.h"
 #include "platform/Prefs.h"
 #include "platform/SqlitePreferenceStore.h"
 
@@ -48,6 +52,33 @@ void ConnectLogging(const ProgramOptions& options) {
         }
     });
     if (options.devLog) Debugger::EnableLogFile(platform::DataFolder::Path());
+}
+
+// Network settings of this run: reachability and the time server (none unless given).
+bool ConfigureNetwork(const ProgramOptions& options, std::string& error) {
+    platform::Reachability::SetInternetReachable(!options.offline);
+    ZUDiru::Utils::NTPServerSettings ntp = ZUDiru::Utils::NTPServerTimeManager::Settings();
+    ntp.isNetworkReachable = [] { return platform::Reachability::IsInternetReachable(); };
+    if (!options.ntpServer.empty()) {
+        std::string host = options.ntpServer;
+        uint16_t port = ZUDiru::Utils::NTPServerTimeManager::NTP_SERVER_PORT;
+        size_t colon = host.rfind(':');
+        if (colon != std::string::npos && host.find(':') == colon) {
+            const std::string portText = host.substr(colon + 1);
+            unsigned value = 0;
+            auto [ptr, ec] = std::from_chars(portText.data(), portText.data() + portText.size(), value);
+            if (ec != std::errc() || ptr != portText.data() + portText.size() || value == 0 || value > 65535) {
+                error = "--ntp-server takes HOST or HOST:PORT";
+                return false;
+            }
+            port = static_cast<uint16_t>(value);
+            host.resize(colon);
+        }
+        ntp.host = host;
+        ntp.port = port;
+    }
+    ZUDiru::Utils::NTPServerTimeManager::SetSettings(std::move(ntp));
+    return true;
 }
 
 void PollQuitSignal() {
@@ -100,10 +131,16 @@ int RunProgram(const ProgramOptions& options) {
     if (!options.contentDir.empty()) engine::Resources::SetContentRoot(options.contentDir);
 
     ConnectLogging(options);
+    std::string networkError;
+    if (!ConfigureNetwork(options, networkError)) {
+        std::fprintf(stderr, "timber-tumble: %s\n", networkError.c_str());
+        return 2;
+    }
     auto store = platform::SqlitePreferenceStore::OpenDefault();
     platform::Prefs::SetStore(store);
 
     engine::Engine::AddLoadHook([] { ZUDiru::Utils::ActionsDispatcher::Initialize(); });
+    RegisterPresentationInstallers();
     RegisterScenes();
 
     std::unique_ptr<Window> window;
@@ -115,6 +152,9 @@ int RunProgram(const ProgramOptions& options) {
     engine::Engine::Boot(kFirstScene);
     if (window) RunWindowed(*window);
     else RunHeadless(options);
+    // Leaving goes through the background first, as on a phone: the session
+    // ends and data is written by the pause path, then the quit path runs.
+    engine::Engine::SetFocus(false);
     engine::Engine::Shutdown();
 
     store->Save();

@@ -45,6 +45,12 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
             const std::string* v = value("--content-dir");
             if (!v) return std::nullopt;
             options.contentDir = *v;
+        } else if (arg == "--ntp-server") {
+            const std::string* v = value("--ntp-server");
+            if (!v) return std::nullopt;
+            options.ntpServer = *v;
+        } else if (arg == "--offline") {
+            options.offline = true;
         } else if (arg == "--dev-log") {
             options.devLog = true;
         } else if (arg == "--help" || arg == "-h") {
@@ -58,7 +64,8 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
 }
 
 const char* ProgramUsage() {
-    return "usage: timber-tumble [--headless] [--frames N] [--data-dir DIR] [--content-dir DIR] [--dev-log]\n";
+    return "usage: timber-tumble [--headless] [--frames N] [--data-dir DIR] [--content-dir DIR] [--dev-log]\n"
+           "                     [--offline] [--ntp-server HOST[:PORT]]\n";
 }
 
 }  // namespace app

@@ -13,6 +13,10 @@ struct ProgramOptions {
     std::string dataDir;
     std::string contentDir;
     bool devLog = false;
+    // No internet reachability is reported to the services.
+    bool offline = false;
+    // Time server for network time, "host" or "host:port"; none by default.
+    std::string ntpServer;
     bool showHelp = false;
 };
 

@@ -1,12 +1,20 @@
 #include "app/Scenes.h"
 
 #include "core/Bootstrap.h"
+#include "engine/GameObject.h"
+#include "presentation/AudioInterface.h"
 
 namespace app {
 
 void RegisterScenes() {
-    // The first scene holds the start-up object; the main scene follows it.
-    ZUDiru::Bootstrap::RegisterFirstScene();
+    // The first scene holds the start-up object and the plug-ins the program supplies.
+    ZUDiru::Bootstrap::FirstSceneSetup setup;
+    setup.configure = [](ZUDiru::Bootstrap& bootstrap, ZUDiru::SplashScreen::SplashScreenInterface&) {
+        auto audio = bootstrap.gameObject()->AddComponent<VLAudio::Interface::AudioInterface>();
+        if (audio) audio->UseStandardMixer();
+        bootstrap.SetAudioInterface(audio);
+    };
+    ZUDiru::Bootstrap::RegisterFirstScene(std::move(setup));
 }
 
 }  // namespace app

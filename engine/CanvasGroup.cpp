@@ -1,0 +1,14 @@
+#include "engine/CanvasGroup.h"
+
+#include <cmath>
+
+#include "engine/Math.h"
+
+namespace engine::UI {
+
+void CanvasGroup::SetAlpha(float alpha) {
+    if (std::isnan(alpha)) return;
+    m_alpha = Mathf::Clamp01(alpha);
+}
+
+}  // namespace engine::UI

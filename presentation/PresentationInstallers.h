@@ -1,0 +1,11 @@
+#pragma once
+
+// The start-up steps of the presentation services. Each registers, with the
+// start-up object, the installer that creates its service, initialises it and
+// publishes it on the facade. Call them before the engine boots.
+void RegisterLocalisationInstaller();
+void RegisterHapticsInstaller();
+void RegisterAudioInstaller();
+
+// Every installer of this folder.
+void RegisterPresentationInstallers();
