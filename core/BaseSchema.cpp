@@ -1,9 +1,5 @@
 #include "core/BaseSchema.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
 #include <typeinfo>
 
 #include "core/AnalyticsCommonParameters.h"
@@ -11,6 +7,7 @@
 #include "core/CoreAccess.h"
 #include "core/Debugger.h"
 #include "core/TimeUtils.h"
+#include "core/TypeName.h"
 #include "core/Umbrella.h"
 #include "core/VendorID.h"
 
@@ -98,23 +95,6 @@ void BaseSchema::SetStageStatus() {
     SetDictValue(P::GameStageContext, Value(Common::IsStageActive() ? "during" : "between"));
 }
 
-std::string BaseSchema::GetFullClassName() const {
-    const char* mangled = typeid(*this).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                     std::free);
-    std::string name = (status == 0 && demangled) ? demangled.get() : mangled;
-    std::string dotted;
-    dotted.reserve(name.size());
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == ':' && i + 1 < name.size() && name[i + 1] == ':') {
-            dotted += '.';
-            ++i;
-        } else {
-            dotted += name[i];
-        }
-    }
-    return dotted;
-}
+std::string BaseSchema::GetFullClassName() const { return ZUDiru::Utils::DemangledTypeName(typeid(*this)); }
 
 }  // namespace VLAnalytics::Analytics
