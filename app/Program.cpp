@@ -1,7 +1,6 @@
 #include "app/Program.h"
 
 #include <atomic>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -55,30 +54,15 @@ void ConnectLogging(const ProgramOptions& options) {
 }
 
 // Network settings of this run: reachability and the time server (none unless given).
-bool ConfigureNetwork(const ProgramOptions& options, std::string& error) {
+void ConfigureNetwork(const ProgramOptions& options) {
     platform::Reachability::SetInternetReachable(!options.offline);
     ZUDiru::Utils::NTPServerSettings ntp = ZUDiru::Utils::NTPServerTimeManager::Settings();
     ntp.isNetworkReachable = [] { return platform::Reachability::IsInternetReachable(); };
-    if (!options.ntpServer.empty()) {
-        std::string host = options.ntpServer;
-        uint16_t port = ZUDiru::Utils::NTPServerTimeManager::NTP_SERVER_PORT;
-        size_t colon = host.rfind(':');
-        if (colon != std::string::npos && host.find(':') == colon) {
-            const std::string portText = host.substr(colon + 1);
-            unsigned value = 0;
-            auto [ptr, ec] = std::from_chars(portText.data(), portText.data() + portText.size(), value);
-            if (ec != std::errc() || ptr != portText.data() + portText.size() || value == 0 || value > 65535) {
-                error = "--ntp-server takes HOST or HOST:PORT";
-                return false;
-            }
-            port = static_cast<uint16_t>(value);
-            host.resize(colon);
-        }
-        ntp.host = host;
-        ntp.port = port;
+    if (!options.ntpHost.empty()) {
+        ntp.host = options.ntpHost;
+        ntp.port = options.ntpPort.value_or(ZUDiru::Utils::NTPServerTimeManager::NTP_SERVER_PORT);
     }
     ZUDiru::Utils::NTPServerTimeManager::SetSettings(std::move(ntp));
-    return true;
 }
 
 void PollQuitSignal() {
@@ -131,11 +115,7 @@ int RunProgram(const ProgramOptions& options) {
     if (!options.contentDir.empty()) engine::Resources::SetContentRoot(options.contentDir);
 
     ConnectLogging(options);
-    std::string networkError;
-    if (!ConfigureNetwork(options, networkError)) {
-        std::fprintf(stderr, "timber-tumble: %s\n", networkError.c_str());
-        return 2;
-    }
+    ConfigureNetwork(options);
     auto store = platform::SqlitePreferenceStore::OpenDefault();
     platform::Prefs::SetStore(store);
 

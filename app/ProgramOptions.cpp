@@ -13,6 +13,22 @@ bool ParseFrameCount(const std::string& text, int& out) {
     return ec == std::errc() && ptr == end && out >= 0;
 }
 
+// "host" or "host:port"; an address with several colons (IPv6) takes no port here.
+bool ParseServer(const std::string& text, std::string& host, std::optional<uint16_t>& port) {
+    host = text;
+    port.reset();
+    size_t colon = text.rfind(':');
+    if (colon != std::string::npos && text.find(':') == colon) {
+        const std::string portText = text.substr(colon + 1);
+        unsigned value = 0;
+        auto [ptr, ec] = std::from_chars(portText.data(), portText.data() + portText.size(), value);
+        if (ec != std::errc() || ptr != portText.data() + portText.size() || value == 0 || value > 65535) return false;
+        port = static_cast<uint16_t>(value);
+        host.resize(colon);
+    }
+    return !host.empty();
+}
+
 }  // namespace
 
 std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args, std::string& error) {
@@ -48,7 +64,10 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
         } else if (arg == "--ntp-server") {
             const std::string* v = value("--ntp-server");
             if (!v) return std::nullopt;
-            options.ntpServer = *v;
+            if (!ParseServer(*v, options.ntpHost, options.ntpPort)) {
+                error = "--ntp-server takes HOST or HOST:PORT";
+                return std::nullopt;
+            }
         } else if (arg == "--offline") {
             options.offline = true;
         } else if (arg == "--dev-log") {

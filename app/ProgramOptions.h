@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,8 +16,9 @@ struct ProgramOptions {
     bool devLog = false;
     // No internet reachability is reported to the services.
     bool offline = false;
-    // Time server for network time, "host" or "host:port"; none by default.
-    std::string ntpServer;
+    // Time server for network time (--ntp-server HOST[:PORT]); none by default.
+    std::string ntpHost;
+    std::optional<uint16_t> ntpPort;
     bool showHelp = false;
 };
 
