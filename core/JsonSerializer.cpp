@@ -1,7 +1,5 @@
 #include "core/JsonSerializer.h"
 
-#include "core/Utf8.h"
-
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -10,6 +8,7 @@
 #include <system_error>
 
 #include "core/Debugger.h"
+#include "core/Utf8.h"
 
 namespace ZUDiru::Utils {
 
@@ -35,8 +34,9 @@ int HexDigit(char c) {
 }
 
 // Float text: [sign] digits [. digits] [e [sign] digits], a digit somewhere in
-// the mantissa. Overflow fails; underflow reads as zero.
-bool ParseFloat(std::string_view run, float& out) {
+// the mantissa. Overflow fails (and sets tooLarge); underflow reads as zero.
+bool ParseFloat(std::string_view run, float& out, bool& tooLarge) {
+   tooLarge = false;
    size_t i = 0;
    bool negative = false;
    if (i < run.size() && (run[i] == '+' || run[i] == '-')) {
@@ -98,7 +98,8 @@ bool ParseFloat(std::string_view run, float& out) {
    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general);
    if (ec == std::errc::result_out_of_range) {
       if (firstSignificant != std::string_view::npos && magnitude >= 0) {
-         return false;  // too large for a float
+         tooLarge = true;
+         return false;
       }
       value = negative ? -0.0f : 0.0f;
    } else if (ec != std::errc() || end != digits.data() + digits.size()) {
@@ -106,6 +107,14 @@ bool ParseFloat(std::string_view run, float& out) {
    }
    out = value;
    return true;
+}
+
+// Wider than a float: only a double written by this codec gets here, so it
+// reads back as one rather than failing the whole document.
+bool ParseWideNumber(std::string_view run, double& out) {
+   std::string_view digits = run.substr(run[0] == '+' ? 1 : 0);
+   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out, std::chars_format::general);
+   return ec == std::errc() && end == digits.data() + digits.size() && std::isfinite(out);
 }
 
 template <typename T>
@@ -335,8 +344,14 @@ private:
 
       if (run.find_first_of(".eE") != std::string_view::npos) {
          float value = 0.0f;
-         if (!ParseFloat(run, value)) return false;
-         out = JsonValue(value);
+         bool tooLarge = false;
+         if (ParseFloat(run, value, tooLarge)) {
+            out = JsonValue(value);
+            return true;
+         }
+         double wide = 0.0;
+         if (!tooLarge || !ParseWideNumber(run, wide)) return false;
+         out = JsonValue(wide);
          return true;
       }
       // Integers are typed by their length in characters, the sign counted.

@@ -13,8 +13,9 @@ namespace ZUDiru::Utils {
 //
 // Reading is lenient (commas between members and elements are optional, text
 // after the first value is ignored) and types numbers narrowly: a number with
-// a decimal point or an exponent is a float, an integer is int32 or int64 by
-// its length. Nesting deeper than kMaxDepth objects/arrays is rejected.
+// a decimal point or an exponent is a float (a double only when it does not
+// fit a float, so a written double reads back), an integer is int32 or int64
+// by its length. Nesting deeper than kMaxDepth objects/arrays is rejected.
 //
 // Writing: members separated by ", "; numbers with at most 15 significant
 // digits (integers exactly); every character outside 0x20..0x7E escaped.

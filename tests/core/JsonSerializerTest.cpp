@@ -55,7 +55,10 @@ TEST(JsonSerializerTest, DecodeCases) {
        {"1E+20", true, 1e20f},
        {"1E-05", true, 1e-5f},
        {"3.40282346638529E+38", true, std::numeric_limits<float>::max()},
-       {"1e39", false, {}},
+       // wider than a float: only a written double gets here, and it reads back as one
+       {"1e39", true, 1e39},
+       {"-1.5E+300", true, -1.5e300},
+       {"1e400", false, {}},
        {"1e-50", true, 0.0f},
        {"-", false, {}},
        {"1-2", false, {}},
@@ -236,6 +239,7 @@ TEST(JsonSerializerTest, WriterOutputReadsBack) {
    JsonTable doc{{"tiny", 1e-5f},
                  {"huge", 1e20f},
                  {"count", std::numeric_limits<int64_t>::max()},
+                 {"revenue", 2.5e300},
                  {"name", "caf\xC3\xA9 \xF0\x9F\x98\x80"},
                  {"list", JsonList{1.5f, JsonTable{{"k", "v"}}}}};
    for (bool pretty : {false, true}) {
@@ -246,6 +250,7 @@ TEST(JsonSerializerTest, WriterOutputReadsBack) {
       EXPECT_EQ(back.Find("tiny")->ToFloat(), 1e-5f);
       EXPECT_EQ(back.Find("huge")->ToFloat(), 1e20f);
       EXPECT_EQ(*back.Find("count"), doc.at("count"));
+      EXPECT_DOUBLE_EQ(back.Find("revenue")->ToDouble(), 2.5e300);
       EXPECT_EQ(*back.Find("name"), doc.at("name"));
       EXPECT_EQ(*back.Find("list"), doc.at("list"));
    }
