@@ -89,7 +89,13 @@ protected:
     static inline engine::Handle<T> s_instance;
 
 private:
-    static bool IsQuitting() { return s_isQuitting.quitting || detail::EngineIsQuitting(); }
+    // The remembered quit belongs to the engine run that sent it: an engine
+    // started again (a test's reset) may create the singleton again.
+    static bool IsQuitting() {
+        if (detail::EngineIsQuitting()) return true;
+        s_isQuitting = ApplicationQuitting{};
+        return false;
+    }
 
     static void Register(T* component) {
         s_instance = component;
