@@ -25,6 +25,9 @@ struct Registry {
     size_t deadBehaviours = 0;
     std::vector<Handle<Behaviour>> pendingStart;
     std::vector<Handle<Object>> pendingDestroy;
+    // Ancestors of a tree that is being destroyed right now; taken when that destroy ends.
+    std::vector<Handle<GameObject>> destroyAfter;
+    int destroyDepth = 0;
     std::vector<Batch> batches;
     int iterating = 0;
     int64_t nextRootOrder = 1;
@@ -296,6 +299,14 @@ void Lifecycle::DestroyGameObjectNow(GameObject* go) {
     if (go->m_destroying) return;
     std::vector<GameObject*> tree;
     Collect(go, tree);
+    Registry& r = R();
+    // A hook of a dying descendant asked for this: deleting the tree now would
+    // pull it from under the destroy that is still running.
+    if (std::any_of(tree.begin(), tree.end(), [](const GameObject* o) { return o->m_destroying; })) {
+        r.destroyAfter.emplace_back(go);
+        return;
+    }
+    ++r.destroyDepth;
     for (GameObject* o : tree) o->m_destroying = true;
     // While m_destroying is set nothing can add, remove or reparent in this
     // tree, so the raw pointers stay valid through the callbacks.
@@ -322,7 +333,6 @@ void Lifecycle::DestroyGameObjectNow(GameObject* go) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), go->m_transform), siblings.end());
         go->m_transform->m_parent = nullptr;
     }
-    Registry& r = R();
     for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
         GameObject* o = *it;
         for (auto& c : o->m_components) {
@@ -338,6 +348,14 @@ void Lifecycle::DestroyGameObjectNow(GameObject* go) {
         ++r.deadObjects;
         o->m_anchor->object = nullptr;
         delete o;
+    }
+    if (--r.destroyDepth == 0) {
+        while (!r.destroyAfter.empty()) {
+            auto after = std::move(r.destroyAfter);
+            r.destroyAfter.clear();
+            for (const auto& h : after)
+                if (GameObject* o = h.get()) DestroyGameObjectNow(o);
+        }
     }
 }
 
@@ -356,7 +374,7 @@ void Lifecycle::DestroyComponentNow(Component* c) {
             b->m_destroyCalled = true;
             SafeCall(b, "OnDestroy", [b] { b->OnDestroy(); });
         }
-        TasksStopAllFor(b);
+        if (alive) TasksStopAllFor(b);
     }
     // A callback may have destroyed the whole object, and this component with it.
     if (!alive) return;
@@ -604,6 +622,7 @@ void Lifecycle::ResetRegistries() {
     Registry& r = R();
     r.pendingStart.clear();
     r.pendingDestroy.clear();
+    r.destroyAfter.clear();
     r.batches.clear();
     Compact();
 }

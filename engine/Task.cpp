@@ -130,9 +130,14 @@ bool Ready(TaskRecord& rec, Pass pass) {
         case WaitKind::Frames:
             return frame >= rec.targetFrame;
         case WaitKind::Until:
-            return frame > rec.startFrame && rec.predicate();
-        case WaitKind::While:
-            return frame > rec.startFrame && !rec.predicate();
+        case WaitKind::While: {
+            if (frame <= rec.startFrame) return false;
+            // Held here while it runs: it may stop this task, which clears the record.
+            std::function<bool()> predicate = std::move(rec.predicate);
+            bool holds = predicate();
+            if (!rec.finished && !rec.predicate) rec.predicate = std::move(predicate);
+            return holds == (rec.kind == WaitKind::Until);
+        }
         default:
             return false;
     }
@@ -311,12 +316,13 @@ std::coroutine_handle<> Task::FinalAwaiter::await_suspend(CoroutineHandle h) noe
 
 std::coroutine_handle<> Task::NestedAwaiter::await_suspend(CoroutineHandle outer) {
     detail::TaskRecord* rec = outer.promise().record;
+    // Stopped before this await: not even an empty task lets it go on.
+    if (rec && (rec->stopRequested || rec->failed)) return std::noop_coroutine();
     if (!task->m_handle || task->m_started) {
         Log::Error("A task awaited a task that is empty or was already started; it goes on at once");
         return outer;
     }
     if (!rec) return outer;
-    if (rec->stopRequested || rec->failed) return std::noop_coroutine();
     task->m_started = true;
     CoroutineHandle inner = task->m_handle;
     inner.promise().record = rec;

@@ -216,6 +216,55 @@ TEST_F(EngineLifecycleTest, DeferredDestroysRequestedInOnDestroyRunInTheSameFram
     EXPECT_FALSE(b);
 }
 
+TEST_F(EngineLifecycleTest, DestroyingTheParentFromADyingChildsHooksIsSafe) {
+    struct KillsParent : public Recorder {
+        using Recorder::Recorder;
+        bool inDisable = true;
+        void OnDisable() override {
+            Recorder::OnDisable();
+            if (inDisable) Object::DestroyImmediate(transform()->parent()->gameObject());
+        }
+        void OnDestroy() override {
+            Recorder::OnDestroy();
+            if (!inDisable) Object::DestroyImmediate(transform()->parent()->gameObject());
+        }
+    };
+    for (bool inDisable : {true, false}) {
+        SCOPED_TRACE(inDisable ? "from OnDisable" : "from OnDestroy");
+        auto parent = GameObject::Create("p");
+        parent->AddComponent<Recorder>("p");
+        auto child = GameObject::Create("c");
+        child->transform()->SetParent(parent->transform());
+        child->AddComponent<KillsParent>("c")->inDisable = inDisable;
+        child->AddComponent<Recorder>("c2");
+        TakeTrace();
+        Object::DestroyImmediate(child);
+        EXPECT_FALSE(child);
+        Frame();
+        EXPECT_FALSE(parent);
+        auto trace = TakeTrace();
+        for (const char* hook : {"p.OnDestroy", "c.OnDestroy", "c2.OnDestroy", "c2.OnDisable"})
+            EXPECT_EQ(std::count(trace.begin(), trace.end(), hook), 1) << hook;
+    }
+}
+
+TEST_F(EngineLifecycleTest, ComponentWhoseOnDisableDestroysItsObjectIsSafe) {
+    struct KillsOwner : public Recorder {
+        using Recorder::Recorder;
+        void OnDisable() override {
+            Recorder::OnDisable();
+            Object::DestroyImmediate(gameObject());
+        }
+    };
+    auto go = GameObject::Create("o");
+    auto c = go->AddComponent<KillsOwner>("k");
+    TakeTrace();
+    Object::DestroyImmediate(c);
+    EXPECT_FALSE(c);
+    EXPECT_FALSE(go);
+    EXPECT_THAT(TakeTrace(), ElementsAre("k.OnDisable", "k.OnDestroy"));
+}
+
 TEST_F(EngineLifecycleTest, ReparentingRefusesCyclesAndDyingObjects) {
     auto a = GameObject::Create("a");
     auto b = GameObject::Create("b");

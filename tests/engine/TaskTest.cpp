@@ -1,4 +1,5 @@
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -360,6 +361,33 @@ TEST_F(EngineTaskTest, StopInsideANestedTaskDoesNotContinueTheOuter) {
     EXPECT_FALSE(callbackRan);
 }
 
+// Awaits that normally go on without suspending.
+enum class ImmediateAwait { EmptyTask, ZeroFrames, EmptyPredicate, TaskWithoutWait };
+
+Task StopsItselfThenAwaits(Host* host, ImmediateAwait kind, bool* ranOn) {
+    host->StopAllCoroutines();
+    switch (kind) {
+        case ImmediateAwait::EmptyTask: co_await Task(); break;
+        case ImmediateAwait::ZeroFrames: co_await WaitForFrames(0); break;
+        case ImmediateAwait::EmptyPredicate: co_await WaitUntil(nullptr); break;
+        case ImmediateAwait::TaskWithoutWait: co_await InnerNoWait(); break;
+    }
+    *ranOn = true;
+}
+
+TEST_F(EngineTaskTest, StoppedTaskDoesNotGoOnThroughAnImmediateAwait) {
+    for (ImmediateAwait kind : {ImmediateAwait::EmptyTask, ImmediateAwait::ZeroFrames,
+                                ImmediateAwait::EmptyPredicate, ImmediateAwait::TaskWithoutWait}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        bool ranOn = false;
+        auto host = GameObject::Create("h")->AddComponent<Host>();
+        Coroutine co = host->StartCoroutine(StopsItselfThenAwaits(host, kind, &ranOn));
+        Frames(2);
+        EXPECT_FALSE(ranOn);
+        EXPECT_FALSE(co.IsRunning());
+    }
+}
+
 Task DestroysOwnHostThenWaits(Handle<GameObject> go, Probe& p) {
     Object::Destroy(go);
     for (;;) {
@@ -415,6 +443,56 @@ TEST_F(EngineTaskTest, ThrowingPredicateEndsTheTask) {
     EXPECT_FALSE(co.IsRunning());
     EXPECT_EQ(p.hits, 0);
     EXPECT_TRUE(Logged(LogLevel::Error, "bad predicate"));
+}
+
+// Notes a destruction that happens while its owner is still running.
+struct RunningSentinel {
+    bool* inCall;
+    bool* destroyedWhileRunning;
+    ~RunningSentinel() {
+        if (*inCall) *destroyedWhileRunning = true;
+    }
+};
+
+Task WaitsOn(std::function<bool()> predicate) { co_await WaitUntil(std::move(predicate)); }
+
+TEST_F(EngineTaskTest, PredicateThatStopsItsOwnTaskOutlivesTheCall) {
+    auto go = GameObject::Create("h");
+    auto host = go->AddComponent<Host>();
+    bool inCall = false, destroyedWhileRunning = false;
+    int calls = 0;
+    auto sentinel = std::make_shared<RunningSentinel>(RunningSentinel{&inCall, &destroyedWhileRunning});
+    Coroutine co;
+    co = host->StartCoroutine(WaitsOn([sentinel, host, &co, &inCall, &calls] {
+        inCall = true;
+        ++calls;
+        host->StopCoroutine(co);
+        inCall = false;
+        return false;
+    }));
+    sentinel.reset();
+    Frames(3);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(co.IsRunning());
+    EXPECT_FALSE(destroyedWhileRunning);
+}
+
+TEST_F(EngineTaskTest, PredicateThatDestroysItsHostOutlivesTheCall) {
+    auto go = GameObject::Create("h");
+    auto host = go->AddComponent<Host>();
+    bool inCall = false, destroyedWhileRunning = false;
+    auto sentinel = std::make_shared<RunningSentinel>(RunningSentinel{&inCall, &destroyedWhileRunning});
+    Coroutine co = host->StartCoroutine(WaitsOn([sentinel, go, &inCall] {
+        inCall = true;
+        Object::DestroyImmediate(go);
+        inCall = false;
+        return true;
+    }));
+    sentinel.reset();
+    Frames(2);
+    EXPECT_FALSE(go);
+    EXPECT_FALSE(co.IsRunning());
+    EXPECT_FALSE(destroyedWhileRunning);
 }
 
 TEST_F(EngineTaskTest, RefusedOnInactiveObjectAndForUsedTasks) {
