@@ -176,6 +176,8 @@ void DeviceSettings::CancelPendingAnswer() {
 }
 
 void DeviceSettings::SetAdvertisingInfo(const std::string& advertisingId, bool isTrackingAllowed) {
+    // A real answer wins: the stand-in queued for the next frame must not overwrite it.
+    CancelPendingAnswer();
     m_advertisingId = advertisingId;
     m_isTrackingAllowed = isTrackingAllowed;
     if (m_advertisingIdCallback.empty()) return;

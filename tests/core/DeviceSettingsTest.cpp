@@ -207,6 +207,19 @@ TEST_F(DeviceSettingsTest, NativeAdvertisingIdRepliesAreParsedOrIgnored) {
     EXPECT_FALSE(manager->ReceiveMessage("_NoSuchMessage", ""));
 }
 
+TEST_F(DeviceSettingsTest, AReplyBeforeTheNextFrameIsNotOverwrittenByTheStandInAnswer) {
+    DeviceSettings settings(ReaderOf({}));
+    std::vector<std::pair<std::string, bool>> answers;
+    auto record = [&answers](const std::string& id, bool allowed) { answers.emplace_back(id, allowed); };
+    EXPECT_FALSE(settings.RunAdvertisingIdPlugin(record));
+    EXPECT_TRUE(settings.HandleAdvertisingIdReply("abc~True"));
+
+    for (int i = 0; i < 3; ++i) engine::Engine::Step(0.1);
+    EXPECT_EQ(settings.GetAdvertisingId(), "abc");
+    EXPECT_TRUE(settings.IsTrackingAllowed());
+    EXPECT_EQ(answers, (std::vector<std::pair<std::string, bool>>{{"abc", true}}));
+}
+
 TEST_F(DeviceSettingsTest, ProductLocaleMessageLogsAndRaisesTheCountryCode) {
     auto manager = engine::GameObject::Create("DeviceSettingsManager")->AddComponent<DeviceSettingsManager>();
     std::string received;
