@@ -113,7 +113,9 @@ engine::Task AudioChannel::PauseFade(engine::Handle<AudioChannel> channel, float
     engine::AudioSource* source = channel ? channel->m_audioSource.get() : nullptr;
     if (!source) co_return;
     const float start = source->volume();
-    if (start <= 0.0f && target > 0.0f) source->UnPause();
+    // Any fade up resumes: a channel paused at once keeps its volume, and a
+    // fade that starts at its target would otherwise leave it paused.
+    if (target > 0.0f) source->UnPause();
     const float speed = std::fabs(target - start) / time;
     while (true) {
         source = channel ? channel->m_audioSource.get() : nullptr;

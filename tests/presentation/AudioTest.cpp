@@ -491,6 +491,25 @@ TEST_F(AudioTest, ANewFadeReplacesTheRunningOne) {
     EXPECT_FALSE(source->isPlaying());
 }
 
+TEST_F(AudioTest, AFadedUnpauseResumesAChannelPausedAtOnce) {
+    AudioManager& audio = Make();
+    AudioClipReference music = Ref(30.0f);
+    audio.Play(&music, 1);
+    Frames(1);
+    AudioSource* source = SourceOf(1);
+    ASSERT_TRUE(source->isPlaying());
+
+    // Paused at once the volume stays at the base volume, so the fade in is at its target from the start.
+    audio.PauseChannel(1, 0.0f);
+    EXPECT_TRUE(source->isPaused());
+    EXPECT_FLOAT_EQ(source->volume(), 1.0f);
+    audio.UnpauseChannel(1, 0.5f);
+    Frames(2);
+    EXPECT_FALSE(audio.GetChannel(1)->GetChannelPaused());
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_FLOAT_EQ(source->volume(), 1.0f);
+}
+
 TEST_F(AudioTest, AutoButtonTapsForSelectableControlsOnly) {
     Make();
     CoreEvents::SendOnSplashScreenCompleted(true);
