@@ -1,8 +1,8 @@
-# tt_library(name [DEPS ...]): a static library from every .cpp in the calling folder.
+# tt_library(name [DEPS ...]): a static library from every .cpp in the calling folder and its module folders.
 function(tt_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  file(GLOB _hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE _hdrs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(NOT _srcs)
     # A folder without sources yet still gives a library others can link.
     set(_stub ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
@@ -15,10 +15,10 @@ function(tt_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# tt_test(name [DEPS ...]): one GoogleTest program from every .cpp in the calling folder.
+# tt_test(name [DEPS ...]): one GoogleTest program from every .cpp in the calling folder and below.
 function(tt_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE _srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT _srcs)
     return()
   endif()

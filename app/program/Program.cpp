@@ -1,0 +1,145 @@
+#include "app/program/Program.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "app/scenes/Scenes.h"
+#include "app/window/Window.h"
+#include "core/utils/ActionsDispatcher.h"
+#include "core/time/NTPServerTimeManager.h"
+#include "core/debug/Debugger.h"
+#include "engine/runtime/Application.h"
+#include "engine/time/Clock.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Log.h"
+#include "engine/scene/Resources.h"
+#include "engine/time/Time.h"
+#include "presentation/install/PresentationInstallers.h"
+#include "platform/files/DataFolder.h"
+#include "platform/system/PlatformLog.h"
+#include "platform/system/Reachability.h"
+#include "platform/store/Prefs.h"
+#include "platform/store/SqlitePreferenceStore.h"
+
+namespace app {
+
+namespace {
+
+std::atomic<bool> g_quitSignalled{false};
+
+constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+
+using ZUDiru::Debugging::Debugger;
+
+// The lower layers cannot see the logger; route their lines into it.
+void ConnectLogging(const ProgramOptions& options) {
+    Debugger::SetClock([] { return engine::Time::EpochMilliseconds(); });
+    engine::Log::SetSink([](engine::LogLevel level, const std::string& text) {
+        switch (level) {
+            case engine::LogLevel::Message: Debugger::Log(text); break;
+            case engine::LogLevel::Warning: Debugger::Warning(text); break;
+            case engine::LogLevel::Error: Debugger::Error(text); break;
+        }
+    });
+    platform::PlatformLog::SetSink([](platform::PlatformLog::Level level, std::string_view text) {
+        switch (level) {
+            case platform::PlatformLog::Level::Info: Debugger::Log(text); break;
+            case platform::PlatformLog::Level::Warning: Debugger::Warning(text); break;
+            case platform::PlatformLog::Level::Error: Debugger::Error(text); break;
+        }
+    });
+    if (options.devLog) Debugger::EnableLogFile(platform::DataFolder::Path());
+}
+
+// Network settings of this run: reachability and the time server (none unless given).
+void ConfigureNetwork(const ProgramOptions& options) {
+    platform::Reachability::SetInternetReachable(!options.offline);
+    ZUDiru::Utils::NTPServerSettings ntp = ZUDiru::Utils::NTPServerTimeManager::Settings();
+    ntp.isNetworkReachable = [] { return platform::Reachability::IsInternetReachable(); };
+    if (!options.ntpHost.empty()) {
+        ntp.host = options.ntpHost;
+        ntp.port = options.ntpPort.value_or(ZUDiru::Utils::NTPServerTimeManager::NTP_SERVER_PORT);
+    }
+    ZUDiru::Utils::NTPServerTimeManager::SetSettings(std::move(ntp));
+}
+
+void PollQuitSignal() {
+    if (g_quitSignalled.exchange(false)) engine::Application::Quit();
+}
+
+void RunHeadless(const ProgramOptions& options) {
+    // Stepped time: timers see exactly the frames that ran, however fast they run.
+    auto clock = std::make_shared<engine::ManualClock>(0.0, engine::SystemWallClock().EpochMilliseconds());
+    engine::Time::SetClock(clock);
+    engine::Time::SetWallClock(clock);
+    int frame = 0;
+    while (!engine::Engine::QuitRequested()) {
+        if (options.frames && frame >= *options.frames) {
+            engine::Application::Quit();
+            break;
+        }
+        engine::Engine::Step(kHeadlessFrameSeconds);
+        ++frame;
+        PollQuitSignal();
+    }
+}
+
+void RunWindowed(Window& window) {
+    window.FrameSeconds();
+    while (!engine::Engine::QuitRequested()) {
+        if (!window.PumpEvents()) {
+            engine::Application::Quit();
+            break;
+        }
+        engine::Engine::Step(window.FrameSeconds());
+        window.Present();
+        PollQuitSignal();
+        window.Pace(engine::Time::targetFrameRate());
+    }
+}
+
+bool HasDisplay() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+}  // namespace
+
+void RequestQuitFromSignal() { g_quitSignalled.store(true); }
+
+int RunProgram(const ProgramOptions& options) {
+    if (!options.dataDir.empty()) platform::DataFolder::SetPath(options.dataDir);
+    if (!options.contentDir.empty()) engine::Resources::SetContentRoot(options.contentDir);
+
+    ConnectLogging(options);
+    ConfigureNetwork(options);
+    auto store = platform::SqlitePreferenceStore::OpenDefault();
+    platform::Prefs::SetStore(store);
+
+    engine::Engine::AddLoadHook([] { ZUDiru::Utils::ActionsDispatcher::Initialize(); });
+    RegisterPresentationInstallers();
+    RegisterScenes();
+
+    std::unique_ptr<Window> window;
+    if (!options.headless && HasDisplay()) {
+        window = std::make_unique<Window>();
+        if (!window->Open("Timber Tumble", 540, 960)) window.reset();
+    }
+
+    engine::Engine::Boot(kFirstScene);
+    if (window) RunWindowed(*window);
+    else RunHeadless(options);
+    // Leaving goes through the background first, as on a phone: the session
+    // ends and data is written by the pause path, then the quit path runs.
+    engine::Engine::SetFocus(false);
+    engine::Engine::Shutdown();
+
+    store->Save();
+    Debugger::DisableLogFile();
+    return 0;
+}
+
+}  // namespace app

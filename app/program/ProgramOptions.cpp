@@ -1,0 +1,90 @@
+#include "app/program/ProgramOptions.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+
+bool ParseFrameCount(const std::string& text, int& out) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end && out >= 0;
+}
+
+// "host" or "host:port"; an address with several colons (IPv6) takes no port here.
+bool ParseServer(const std::string& text, std::string& host, std::optional<uint16_t>& port) {
+    host = text;
+    port.reset();
+    size_t colon = text.rfind(':');
+    if (colon != std::string::npos && text.find(':') == colon) {
+        const std::string portText = text.substr(colon + 1);
+        unsigned value = 0;
+        auto [ptr, ec] = std::from_chars(portText.data(), portText.data() + portText.size(), value);
+        if (ec != std::errc() || ptr != portText.data() + portText.size() || value == 0 || value > 65535) return false;
+        port = static_cast<uint16_t>(value);
+        host.resize(colon);
+    }
+    return !host.empty();
+}
+
+}  // namespace
+
+std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args, std::string& error) {
+    ProgramOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](const char* name) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = std::string(name) + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (arg == "--headless") {
+            options.headless = true;
+        } else if (arg == "--frames") {
+            const std::string* v = value("--frames");
+            if (!v) return std::nullopt;
+            int frames = 0;
+            if (!ParseFrameCount(*v, frames)) {
+                error = "--frames takes a whole number >= 0";
+                return std::nullopt;
+            }
+            options.frames = frames;
+        } else if (arg == "--data-dir") {
+            const std::string* v = value("--data-dir");
+            if (!v) return std::nullopt;
+            options.dataDir = *v;
+        } else if (arg == "--content-dir") {
+            const std::string* v = value("--content-dir");
+            if (!v) return std::nullopt;
+            options.contentDir = *v;
+        } else if (arg == "--ntp-server") {
+            const std::string* v = value("--ntp-server");
+            if (!v) return std::nullopt;
+            if (!ParseServer(*v, options.ntpHost, options.ntpPort)) {
+                error = "--ntp-server takes HOST or HOST:PORT";
+                return std::nullopt;
+            }
+        } else if (arg == "--offline") {
+            options.offline = true;
+        } else if (arg == "--dev-log") {
+            options.devLog = true;
+        } else if (arg == "--help" || arg == "-h") {
+            options.showHelp = true;
+        } else {
+            error = "unknown option " + arg;
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+const char* ProgramUsage() {
+    return "usage: timber-tumble [--headless] [--frames N] [--data-dir DIR] [--content-dir DIR] [--dev-log]\n"
+           "                     [--offline] [--ntp-server HOST[:PORT]]\n";
+}
+
+}  // namespace app

@@ -1,7 +1,0 @@
-#include "core/AdSystemBase.h"
-
-namespace VLAds::Ads {
-
-std::atomic<bool> AdSystemBase::s_isAdShowing{false};
-
-}  // namespace VLAds::Ads

@@ -1,7 +1,0 @@
-#include "core/BucketBank.h"
-
-namespace ZUDiru::SaveData {
-
-std::string BucketBank::GetBucketKey() const { return BUCKET_KEY; }
-
-}  // namespace ZUDiru::SaveData

@@ -1,7 +1,0 @@
-#include "core/BucketMission.h"
-
-namespace ZUDiru::SaveData {
-
-std::string BucketMission::GetBucketKey() const { return BUCKET_KEY; }
-
-}  // namespace ZUDiru::SaveData

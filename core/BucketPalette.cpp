@@ -1,7 +1,0 @@
-#include "core/BucketPalette.h"
-
-namespace ZUDiru::SaveData {
-
-std::string BucketPalette::GetBucketKey() const { return BUCKET_KEY; }
-
-}  // namespace ZUDiru::SaveData

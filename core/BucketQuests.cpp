@@ -1,7 +1,0 @@
-#include "core/BucketQuests.h"
-
-namespace ZUDiru::SaveData {
-
-std::string BucketQuests::GetBucketKey() const { return BUCKET_KEY; }
-
-}  // namespace ZUDiru::SaveData

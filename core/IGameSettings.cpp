@@ -1,7 +1,0 @@
-#include "core/IGameSettings.h"
-
-namespace VLGameSettings {
-
-IGameSettings::~IGameSettings() = default;
-
-}  // namespace VLGameSettings

@@ -1,9 +1,0 @@
-#include "core/Pool.h"
-
-#include "core/Debugger.h"
-
-namespace ZUDiru::Utils::detail {
-
-void PoolError(const std::string& text) { Debugging::Debugger::Error(text); }
-
-}  // namespace ZUDiru::Utils::detail

@@ -1,7 +1,0 @@
-#include "core/SaveDataInterface.h"
-
-namespace ZUDiru::Interface {
-
-SaveDataInterface::~SaveDataInterface() = default;
-
-}  // namespace ZUDiru::Interface

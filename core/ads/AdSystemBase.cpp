@@ -1,0 +1,7 @@
+#include "core/ads/AdSystemBase.h"
+
+namespace VLAds::Ads {
+
+std::atomic<bool> AdSystemBase::s_isAdShowing{false};
+
+}  // namespace VLAds::Ads

@@ -1,0 +1,7 @@
+#include "core/analytics/schemas/ClosedSchema.h"
+
+namespace VLAnalytics::Analytics {
+
+ClosedSchema::~ClosedSchema() = default;
+
+}  // namespace VLAnalytics::Analytics

@@ -1,0 +1,207 @@
+#include "core/facade/CoreAccess.h"
+
+#include <exception>
+#include <string>
+#include <utility>
+
+#include "core/debug/Debugger.h"
+#include "core/device/DeviceSettings.h"
+#include "core/device/DeviceSettingsManager.h"
+#include "core/facade/ServerInterface.h"
+
+namespace ZUDiru {
+
+using CoreAccess = Umbrella::CoreAccess;
+
+namespace {
+
+// A caller's callback that throws is logged; it must not unwind through the facade.
+void CallBack(const char* what, const std::function<void()>& callback) {
+    if (!callback) return;
+    try {
+        callback();
+    } catch (const std::exception& e) {
+        Debugging::Debugger::Error(std::string("Umbrella ") + what + " callback failed: " + e.what());
+    } catch (...) {
+        Debugging::Debugger::Error(std::string("Umbrella ") + what + " callback failed");
+    }
+}
+
+}  // namespace
+
+CoreAccess::CoreAccess(CoreRequests::CoreRequestsHandler* coreRequestsHandler,
+                       SaveData::SaveDataManager* saveDataManager, ZUDiru::EventsQueue* eventsQueue,
+                       Stats::UseStatsManager* useStatsManager,
+                       engine::Handle<Utils::DeviceSettingsManager> deviceSettingsManager,
+                       Utils::LocalPushNotificationManager* localPushNotificationManager, UI::CoreUI* coreUI,
+                       Network::NetworkSettingsManager* networkSettingsManager,
+                       engine::Handle<Input::VLInputController> inputController, IDFA::VLIDFAManager* idfaManager,
+                       engine::Handle<ServerInterface> playerServer)
+    : m_coreRequestsHandler(coreRequestsHandler),
+      m_saveDataManager(saveDataManager),
+      m_eventsQueue(eventsQueue),
+      m_useStatsManager(useStatsManager),
+      m_deviceSettingsManager(std::move(deviceSettingsManager)),
+      m_localPushNotificationManager(localPushNotificationManager),
+      m_coreUI(coreUI),
+      m_inputController(std::move(inputController)),
+      m_networkSettingsManager(networkSettingsManager),
+      m_idfaManager(idfaManager),
+      m_playerServer(std::move(playerServer)) {}
+
+// Save data.
+
+int32_t CoreAccess::GetInt(const std::string& bucketKey, int32_t defaultValue, const std::string& subKey) const {
+    return m_saveDataManager ? m_saveDataManager->GetInt(bucketKey, subKey, defaultValue) : defaultValue;
+}
+
+int64_t CoreAccess::GetLong(const std::string& bucketKey, int64_t defaultValue, const std::string& subKey) const {
+    return m_saveDataManager ? m_saveDataManager->GetLong(bucketKey, subKey, defaultValue) : defaultValue;
+}
+
+std::string CoreAccess::GetString(const std::string& bucketKey, const std::string& defaultValue,
+                                  const std::string& subKey) const {
+    return m_saveDataManager ? m_saveDataManager->GetString(bucketKey, subKey, defaultValue) : defaultValue;
+}
+
+bool CoreAccess::GetBool(const std::string& bucketKey, bool defaultValue, const std::string& subKey) const {
+    return m_saveDataManager ? m_saveDataManager->GetBool(bucketKey, subKey, defaultValue) : defaultValue;
+}
+
+float CoreAccess::GetFloat(const std::string& bucketKey, float defaultValue, const std::string& subKey) const {
+    return m_saveDataManager ? m_saveDataManager->GetFloat(bucketKey, subKey, defaultValue) : defaultValue;
+}
+
+void CoreAccess::SetInt(const std::string& bucketKey, int32_t value, const std::string& subKey) {
+    if (m_saveDataManager) m_saveDataManager->SetInt(bucketKey, subKey, value);
+}
+
+void CoreAccess::SetLong(const std::string& bucketKey, int64_t value, const std::string& subKey) {
+    if (m_saveDataManager) m_saveDataManager->SetLong(bucketKey, subKey, value);
+}
+
+void CoreAccess::SetString(const std::string& bucketKey, const std::string& value, const std::string& subKey) {
+    if (m_saveDataManager) m_saveDataManager->SetString(bucketKey, subKey, value);
+}
+
+void CoreAccess::SetBool(const std::string& bucketKey, bool value, const std::string& subKey) {
+    if (m_saveDataManager) m_saveDataManager->SetBool(bucketKey, subKey, value);
+}
+
+void CoreAccess::SetFloat(const std::string& bucketKey, float value, const std::string& subKey) {
+    if (m_saveDataManager) m_saveDataManager->SetFloat(bucketKey, subKey, value);
+}
+
+void CoreAccess::DeleteKey(const std::string& bucketKey, const std::string& subKey) {
+    if (m_saveDataManager) m_saveDataManager->DeleteKey(bucketKey, subKey);
+}
+
+void CoreAccess::DeleteKey(const std::string& bucketKey) {
+    if (m_saveDataManager) m_saveDataManager->DeleteKey(bucketKey);
+}
+
+void CoreAccess::DeleteKeyAndSubkeys(const std::string& bucketKey) {
+    if (m_saveDataManager) m_saveDataManager->DeleteKeyAndSubkeys(bucketKey);
+}
+
+void CoreAccess::TransferBucketKeyAndSubkeys(const std::string& oldKey, const std::string& newKey) {
+    if (m_saveDataManager) m_saveDataManager->TransferBucketKeyAndSubkeys(oldKey, newKey);
+}
+
+void CoreAccess::SaveBucketData() {
+    if (m_saveDataManager) m_saveDataManager->Save();
+}
+
+bool CoreAccess::BucketKeyExists(const std::string& key) const {
+    return m_saveDataManager && m_saveDataManager->KeyExists(key);
+}
+
+// Market: with no market manager the market answers as an empty store, and
+// failures are reported so callers do not wait.
+
+void CoreAccess::BuyNoAds(MarketInterface::NoAdsType, std::function<void()>, std::function<void()> purchaseFailed) {
+    CallBack("BuyNoAds", purchaseFailed);
+}
+
+void CoreAccess::RestorePurchases(std::function<void()>, std::function<void()> onFailed) {
+    CallBack("RestorePurchases", onFailed);
+}
+
+bool CoreAccess::HasPurchasedNoAds() const { return false; }
+bool CoreAccess::GetSubscriptionsEnabled() const { return false; }
+bool CoreAccess::GetSubscribed() const { return false; }
+bool CoreAccess::CanShowBannerCloseButton() const { return false; }
+float CoreAccess::GetPriceWithProductClientID(const std::string&) const { return 0.0f; }
+float CoreAccess::GetNoAdsPrice() const { return 0.0f; }
+
+void CoreAccess::InitialiseCoreMarket(MarketManager* marketManager) {
+    if (!m_marketManager) m_marketManager = marketManager;
+}
+
+// Device facts.
+
+std::optional<std::string> CoreAccess::DeviceGetLanguageCode() const {
+    if (Utils::DeviceSettingsManager* manager = m_deviceSettingsManager.get()) return manager->Settings().GetLanguageCode();
+    return std::nullopt;
+}
+
+std::optional<std::string> CoreAccess::DeviceGetRegion() const {
+    if (Utils::DeviceSettingsManager* manager = m_deviceSettingsManager.get()) return manager->Settings().GetRegion();
+    return std::nullopt;
+}
+
+// The player's backend: the server plug-in offers no identity queries.
+
+std::string CoreAccess::GetPlayerID() const { return ""; }
+std::string CoreAccess::GetGameSegmentId() const { return ""; }
+std::string CoreAccess::GetInstallID() const { return ""; }
+std::string CoreAccess::GetPlatformID() const { return ""; }
+bool CoreAccess::HasPlayer() const { return false; }
+
+void CoreAccess::CreateLocalPushNotification(int64_t, const std::string&, const std::string&, const std::string&) {}
+
+// Core UI.
+
+void CoreAccess::ShowPopUpInfo(std::function<void()> closedCallback, const std::string&) {
+    CallBack("ShowPopUpInfo", closedCallback);
+}
+
+engine::Handle<engine::GameObject> CoreAccess::GetCanvas() const { return {}; }
+void CoreAccess::SetCanvas(engine::Handle<engine::GameObject>) {}
+void CoreAccess::SetCanvasDontDestroy() {}
+
+// Tracking consent.
+
+// Whether the system offers a tracking prompt is a device fact.
+bool CoreAccess::IsIDFAHardPopUpAvailable() const {
+    Utils::DeviceSettingsManager* manager = m_deviceSettingsManager.get();
+    return manager && manager->Settings().IsHardIDFAAvailable();
+}
+
+bool CoreAccess::IsIDFASoftPopUpAvailable() const {
+    Utils::DeviceSettingsManager* manager = m_deviceSettingsManager.get();
+    return manager && manager->Settings().IsSoftIDFAAvailable();
+}
+bool CoreAccess::IsIDFAAnswered() const { return false; }
+bool CoreAccess::IsIDFARejected() const { return false; }
+
+void CoreAccess::TryShowIDFASoftPopUp(std::function<void()> finished) {
+    CallBack("TryShowIDFASoftPopUp", finished);
+}
+
+void CoreAccess::TryShowIDFAHardPopUp(std::function<void()> finished) {
+    CallBack("TryShowIDFAHardPopUp", finished);
+}
+
+// Connection and input gates.
+
+bool CoreAccess::CheckForConnectionToPlay(std::function<void()>) { return true; }
+bool CoreAccess::IsAirplaneMode() const { return false; }
+
+bool CoreAccess::GetMouseButtonDown(int32_t) const { return false; }
+bool CoreAccess::GetMouseButtonUp(int32_t) const { return false; }
+bool CoreAccess::GetMouseButton(int32_t) const { return false; }
+
+std::string CoreAccess::BeautifyJSONSubstring(const std::string& jsonData) const { return jsonData; }
+
+}  // namespace ZUDiru

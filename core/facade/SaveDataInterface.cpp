@@ -1,0 +1,7 @@
+#include "core/facade/SaveDataInterface.h"
+
+namespace ZUDiru::Interface {
+
+SaveDataInterface::~SaveDataInterface() = default;
+
+}  // namespace ZUDiru::Interface

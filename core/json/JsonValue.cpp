@@ -1,0 +1,130 @@
+#include "core/json/JsonValue.h"
+
+#include <cmath>
+#include <type_traits>
+
+namespace ZUDiru::Utils {
+
+// Lists of values reallocate by moving only when moving cannot throw.
+static_assert(std::is_nothrow_move_constructible_v<JsonValue>);
+
+namespace {
+
+double RoundHalfEven(double value) {
+   double floor = std::floor(value);
+   double diff = value - floor;
+   if (diff > 0.5 || (diff == 0.5 && std::fmod(floor, 2.0) != 0.0)) {
+      floor += 1.0;
+   }
+   return floor;
+}
+
+// Rounds and range-checks a floating value for an integer of type T.
+template <typename T>
+bool FloatingToInteger(double value, T& out) {
+   if (!std::isfinite(value)) {
+      return false;
+   }
+   double rounded = RoundHalfEven(value);
+   // 2^(digits) is exact in a double; the bounds are [-2^n, 2^n).
+   constexpr double kLimit = static_cast<double>(std::numeric_limits<T>::max()) + 1.0;
+   if (rounded < -kLimit || rounded >= kLimit) {
+      return false;
+   }
+   out = static_cast<T>(rounded);
+   return true;
+}
+
+}  // namespace
+
+bool JsonValue::GetBool(bool fallback) const noexcept {
+   const bool* value = AsBool();
+   return value ? *value : fallback;
+}
+
+std::string JsonValue::GetString(std::string_view fallback) const {
+   const std::string* value = AsString();
+   return value ? *value : std::string(fallback);
+}
+
+int32_t JsonValue::ToInt32(int32_t fallback) const noexcept {
+   int32_t out = fallback;
+   switch (Type()) {
+      case JsonType::Int32:
+         return std::get<int32_t>(data_);
+      case JsonType::Int64: {
+         int64_t value = std::get<int64_t>(data_);
+         bool fits = value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
+         return fits ? static_cast<int32_t>(value) : fallback;
+      }
+      case JsonType::Float:
+         return FloatingToInteger(static_cast<double>(std::get<float>(data_)), out) ? out : fallback;
+      case JsonType::Double:
+         return FloatingToInteger(std::get<double>(data_), out) ? out : fallback;
+      default:
+         return fallback;
+   }
+}
+
+int64_t JsonValue::ToInt64(int64_t fallback) const noexcept {
+   int64_t out = fallback;
+   switch (Type()) {
+      case JsonType::Int32:
+         return std::get<int32_t>(data_);
+      case JsonType::Int64:
+         return std::get<int64_t>(data_);
+      case JsonType::Float:
+         return FloatingToInteger(static_cast<double>(std::get<float>(data_)), out) ? out : fallback;
+      case JsonType::Double:
+         return FloatingToInteger(std::get<double>(data_), out) ? out : fallback;
+      default:
+         return fallback;
+   }
+}
+
+float JsonValue::ToFloat(float fallback) const noexcept {
+   switch (Type()) {
+      case JsonType::Int32:
+         return static_cast<float>(std::get<int32_t>(data_));
+      case JsonType::Int64:
+         return static_cast<float>(std::get<int64_t>(data_));
+      case JsonType::Float:
+         return std::get<float>(data_);
+      case JsonType::Double:
+         return static_cast<float>(std::get<double>(data_));
+      default:
+         return fallback;
+   }
+}
+
+double JsonValue::ToDouble(double fallback) const noexcept {
+   switch (Type()) {
+      case JsonType::Int32:
+         return std::get<int32_t>(data_);
+      case JsonType::Int64:
+         return static_cast<double>(std::get<int64_t>(data_));
+      case JsonType::Float:
+         return std::get<float>(data_);
+      case JsonType::Double:
+         return std::get<double>(data_);
+      default:
+         return fallback;
+   }
+}
+
+const JsonValue* JsonValue::Find(const std::string& key) const {
+   const JsonTable* table = AsTable();
+   if (!table) {
+      return nullptr;
+   }
+   auto it = table->find(key);
+   return it == table->end() ? nullptr : &it->second;
+}
+
+JsonValue* JsonValue::Find(const std::string& key) {
+   return const_cast<JsonValue*>(std::as_const(*this).Find(key));
+}
+
+bool JsonValue::operator==(const JsonValue& other) const { return data_ == other.data_; }
+
+}  // namespace ZUDiru::Utils

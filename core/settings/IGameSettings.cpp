@@ -1,0 +1,7 @@
+#include "core/settings/IGameSettings.h"
+
+namespace VLGameSettings {
+
+IGameSettings::~IGameSettings() = default;
+
+}  // namespace VLGameSettings

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/settings/GameSettingsProperties.h"
+
+namespace VLGameSettings {
+
+// Properties in slot order (getter, then setter).
+// HuqCountries: region codes in which the location SDK may run.
+#define VLGAMESETTINGS_HUQ_PROPERTIES(X) \
+    X(bool, Enabled)                     \
+    X(List<Text>, HuqCountries)
+
+// The location SDK. Read-only once built.
+class Huq {
+public:
+    virtual ~Huq();
+
+    VLGAMESETTINGS_HUQ_PROPERTIES(VLGAMESETTINGS_ABSTRACT)
+};
+
+// Huq over plain stored values, each at its type's default until set.
+class StoredHuq : public Huq {
+public:
+    VLGAMESETTINGS_HUQ_PROPERTIES(VLGAMESETTINGS_STORED_DECLARE)
+
+private:
+    VLGAMESETTINGS_HUQ_PROPERTIES(VLGAMESETTINGS_STORED_FIELD)
+};
+
+}  // namespace VLGameSettings

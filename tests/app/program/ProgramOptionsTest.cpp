@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "app/program/ProgramOptions.h"
+
+namespace {
+
+using app::ParseProgramOptions;
+
+TEST(ProgramOptions, ReadsEveryOption) {
+    std::string error;
+    auto options = ParseProgramOptions(
+        {"--headless", "--frames", "600", "--data-dir", "/tmp/d", "--content-dir", "/tmp/c", "--dev-log", "--offline"},
+        error);
+    ASSERT_TRUE(options);
+    EXPECT_TRUE(options->headless);
+    EXPECT_EQ(options->frames, 600);
+    EXPECT_EQ(options->dataDir, "/tmp/d");
+    EXPECT_EQ(options->contentDir, "/tmp/c");
+    EXPECT_TRUE(options->devLog);
+    EXPECT_TRUE(options->offline);
+    EXPECT_TRUE(options->ntpHost.empty());  // no time server unless given
+}
+
+TEST(ProgramOptions, TimeServerTakesAnOptionalPort) {
+    struct Case {
+        std::string text;
+        std::string host;
+        std::optional<uint16_t> port;
+    };
+    for (const Case& c : std::vector<Case>{{"127.0.0.1", "127.0.0.1", std::nullopt},
+                                           {"127.0.0.1:12300", "127.0.0.1", 12300},
+                                           {"time.example:123", "time.example", 123},
+                                           {"::1", "::1", std::nullopt}}) {
+        std::string error;
+        auto options = ParseProgramOptions({"--ntp-server", c.text}, error);
+        ASSERT_TRUE(options) << c.text << ": " << error;
+        EXPECT_EQ(options->ntpHost, c.host) << c.text;
+        EXPECT_EQ(options->ntpPort, c.port) << c.text;
+    }
+}
+
+TEST(ProgramOptions, RefusesBadArguments) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--frames"}, {"--frames", "-1"}, {"--frames", "12x"}, {"--data-dir"}, {"--bogus"},
+        {"--ntp-server"}, {"--ntp-server", "host:0"}, {"--ntp-server", "host:70000"}, {"--ntp-server", ":123"},
+    };
+    for (const auto& args : bad) {
+        std::string error;
+        EXPECT_FALSE(ParseProgramOptions(args, error)) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include "platform/encoding/Base64.h"
+#include "platform/encoding/Gzip.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using platform::Base64;
+using platform::Bytes;
+using platform::Gzip;
+
+namespace {
+
+Bytes RandomData(std::size_t n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    Bytes out(n);
+    for (auto& b : out)
+        b = static_cast<std::uint8_t>(rng());
+    return out;
+}
+
+} // namespace
+
+TEST(Base64Test, Rfc4648VectorsBothWays)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""},         {"f", "Zg=="},        {"fo", "Zm8="},       {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+    };
+    for (const auto& [plain, encoded] : cases) {
+        EXPECT_EQ(Base64::Encode(std::string_view(plain)), encoded);
+        const auto decoded = Base64::Decode(encoded);
+        ASSERT_TRUE(decoded.has_value()) << encoded;
+        EXPECT_EQ(platform::ToString(*decoded), plain);
+    }
+}
+
+TEST(Base64Test, AllByteValuesAndLongInputsRoundTrip)
+{
+    Bytes all(256);
+    for (int i = 0; i < 256; ++i)
+        all[i] = static_cast<std::uint8_t>(i);
+    const std::string allText = Base64::Encode(all);
+    EXPECT_NE(allText.find('+'), std::string::npos);
+    EXPECT_NE(allText.find('/'), std::string::npos);
+    EXPECT_EQ(Base64::Decode(allText), all);
+
+    // Longer than one internal slice, and not a multiple of 3.
+    const Bytes big = RandomData(100001, 7);
+    const std::string bigText = Base64::Encode(big);
+    EXPECT_EQ(bigText.size(), (big.size() + 2) / 3 * 4);
+    EXPECT_EQ(bigText.find('\n'), std::string::npos);
+    EXPECT_EQ(Base64::Decode(bigText), big);
+}
+
+TEST(Base64Test, RejectsAnythingButTheCanonicalForm)
+{
+    const char* bad[] = {
+        "Zg",       // missing padding
+        "Zg=",      // short padding
+        "Zm9v\n",   // line break
+        " Zm9v",    // blank
+        "Zm9v====", // padding only block
+        "Z===",     // too much padding
+        "=Zm9",     // padding first
+        "Zm=v",     // padding inside
+        "Zm9*",     // outside the alphabet
+        "Zm9-",     // URL-safe alphabet
+        "Zh==",     // non-zero bits under the padding
+        "Zm9=",     // same, one pad
+    };
+    for (const char* text : bad)
+        EXPECT_FALSE(Base64::Decode(text).has_value()) << text;
+}
+
+TEST(GzipTest, RoundTripsEmptyTextAndLargeData)
+{
+    for (const Bytes& data : {Bytes{}, Bytes{'h', 'i'}, RandomData(300000, 3), Bytes(200000, 'x')}) {
+        const auto packed = Gzip::Compress(data);
+        ASSERT_TRUE(packed.has_value());
+        ASSERT_GE(packed->size(), 18u); // header + trailer
+        EXPECT_EQ((*packed)[0], 0x1f);
+        EXPECT_EQ((*packed)[1], 0x8b);
+        EXPECT_EQ(Gzip::Decompress(*packed), data);
+    }
+}
+
+TEST(GzipTest, ReadsWhatGzipWrites)
+{
+    // printf hello | gzip -n
+    const Bytes member = {0x1f, 0x8b, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0xcb, 0x48, 0xcd,
+                          0xc9, 0xc9, 0x07, 0x00, 0x86, 0xa6, 0x10, 0x36, 0x05, 0x00, 0x00, 0x00};
+    const auto plain = Gzip::Decompress(member);
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_EQ(platform::ToString(*plain), "hello");
+}
+
+TEST(GzipTest, ConcatenatedMembersReadAsOneStream)
+{
+    Bytes both = *Gzip::Compress(std::string_view("hello "));
+    const Bytes second = *Gzip::Compress(std::string_view("world"));
+    both.insert(both.end(), second.begin(), second.end());
+    const auto plain = Gzip::Decompress(both);
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_EQ(platform::ToString(*plain), "hello world");
+}
+
+TEST(GzipTest, RejectsDamagedOrForeignInput)
+{
+    const Bytes good = *Gzip::Compress(std::string_view("some text worth compressing, some text"));
+
+    Bytes truncated(good.begin(), good.end() - 5);
+    Bytes badCrc = good;
+    badCrc[badCrc.size() - 6] ^= 0x01;
+    Bytes badLength = good;
+    badLength[badLength.size() - 1] ^= 0x01;
+    Bytes trailing = good;
+    trailing.push_back(0x00);
+    const Bytes zlibStream = {120, 156, 203, 72, 205, 201, 201, 7, 0, 6, 44, 2, 21}; // zlib "hello"
+    const Bytes plainText = {'h', 'e', 'l', 'l', 'o'};
+
+    for (const Bytes& input : {truncated, badCrc, badLength, trailing, zlibStream, plainText})
+        EXPECT_FALSE(Gzip::Decompress(input).has_value());
+    EXPECT_FALSE(Gzip::Decompress(Bytes{}).has_value());
+}
+
+TEST(GzipTest, OutputCapStopsDecompressionBombs)
+{
+    const Bytes zeros(1 << 20, 0);
+    const Bytes packed = *Gzip::Compress(zeros);
+    ASSERT_LT(packed.size(), 4096u);
+    EXPECT_FALSE(Gzip::Decompress(packed, zeros.size() - 1).has_value());
+    EXPECT_EQ(Gzip::Decompress(packed, zeros.size()), zeros);
+}
