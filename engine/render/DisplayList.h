@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+
+namespace engine::render {
+
+// What one frame would draw, in drawing order. Coordinates are screen pixels
+// with the origin at the bottom-left corner and y up, as pointer input is.
+// The render phase fills it; the window draws it; headless runs keep it so
+// tests can ask what was drawn where. Building it never changes game state.
+
+enum class DrawKind : uint8_t {
+    Rect,       // a filled rectangle, optionally rounded, with a vertical gradient
+    Text,       // a run of text inside a box
+    Triangles,  // coloured triangles (three vertices each)
+    Line,       // a polyline of `points` with `thickness`
+};
+
+enum class TextAlign : uint8_t {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+
+enum class FontStyle : uint8_t { Normal, Bold };
+
+struct DrawVertex {
+    float x = 0.0f;
+    float y = 0.0f;
+    Color color;
+};
+
+struct DrawCommand {
+    DrawKind kind = DrawKind::Rect;
+
+    // Box of the shape or text, in screen pixels (x, y = bottom-left corner).
+    float x = 0.0f;
+    float y = 0.0f;
+    float width = 0.0f;
+    float height = 0.0f;
+
+    // Fill colour (top colour when `gradient` is set), alpha already multiplied
+    // by every enclosing canvas group.
+    Color color;
+    bool gradient = false;
+    Color bottomColor;       // used when `gradient` is set
+    float cornerRadius = 0.0f;
+    float outlineWidth = 0.0f;  // 0: no outline
+    Color outlineColor;
+    float shadowSize = 0.0f;    // soft shadow below the shape; 0: none
+    Color shadowColor;
+    // Horizontal fill of a filled image, 0..1 (1: whole box).
+    float fillAmount = 1.0f;
+
+    // Text runs.
+    std::string text;
+    float fontSize = 0.0f;  // pixels
+    FontStyle fontStyle = FontStyle::Normal;
+    TextAlign align = TextAlign::MiddleCenter;
+    bool wrap = false;
+
+    // Triangles and lines.
+    std::vector<DrawVertex> vertices;
+    float thickness = 0.0f;
+
+    // Clip rectangle (screen pixels); width <= 0 means no clipping.
+    float clipX = 0.0f;
+    float clipY = 0.0f;
+    float clipWidth = 0.0f;
+    float clipHeight = 0.0f;
+
+    // Name of the scene object that asked for the command, for tests and logs.
+    std::string source;
+};
+
+struct DisplayList {
+    int screenWidth = 0;
+    int screenHeight = 0;
+    // Background the window clears to before drawing the commands.
+    Color clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+    std::vector<DrawCommand> commands;
+
+    void Clear() {
+        commands.clear();
+    }
+};
+
+}  // namespace engine::render
