@@ -1,3 +1,4 @@
+#include "engine/runtime/Screen.h"
 #include "engine/runtime/Engine.h"
 
 #include "engine/runtime/AppState.h"
@@ -148,6 +149,7 @@ void Engine::Reset() {
     Resources::SetContentRoot("");
     FrameHooks::Clear();
     Input::Clear();
+    Screen::Reset();
     detail::TimeReset();
     Random::InitState(0);
     detail::App() = detail::AppState{};
