@@ -1,4 +1,3 @@
-#include "engine/runtime/Screen.h"
 #include "engine/runtime/Engine.h"
 
 #include "engine/runtime/AppState.h"
@@ -6,6 +5,7 @@
 #include "engine/runtime/FrameHooks.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/Screen.h"
 #include "engine/math/Random.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Templates.h"
