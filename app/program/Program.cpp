@@ -3,10 +3,12 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 
 #include "app/scenes/Scenes.h"
 #include "app/window/Window.h"
+#include "core/events/CoreEvents.h"
 #include "core/utils/ActionsDispatcher.h"
 #include "core/time/NTPServerTimeManager.h"
 #include "core/debug/Debugger.h"
@@ -14,6 +16,7 @@
 #include "engine/time/Clock.h"
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/Screen.h"
 #include "engine/scene/Resources.h"
 #include "engine/time/Time.h"
 #include "presentation/install/PresentationInstallers.h"
@@ -30,6 +33,13 @@ namespace {
 std::atomic<bool> g_quitSignalled{false};
 
 constexpr double kHeadlessFrameSeconds = 1.0 / 60.0;
+// The warm dark wood behind everything.
+constexpr engine::Color kBackground{0.169f, 0.114f, 0.078f, 1.0f};
+
+DisplayListSource& Source() {
+    static DisplayListSource source;
+    return source;
+}
 
 using ZUDiru::Debugging::Debugger;
 
@@ -86,7 +96,25 @@ void RunHeadless(const ProgramOptions& options) {
     }
 }
 
+// A failing source shows the background rather than ending the run.
+const engine::render::DisplayList& CurrentDisplayList() {
+    static bool warned = false;
+    if (Source()) {
+        try {
+            return Source()();
+        } catch (const std::exception& e) {
+            if (!warned) Debugger::Error(std::string("Window: the display list could not be built: ") + e.what());
+            warned = true;
+        } catch (...) {
+            if (!warned) Debugger::Error("Window: the display list could not be built");
+            warned = true;
+        }
+    }
+    return StandInDisplayList();
+}
+
 void RunWindowed(Window& window) {
+    window.SetBackHandler([] { ZUDiru::Events::CoreEvents::SendSystemBackPressedEvent(); });
     window.FrameSeconds();
     while (!engine::Engine::QuitRequested()) {
         if (!window.PumpEvents()) {
@@ -94,7 +122,7 @@ void RunWindowed(Window& window) {
             break;
         }
         engine::Engine::Step(window.FrameSeconds());
-        window.Present();
+        window.Present(CurrentDisplayList());
         PollQuitSignal();
         window.Pace(engine::Time::targetFrameRate());
     }
@@ -109,6 +137,17 @@ bool HasDisplay() {
 }  // namespace
 
 void RequestQuitFromSignal() { g_quitSignalled.store(true); }
+
+void SetDisplayListSource(DisplayListSource source) { Source() = std::move(source); }
+
+const engine::render::DisplayList& StandInDisplayList() {
+    static engine::render::DisplayList list;
+    list.screenWidth = engine::Screen::width();
+    list.screenHeight = engine::Screen::height();
+    list.clearColor = kBackground;
+    list.Clear();
+    return list;
+}
 
 int RunProgram(const ProgramOptions& options) {
     if (!options.dataDir.empty()) platform::DataFolder::SetPath(options.dataDir);
@@ -126,7 +165,7 @@ int RunProgram(const ProgramOptions& options) {
     std::unique_ptr<Window> window;
     if (!options.headless && HasDisplay()) {
         window = std::make_unique<Window>();
-        if (!window->Open("Timber Tumble", 540, 960)) window.reset();
+        if (!window->Open("Timber Tumble")) window.reset();
     }
 
     engine::Engine::Boot(kFirstScene);

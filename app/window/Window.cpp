@@ -2,70 +2,183 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <memory>
 #include <thread>
 
-#include "engine/runtime/Engine.h"
+#include "app/window/Painter.h"
+#include "core/debug/Debugger.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Screen.h"
 
 namespace app {
+
+namespace {
+
+using ZUDiru::Debugging::Debugger;
+
+constexpr WindowSize kPhoneSize{540, 960};
+constexpr WindowSize kMinimumSize{225, 400};
+// Room left for the title bar and window borders.
+constexpr int kFrameMargin = 64;
+
+}  // namespace
+
+WindowSize DefaultWindowSize(int usableWidth, int usableHeight) {
+    WindowSize size = kPhoneSize;
+    if (usableWidth <= 0 || usableHeight <= 0) return size;
+    int maxHeight = std::max(kMinimumSize.height, usableHeight - kFrameMargin);
+    int maxWidth = std::max(kMinimumSize.width, usableWidth - kFrameMargin);
+    if (size.height > maxHeight) {
+        size.height = maxHeight;
+        size.width = size.height * kPhoneSize.width / kPhoneSize.height;
+    }
+    if (size.width > maxWidth) {
+        size.width = maxWidth;
+        size.height = size.width * kPhoneSize.height / kPhoneSize.width;
+    }
+    return size;
+}
+
+engine::Vector2 WindowToScreen(float x, float y, WindowSize window, WindowSize drawable) {
+    float sx = window.width > 0 ? static_cast<float>(drawable.width) / static_cast<float>(window.width) : 1.0f;
+    float sy = window.height > 0 ? static_cast<float>(drawable.height) / static_cast<float>(window.height) : 1.0f;
+    return {(x + 0.5f) * sx, static_cast<float>(drawable.height) - (y + 0.5f) * sy};
+}
 
 struct Window::Impl {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    int height = 0;
+    std::unique_ptr<Painter> painter;
+    std::function<void()> onBack;
+    WindowSize windowSize;
+    WindowSize drawableSize;
+    bool pointerHeld = false;
     Uint64 lastCounter = 0;
     Uint64 frameStart = 0;
 };
 
 Window::~Window() {
     if (!m_impl) return;
+    m_impl->painter.reset();  // its textures belong to the renderer
     if (m_impl->renderer) SDL_DestroyRenderer(m_impl->renderer);
     if (m_impl->window) SDL_DestroyWindow(m_impl->window);
     SDL_Quit();
     delete m_impl;
 }
 
+bool Window::Open(const char* title) {
+    // The size depends on the desktop, which SDL only reports once started.
+    return Open(title, 0, 0);
+}
+
 bool Window::Open(const char* title, int width, int height) {
     // The engine owns quitting; SDL must not install its own signal handlers.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        Debugger::Warning(std::string("Window: no video (") + SDL_GetError() + ")");
+        return false;
+    }
     m_impl = new Impl();
+    if (width <= 0 || height <= 0) {
+        SDL_Rect usable{};
+        WindowSize size = SDL_GetDisplayUsableBounds(0, &usable) == 0 ? DefaultWindowSize(usable.w, usable.h)
+                                                                      : DefaultWindowSize(0, 0);
+        width = size.width;
+        height = size.height;
+    }
     m_impl->window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                      SDL_WINDOW_RESIZABLE);
-    if (!m_impl->window) return false;
-    m_impl->renderer = SDL_CreateRenderer(m_impl->window, -1, SDL_RENDERER_PRESENTVSYNC);
+                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_impl->window) {
+        Debugger::Warning(std::string("Window: cannot open a window (") + SDL_GetError() + ")");
+        return false;
+    }
+    SDL_SetWindowMinimumSize(m_impl->window, kMinimumSize.width, kMinimumSize.height);
+    m_impl->renderer = SDL_CreateRenderer(m_impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!m_impl->renderer) m_impl->renderer = SDL_CreateRenderer(m_impl->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!m_impl->renderer) return false;
-    m_impl->height = height;
+    if (!m_impl->renderer) {
+        Debugger::Warning(std::string("Window: no renderer (") + SDL_GetError() + ")");
+        return false;
+    }
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(m_impl->renderer, &info) == 0) Debugger::Log(std::string("Window: renderer ") + info.name);
+    m_impl->painter = std::make_unique<Painter>(m_impl->renderer);
+    UpdateScreen();
     m_impl->lastCounter = SDL_GetPerformanceCounter();
+    m_impl->frameStart = m_impl->lastCounter;
     return true;
 }
 
+void Window::SetBackHandler(std::function<void()> handler) {
+    if (m_impl) m_impl->onBack = std::move(handler);
+}
+
+void Window::UpdateScreen() {
+    SDL_GetWindowSize(m_impl->window, &m_impl->windowSize.width, &m_impl->windowSize.height);
+    WindowSize drawable;
+    if (SDL_GetRendererOutputSize(m_impl->renderer, &drawable.width, &drawable.height) != 0) drawable = m_impl->windowSize;
+    m_impl->drawableSize = drawable;
+    engine::Screen::SetSize(drawable.width, drawable.height);
+    float dpi = 0.0f;
+    int display = SDL_GetWindowDisplayIndex(m_impl->window);
+    if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0 || !std::isfinite(dpi) || dpi < 0.0f)
+        dpi = 0.0f;
+    engine::Screen::SetDpi(dpi);
+    engine::Screen::SetOrientation(drawable.height >= drawable.width ? engine::ScreenOrientation::Portrait
+                                                                     : engine::ScreenOrientation::LandscapeLeft);
+}
+
 bool Window::PumpEvents() {
+    if (!m_impl) return false;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
             case SDL_QUIT:
                 return false;
             case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine::Engine::SetFocus(true);
-                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine::Engine::SetFocus(false);
-                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) m_impl->height = event.window.data2;
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-            case SDL_MOUSEBUTTONUP:
-                if (event.button.button == SDL_BUTTON_LEFT) {
-                    engine::Input::FeedPointer(0,
-                                               event.type == SDL_MOUSEBUTTONDOWN ? engine::PointerAction::Down
-                                                                                 : engine::PointerAction::Up,
-                                               static_cast<float>(event.button.x),
-                                               static_cast<float>(m_impl->height - event.button.y));
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        engine::Engine::SetFocus(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        // A press that loses the window is cancelled, not released as a tap.
+                        if (m_impl->pointerHeld) engine::Input::ResetInputAxes();
+                        m_impl->pointerHeld = false;
+                        engine::Engine::SetFocus(false);
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                        UpdateScreen();
+                        break;
+                    default:
+                        break;
                 }
                 break;
-            case SDL_MOUSEMOTION:
-                engine::Input::FeedPointer(0, engine::PointerAction::Move, static_cast<float>(event.motion.x),
-                                           static_cast<float>(m_impl->height - event.motion.y));
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (event.button.button != SDL_BUTTON_LEFT) break;
+                bool down = event.type == SDL_MOUSEBUTTONDOWN;
+                engine::Vector2 p = WindowToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y),
+                                                   m_impl->windowSize, m_impl->drawableSize);
+                engine::Input::FeedPointer(0, down ? engine::PointerAction::Down : engine::PointerAction::Up, p.x, p.y);
+                m_impl->pointerHeld = down;
+                break;
+            }
+            case SDL_MOUSEMOTION: {
+                engine::Vector2 p = WindowToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y),
+                                                   m_impl->windowSize, m_impl->drawableSize);
+                engine::Input::FeedPointer(0, engine::PointerAction::Move, p.x, p.y);
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (event.key.repeat) break;
+                if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+                    if (m_impl->onBack) m_impl->onBack();
+                }
                 break;
             default:
                 break;
@@ -74,13 +187,14 @@ bool Window::PumpEvents() {
     return true;
 }
 
-void Window::Present() {
-    SDL_SetRenderDrawColor(m_impl->renderer, 0x2b, 0x1d, 0x14, 0xff);
-    SDL_RenderClear(m_impl->renderer);
+void Window::Present(const engine::render::DisplayList& list) {
+    if (!m_impl || !m_impl->renderer) return;
+    m_impl->painter->Paint(list);
     SDL_RenderPresent(m_impl->renderer);
 }
 
 double Window::FrameSeconds() {
+    if (!m_impl) return 0.0;
     Uint64 now = SDL_GetPerformanceCounter();
     double seconds = static_cast<double>(now - m_impl->lastCounter) / static_cast<double>(SDL_GetPerformanceFrequency());
     m_impl->lastCounter = now;
@@ -89,6 +203,7 @@ double Window::FrameSeconds() {
 }
 
 void Window::Pace(int targetFrameRate) {
+    if (!m_impl) return;
     if (targetFrameRate <= 0) targetFrameRate = 60;
     double frame = 1.0 / targetFrameRate;
     double spent = static_cast<double>(SDL_GetPerformanceCounter() - m_impl->frameStart) /

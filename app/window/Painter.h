@@ -1,0 +1,48 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "app/window/FontLocator.h"
+#include "app/window/ShapeMesh.h"
+#include "app/window/TextCache.h"
+#include "engine/render/DisplayList.h"
+
+namespace app {
+
+// Draws a display list with an SDL renderer: shapes as anti-aliased
+// triangles, text through SDL2_ttf. The list's screen size is stretched to the
+// renderer's output size, and its y-up coordinates are turned to SDL's y-down.
+class Painter {
+public:
+    // Finds the system fonts itself.
+    explicit Painter(SDL_Renderer* renderer);
+    Painter(SDL_Renderer* renderer, FontFiles fonts);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    // Clears to the list's colour and draws every command in order; does not present.
+    void Paint(const engine::render::DisplayList& list);
+    bool HasFont() const { return m_text.HasFont(); }
+    const TextCache& textCache() const { return m_text; }
+
+private:
+    struct Frame;
+    void DrawRect(const engine::render::DrawCommand& command, const Frame& frame);
+    void DrawText(const engine::render::DrawCommand& command, const Frame& frame);
+    void DrawTriangles(const engine::render::DrawCommand& command, const Frame& frame);
+    void DrawLine(const engine::render::DrawCommand& command, const Frame& frame);
+    // False when the command's clip rectangle leaves nothing to draw.
+    bool ApplyClip(const engine::render::DrawCommand& command, const Frame& frame);
+    void Submit();
+
+    SDL_Renderer* m_renderer = nullptr;
+    TextCache m_text;
+    ShapeMesh m_mesh;
+    bool m_clipping = false;
+    SDL_Rect m_clip{};
+};
+
+}  // namespace app

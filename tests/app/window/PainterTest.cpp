@@ -1,0 +1,398 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+#include "app/window/Painter.h"
+#include "tests/app/window/PaintCanvas.h"
+
+namespace {
+
+using app::Painter;
+using app::testing::Near;
+using app::testing::PaintCanvas;
+using app::testing::RectCommand;
+using app::testing::Rgba;
+using app::testing::Show;
+using engine::Color;
+using engine::render::DisplayList;
+using engine::render::DrawCommand;
+using engine::render::DrawKind;
+using engine::render::TextAlign;
+
+const Rgba kBlack{0, 0, 0, 255};
+const Rgba kRed{255, 0, 0, 255};
+
+DisplayList ListOf(int w, int h, Color clear = Color::black()) {
+    DisplayList list;
+    list.screenWidth = w;
+    list.screenHeight = h;
+    list.clearColor = clear;
+    return list;
+}
+
+// Bounding box of the pixels brighter than the black background, in SDL's orientation.
+struct Ink {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    bool any() const { return right >= 0; }
+};
+
+Ink FindInk(PaintCanvas& canvas, int threshold = 60) {
+    Ink ink;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) {
+            Rgba c = canvas.At(x, y);
+            if (std::max({c.r, c.g, c.b}) < threshold) continue;
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x);
+            ink.top = std::min(ink.top, y);
+            ink.bottom = std::max(ink.bottom, y);
+        }
+    return ink;
+}
+
+class PainterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        canvas = std::make_unique<PaintCanvas>(100, 100);
+        ASSERT_NE(canvas->renderer(), nullptr) << SDL_GetError();
+        painter = std::make_unique<Painter>(canvas->renderer());
+    }
+    void Paint(const DisplayList& list) { painter->Paint(list); }
+
+    std::unique_ptr<PaintCanvas> canvas;
+    std::unique_ptr<Painter> painter;
+};
+
+TEST_F(PainterTest, RectLandsWithYUpTurnedToYDown) {
+    DisplayList list = ListOf(100, 100);
+    list.commands.push_back(RectCommand(10, 10, 30, 20, Color::red()));  // bottom-left area
+    Paint(list);
+    // List rows 10..30 from the bottom are SDL rows 70..90 from the top.
+    EXPECT_TRUE(Near(canvas->At(11, 71), kRed)) << Show(canvas->At(11, 71));
+    EXPECT_TRUE(Near(canvas->At(38, 88), kRed));
+    for (auto [x, y] : {std::pair{25, 20}, {25, 68}, {25, 92}, {8, 80}, {42, 80}})
+        EXPECT_TRUE(Near(canvas->At(x, y), kBlack)) << x << "," << y << " " << Show(canvas->At(x, y));
+}
+
+TEST_F(PainterTest, ClearsToTheListColour) {
+    Paint(ListOf(100, 100, Color(0.2f, 0.4f, 0.6f, 1.0f)));
+    EXPECT_TRUE(Near(canvas->At(50, 50), {51, 102, 153, 255}, 1)) << Show(canvas->At(50, 50));
+}
+
+TEST_F(PainterTest, RoundedCornersLeaveTheCornerEmptyAndTheEdgesFull) {
+    DisplayList list = ListOf(100, 100);
+    DrawCommand rect = RectCommand(20, 20, 60, 60, Color::red());
+    rect.cornerRadius = 15;
+    list.commands.push_back(rect);
+    Paint(list);
+    // SDL box: 20..80 both ways. The software renderer puts vertices on whole pixels,
+    // so the rim may sit half a pixel off: edges are checked one pixel in.
+    for (auto [x, y] : {std::pair{20, 20}, {79, 20}, {20, 79}, {79, 79}, {22, 22}})
+        EXPECT_TRUE(Near(canvas->At(x, y), kBlack)) << x << "," << y << " " << Show(canvas->At(x, y));
+    for (auto [x, y] : {std::pair{50, 21}, {50, 78}, {21, 50}, {78, 50}, {50, 50}, {27, 27}})
+        EXPECT_GT(canvas->At(x, y).r, 200) << x << "," << y << " " << Show(canvas->At(x, y));
+    // The curve's rim is blended, not stepped: some corner pixels are partly covered.
+    int partial = 0;
+    for (int y = 20; y < 35; ++y)
+        for (int x = 20; x < 35; ++x) {
+            int r = canvas->At(x, y).r;
+            if (r > 20 && r < 235) ++partial;
+        }
+    EXPECT_GT(partial, 5);
+}
+
+TEST_F(PainterTest, GradientRunsFromTopColourToBottomColour) {
+    DisplayList list = ListOf(100, 100);
+    DrawCommand rect = RectCommand(0, 0, 100, 100, Color::red());
+    rect.gradient = true;
+    rect.bottomColor = Color::blue();
+    list.commands.push_back(rect);
+    Paint(list);
+    Rgba top = canvas->At(50, 2), middle = canvas->At(50, 50), bottom = canvas->At(50, 97);
+    EXPECT_GT(top.r, 240);
+    EXPECT_LT(top.b, 15);
+    EXPECT_GT(bottom.b, 240);
+    EXPECT_LT(bottom.r, 15);
+    EXPECT_NEAR(middle.r, 128, 8);
+    EXPECT_NEAR(middle.b, 128, 8);
+}
+
+TEST_F(PainterTest, TranslucentShapesBlendOverWhatIsBelow) {
+    DisplayList list = ListOf(100, 100, Color::white());
+    list.commands.push_back(RectCommand(0, 0, 50, 100, Color(1, 0, 0, 0.5f)));
+    list.commands.push_back(RectCommand(0, 0, 100, 50, Color(0, 0, 1, 0.5f)));
+    Paint(list);
+    EXPECT_TRUE(Near(canvas->At(25, 25), {255, 128, 128, 255})) << Show(canvas->At(25, 25));  // red over white
+    EXPECT_TRUE(Near(canvas->At(75, 75), {128, 128, 255, 255})) << Show(canvas->At(75, 75));  // blue over white
+    EXPECT_TRUE(Near(canvas->At(25, 75), {128, 64, 191, 255})) << Show(canvas->At(25, 75));   // blue over both
+    EXPECT_TRUE(Near(canvas->At(75, 25), {255, 255, 255, 255}));
+}
+
+TEST_F(PainterTest, FillAmountCutsTheShapeFromTheRight) {
+    DisplayList list = ListOf(100, 100);
+    DrawCommand bar = RectCommand(10, 40, 80, 20, Color::red());
+    bar.cornerRadius = 10;
+    bar.fillAmount = 0.25f;  // 10..30
+    list.commands.push_back(bar);
+    DrawCommand empty = RectCommand(10, 10, 80, 20, Color::red());
+    empty.fillAmount = 0.0f;
+    list.commands.push_back(empty);
+    Paint(list);
+    EXPECT_GT(canvas->At(22, 50).r, 200);
+    EXPECT_GT(canvas->At(28, 50).r, 200);
+    EXPECT_TRUE(Near(canvas->At(32, 50), kBlack)) << Show(canvas->At(32, 50));
+    EXPECT_TRUE(Near(canvas->At(60, 50), kBlack));
+    EXPECT_TRUE(Near(canvas->At(50, 80), kBlack));  // nothing of the empty bar
+}
+
+TEST_F(PainterTest, ClipRectangleKeepsDrawingInside) {
+    DisplayList list = ListOf(100, 100);
+    DrawCommand rect = RectCommand(0, 0, 100, 100, Color::red());
+    rect.clipX = 20;
+    rect.clipY = 60;  // list rows 60..90 = SDL rows 10..40
+    rect.clipWidth = 30;
+    rect.clipHeight = 30;
+    list.commands.push_back(rect);
+    list.commands.push_back(RectCommand(0, 0, 10, 10, Color::green()));  // after it: unclipped again
+    Paint(list);
+    EXPECT_TRUE(Near(canvas->At(21, 11), kRed));
+    EXPECT_TRUE(Near(canvas->At(48, 38), kRed));
+    for (auto [x, y] : {std::pair{18, 20}, {52, 20}, {30, 8}, {30, 42}, {80, 80}})
+        EXPECT_TRUE(Near(canvas->At(x, y), kBlack)) << x << "," << y;
+    EXPECT_TRUE(Near(canvas->At(5, 95), {0, 255, 0, 255}));
+}
+
+TEST_F(PainterTest, OutlineIsABandInsideTheEdge) {
+    DisplayList list = ListOf(100, 100);
+    DrawCommand rect = RectCommand(20, 20, 60, 60, Color::red());
+    rect.outlineWidth = 6;
+    rect.outlineColor = Color::white();
+    list.commands.push_back(rect);
+    Paint(list);
+    EXPECT_TRUE(Near(canvas->At(50, 22), {255, 255, 255, 255})) << Show(canvas->At(50, 22));
+    EXPECT_TRUE(Near(canvas->At(77, 50), {255, 255, 255, 255}));
+    EXPECT_TRUE(Near(canvas->At(50, 30), kRed));
+    EXPECT_TRUE(Near(canvas->At(50, 17), kBlack));
+}
+
+TEST_F(PainterTest, ShadowFallsSoftlyBelowTheShape) {
+    DisplayList list = ListOf(100, 100, Color::white());
+    DrawCommand rect = RectCommand(30, 40, 40, 30, Color::white());
+    rect.cornerRadius = 6;
+    rect.shadowSize = 10;
+    rect.shadowColor = Color(0, 0, 0, 0.6f);
+    list.commands.push_back(rect);
+    Paint(list);
+    // SDL box: x 30..70, y 30..60; the shadow sits a few pixels lower.
+    Rgba justBelow = canvas->At(50, 62), furtherBelow = canvas->At(50, 68), above = canvas->At(50, 28);
+    EXPECT_LT(justBelow.r, 200) << Show(justBelow);
+    EXPECT_LT(justBelow.r, furtherBelow.r);                  // fades out
+    EXPECT_LT(justBelow.r, above.r);                         // heavier below than above
+    EXPECT_TRUE(Near(canvas->At(50, 45), {255, 255, 255, 255}));  // the shape covers its own shadow
+    EXPECT_TRUE(Near(canvas->At(50, 90), {255, 255, 255, 255}));  // and it ends
+}
+
+TEST_F(PainterTest, TrianglesTakeTheirVertexColoursOrTheCommandColour) {
+    DisplayList list = ListOf(100, 100);
+    DrawCommand tri;
+    tri.kind = DrawKind::Triangles;
+    tri.color = Color::green();
+    tri.vertices = {{0, 0, Color::blue()}, {100, 0, Color::blue()}, {0, 100, Color::blue()},
+                    {100, 100, {}},        {100, 60, {}},           {60, 100, {}}};
+    list.commands.push_back(tri);
+    Paint(list);
+    EXPECT_TRUE(Near(canvas->At(10, 80), {0, 0, 255, 255}));  // lower-left half
+    EXPECT_TRUE(Near(canvas->At(95, 5), {0, 255, 0, 255}));   // upper-right corner
+    EXPECT_TRUE(Near(canvas->At(70, 50), kBlack));
+}
+
+TEST_F(PainterTest, LinesAreThickPolylines) {
+    DisplayList list = ListOf(100, 100);
+    DrawCommand line;
+    line.kind = DrawKind::Line;
+    line.color = Color::red();
+    line.thickness = 6;
+    line.vertices = {{10, 50, {}}, {50, 50, {}}, {50, 90, {}}};  // right, then up
+    list.commands.push_back(line);
+    Paint(list);
+    EXPECT_TRUE(Near(canvas->At(30, 50), kRed)) << Show(canvas->At(30, 50));
+    EXPECT_TRUE(Near(canvas->At(30, 48), kRed));
+    EXPECT_TRUE(Near(canvas->At(30, 54), kBlack));
+    EXPECT_TRUE(Near(canvas->At(50, 25), kRed));  // list y 75
+    EXPECT_TRUE(Near(canvas->At(55, 25), kBlack));
+    EXPECT_TRUE(Near(canvas->At(50, 50), kRed));  // the joint is filled
+}
+
+TEST(PainterScaling, StretchesTheListToTheTargetSize) {
+    PaintCanvas canvas(200, 300);
+    Painter painter(canvas.renderer());
+    DisplayList list = ListOf(100, 100);
+    list.commands.push_back(RectCommand(10, 10, 30, 20, Color::red()));
+    painter.Paint(list);
+    // x 20..80; list y 10..30 -> SDL y (100-30)*3 .. (100-10)*3 = 210..270.
+    EXPECT_TRUE(Near(canvas.At(21, 211), kRed));
+    EXPECT_TRUE(Near(canvas.At(78, 268), kRed));
+    for (auto [x, y] : {std::pair{50, 207}, {50, 273}, {17, 240}, {83, 240}})
+        EXPECT_TRUE(Near(canvas.At(x, y), kBlack)) << x << "," << y;
+}
+
+TEST(PainterScaling, ListWithoutASizeIsTakenAtTheTargetSize) {
+    PaintCanvas canvas(64, 64);
+    Painter painter(canvas.renderer());
+    DisplayList list;
+    list.commands.push_back(RectCommand(0, 0, 32, 32, Color::red()));
+    painter.Paint(list);
+    EXPECT_TRUE(Near(canvas.At(10, 50), kRed));
+    EXPECT_TRUE(Near(canvas.At(10, 10), kBlack));
+}
+
+TEST(PainterRobustness, OddCommandsDrawNothingAndDoNotCrash) {
+    PaintCanvas canvas(50, 50);
+    Painter painter(canvas.renderer(), app::FontFiles{});  // no fonts at all
+    DisplayList list = ListOf(50, 50);
+    list.commands.push_back(RectCommand(10, 10, -5, 20, Color::red()));
+    list.commands.push_back(RectCommand(std::numeric_limits<float>::quiet_NaN(), 0, 20, 20, Color::red()));
+    DrawCommand huge = RectCommand(0, 0, 50, 50, Color::red());
+    huge.cornerRadius = 1e9f;
+    huge.outlineWidth = 1e9f;
+    huge.shadowSize = 1e-3f;
+    huge.clipWidth = 5;
+    huge.clipHeight = 0;  // empty clip: nothing
+    list.commands.push_back(huge);
+    DrawCommand text;
+    text.kind = DrawKind::Text;
+    text.text = "hello";
+    text.width = 50;
+    text.height = 50;
+    text.color = Color::white();
+    list.commands.push_back(text);
+    DrawCommand partial;
+    partial.kind = DrawKind::Triangles;
+    partial.vertices = {{0, 0, Color::red()}, {10, 0, Color::red()}};  // not a whole triangle
+    list.commands.push_back(partial);
+    DrawCommand dot;
+    dot.kind = DrawKind::Line;
+    dot.vertices = {{5, 5, Color::red()}};
+    list.commands.push_back(dot);
+    painter.Paint(list);
+    EXPECT_FALSE(FindInk(canvas, 10).any());
+}
+
+// Text: needs the DejaVu fonts (fonts-dejavu-core); skipped when the machine has none.
+class PainterTextTest : public PainterTest {
+protected:
+    void SetUp() override {
+        canvas = std::make_unique<PaintCanvas>(240, 160);
+        ASSERT_NE(canvas->renderer(), nullptr);
+        painter = std::make_unique<Painter>(canvas->renderer());
+        if (!painter->HasFont()) GTEST_SKIP() << "no font installed";
+    }
+    DrawCommand Text(const char* text, TextAlign align) {
+        DrawCommand c;
+        c.kind = DrawKind::Text;
+        c.text = text;
+        c.x = 20;
+        c.y = 20;  // SDL box: x 20..220, y 20..140
+        c.width = 200;
+        c.height = 120;
+        c.fontSize = 20;
+        c.color = Color::white();
+        c.align = align;
+        return c;
+    }
+};
+
+TEST_F(PainterTextTest, TextDrawsInsideItsBoxAtEachOfTheNineAlignments) {
+    struct Case {
+        TextAlign align;
+        int column;  // 0 left, 1 centre, 2 right
+        int row;     // 0 upper, 1 middle, 2 lower
+    };
+    const Case cases[] = {
+        {TextAlign::UpperLeft, 0, 0},   {TextAlign::UpperCenter, 1, 0},   {TextAlign::UpperRight, 2, 0},
+        {TextAlign::MiddleLeft, 0, 1},  {TextAlign::MiddleCenter, 1, 1},  {TextAlign::MiddleRight, 2, 1},
+        {TextAlign::LowerLeft, 0, 2},   {TextAlign::LowerCenter, 1, 2},   {TextAlign::LowerRight, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.align));
+        DisplayList list = ListOf(240, 160);
+        list.commands.push_back(Text("Wood", c.align));
+        Paint(list);
+        Ink ink = FindInk(*canvas);
+        ASSERT_TRUE(ink.any());
+        EXPECT_GE(ink.left, 20);
+        EXPECT_LE(ink.right, 219);
+        EXPECT_GE(ink.top, 20);
+        EXPECT_LE(ink.bottom, 139);
+        int cx = (ink.left + ink.right) / 2, cy = (ink.top + ink.bottom) / 2;
+        EXPECT_EQ(std::clamp((cx - 20) * 3 / 200, 0, 2), c.column) << "ink x " << ink.left << ".." << ink.right;
+        EXPECT_EQ(std::clamp((cy - 20) * 3 / 120, 0, 2), c.row) << "ink y " << ink.top << ".." << ink.bottom;
+    }
+}
+
+TEST_F(PainterTextTest, TextTakesItsColourAndAlpha) {
+    DisplayList list = ListOf(240, 160);
+    DrawCommand text = Text("MMMM", TextAlign::MiddleCenter);
+    text.fontSize = 40;
+    text.fontStyle = engine::render::FontStyle::Bold;
+    text.color = Color(1, 0, 0, 0.5f);
+    list.commands.push_back(text);
+    Paint(list);
+    int brightest = 0, green = 0;
+    for (int y = 0; y < 160; ++y)
+        for (int x = 0; x < 240; ++x) {
+            Rgba c = canvas->At(x, y);
+            brightest = std::max(brightest, c.r);
+            green = std::max(green, c.g);
+        }
+    EXPECT_NEAR(brightest, 128, 6);
+    EXPECT_EQ(green, 0);
+}
+
+TEST_F(PainterTextTest, WrappedTextBreaksIntoLinesWithinTheBoxWidth) {
+    DisplayList list = ListOf(240, 160);
+    DrawCommand text = Text("a plank slides along the grain of the board", TextAlign::UpperLeft);
+    text.width = 120;
+    text.wrap = true;
+    list.commands.push_back(text);
+    Paint(list);
+    Ink wrapped = FindInk(*canvas);
+    ASSERT_TRUE(wrapped.any());
+    EXPECT_LE(wrapped.right, 20 + 120);
+    EXPECT_GT(wrapped.bottom - wrapped.top, 2 * 20);  // at least three lines
+
+    text.wrap = false;
+    list.commands = {text};
+    Paint(list);
+    Ink single = FindInk(*canvas);
+    EXPECT_LT(single.bottom - single.top, 25);  // one line, running past the box
+    EXPECT_GT(single.right, 20 + 120);
+}
+
+TEST_F(PainterTextTest, Utf8TextAndLineBreaksAreDrawn) {
+    DisplayList list = ListOf(240, 160);
+    list.commands.push_back(Text("Bühne\nÉtoile", TextAlign::UpperLeft));
+    Paint(list);
+    Ink ink = FindInk(*canvas);
+    ASSERT_TRUE(ink.any());
+    EXPECT_GT(ink.bottom - ink.top, 30);  // two lines
+}
+
+TEST_F(PainterTextTest, TextCacheStaysBounded) {
+    app::TextCache cache(canvas->renderer(), app::LocateFonts(), 4);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_NE(cache.Get("label " + std::to_string(i), 16, engine::render::FontStyle::Normal, 0,
+                            app::TextCache::LineAlign::Left)
+                      .texture,
+                  nullptr);
+    EXPECT_LE(cache.runCount(), 4u);
+    // A run asked for again is the same texture.
+    SDL_Texture* first = cache.Get("again", 16, engine::render::FontStyle::Normal, 0, app::TextCache::LineAlign::Left).texture;
+    EXPECT_EQ(cache.Get("again", 16, engine::render::FontStyle::Normal, 0, app::TextCache::LineAlign::Left).texture, first);
+}
+
+}  // namespace
