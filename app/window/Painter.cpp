@@ -139,6 +139,7 @@ void Painter::DrawRect(const DrawCommand& command, const Frame& frame) {
 
 void Painter::DrawTriangles(const DrawCommand& command, const Frame& frame) {
     m_mesh.Clear();
+    m_corners.clear();
     const auto& points = command.vertices;
     for (size_t i = 0; i + 2 < points.size(); i += 3) {
         SDL_Vertex corners[3];
@@ -151,8 +152,9 @@ void Painter::DrawTriangles(const DrawCommand& command, const Frame& frame) {
             corners[k].color = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
             corners[k].tex_coord = {0.0f, 0.0f};
         }
-        if (finite) m_mesh.AddTriangle(corners[0], corners[1], corners[2]);
+        if (finite) m_corners.insert(m_corners.end(), corners, corners + 3);
     }
+    m_mesh.AddFeatheredTriangles(m_corners);
     Submit();
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <vector>
 
 #include "app/window/FontLocator.h"
 #include "app/window/ShapeMesh.h"
@@ -41,6 +42,7 @@ private:
     SDL_Renderer* m_renderer = nullptr;
     TextCache m_text;
     ShapeMesh m_mesh;
+    std::vector<SDL_Vertex> m_corners;
     bool m_clipping = false;
     SDL_Rect m_clip{};
 };

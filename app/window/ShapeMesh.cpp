@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace app {
 
@@ -201,6 +203,49 @@ void ShapeMesh::AddTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_
     m_vertices.push_back(b);
     m_vertices.push_back(c);
     m_indices.insert(m_indices.end(), {start, start + 1, start + 2});
+}
+
+void ShapeMesh::AddFeatheredTriangles(const std::vector<SDL_Vertex>& corners) {
+    // Edges are matched on positions snapped to 1/64 px, either direction.
+    using Point = std::pair<long, long>;
+    auto snap = [](const SDL_Vertex& v) {
+        return Point{std::lround(v.position.x * 64.0f), std::lround(v.position.y * 64.0f)};
+    };
+    auto key = [&](const SDL_Vertex& a, const SDL_Vertex& b) {
+        Point p = snap(a), q = snap(b);
+        return p < q ? std::make_pair(p, q) : std::make_pair(q, p);
+    };
+    std::map<std::pair<Point, Point>, int> uses;
+    size_t count = corners.size() / 3 * 3;
+    for (size_t t = 0; t < count; t += 3)
+        for (size_t i = 0; i < 3; ++i) ++uses[key(corners[t + i], corners[t + (i + 1) % 3])];
+
+    for (size_t t = 0; t < count; t += 3) AddTriangle(corners[t], corners[t + 1], corners[t + 2]);
+    for (size_t t = 0; t < count; t += 3) {
+        for (size_t i = 0; i < 3; ++i) {
+            const SDL_Vertex& a = corners[t + i];
+            const SDL_Vertex& b = corners[t + (i + 1) % 3];
+            const SDL_Vertex& opposite = corners[t + (i + 2) % 3];
+            if (uses[key(a, b)] != 1) continue;
+            float dx = b.position.x - a.position.x, dy = b.position.y - a.position.y;
+            float length = std::sqrt(dx * dx + dy * dy);
+            if (length < 1e-4f) continue;
+            float nx = -dy / length, ny = dx / length;
+            // Outward: away from the triangle's third corner.
+            if ((opposite.position.x - a.position.x) * nx + (opposite.position.y - a.position.y) * ny > 0.0f) {
+                nx = -nx;
+                ny = -ny;
+            }
+            SDL_Vertex a2 = a, b2 = b;
+            a2.position = {a.position.x + nx * 2.0f * kFeather, a.position.y + ny * 2.0f * kFeather};
+            b2.position = {b.position.x + nx * 2.0f * kFeather, b.position.y + ny * 2.0f * kFeather};
+            a2.color.a = 0;
+            b2.color.a = 0;
+            int start = static_cast<int>(m_vertices.size());
+            m_vertices.insert(m_vertices.end(), {a, b, b2, a2});
+            m_indices.insert(m_indices.end(), {start, start + 1, start + 2, start, start + 2, start + 3});
+        }
+    }
 }
 
 void ShapeMesh::ClipRight(float maxX) {

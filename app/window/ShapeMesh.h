@@ -50,6 +50,9 @@ public:
     void AddDisc(float cx, float cy, float radius, MeshColor color);
     // A raw triangle, as given.
     void AddTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_Vertex& c);
+    // Triangles (three vertices each) with a one-pixel feather along the outer
+    // edges of the mesh; edges two triangles share stay as they are.
+    void AddFeatheredTriangles(const std::vector<SDL_Vertex>& corners);
 
     // Cuts every triangle at x = maxX, keeping what lies left of it.
     void ClipRight(float maxX);
