@@ -3,6 +3,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "core/debug/Debugger.h"
 
@@ -18,6 +20,13 @@ constexpr int kMaxPixelSize = 400;
 
 const TextCache::Run kNothing{};
 
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream data;
+    if (in) data << in.rdbuf();
+    return data.str();
+}
+
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, FontFiles fonts, size_t maxRuns, size_t maxPixels)
@@ -31,6 +40,15 @@ TextCache::TextCache(SDL_Renderer* renderer, FontFiles fonts, size_t maxRuns, si
     if (TTF_Init() != 0) {
         Debugger::Warning(std::string("Window: the font library did not start (") + TTF_GetError() +
                           "); text is not drawn");
+        return;
+    }
+    m_regularData = ReadFile(m_files.regular);
+    if (!m_files.bold.empty()) m_boldData = ReadFile(m_files.bold);
+    if (m_boldData.empty()) m_files.bold.clear();
+    if (m_regularData.empty()) {
+        Debugger::Warning("Window: cannot read font " + m_files.regular + "; text is not drawn");
+        m_files = {};
+        TTF_Quit();
         return;
     }
     m_ttfReady = true;
@@ -55,8 +73,11 @@ TTF_Font* TextCache::Font(int pixelSize, engine::render::FontStyle style) {
         return it->second;
     }
     const bool bold = style == engine::render::FontStyle::Bold;
-    const std::string& path = bold && !m_files.bold.empty() ? m_files.bold : m_files.regular;
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    const bool ownBold = bold && !m_files.bold.empty();
+    const std::string& path = ownBold ? m_files.bold : m_files.regular;
+    const std::string& data = ownBold ? m_boldData : m_regularData;
+    SDL_RWops* stream = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+    TTF_Font* font = stream ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr;
     if (!font) {
         Debugger::Warning("Window: cannot open font " + path + " (" + TTF_GetError() + ")");
         return nullptr;

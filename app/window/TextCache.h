@@ -59,6 +59,9 @@ private:
     std::unordered_map<std::string, std::list<CachedRun>::iterator> m_index;
     std::list<std::pair<std::pair<int, int>, TTF_Font*>> m_fonts;  // most recently used first
     bool m_warnedTooLarge = false;
+    // The font files, read once: each size opens from memory.
+    std::string m_regularData;
+    std::string m_boldData;
 };
 
 }  // namespace app

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <limits>
 #include <memory>
 
@@ -280,6 +282,16 @@ TEST(PainterRobustness, OddCommandsDrawNothingAndDoNotCrash) {
     list.commands.push_back(dot);
     painter.Paint(list);
     EXPECT_FALSE(FindInk(canvas, 10).any());
+}
+
+TEST(PainterRobustness, AFontFileThatIsNoFontDrawsNoText) {
+    std::string path = ::testing::TempDir() + "not-a-font.ttf";
+    { std::ofstream(path) << "not a font"; }
+    PaintCanvas canvas(50, 50);
+    app::TextCache cache(canvas.renderer(), app::FontFiles{path, path});
+    EXPECT_EQ(cache.Get("hello", 16, engine::render::FontStyle::Bold, 0, app::TextCache::LineAlign::Left).texture,
+              nullptr);
+    std::remove(path.c_str());
 }
 
 // Text: needs the DejaVu fonts (fonts-dejavu-core); skipped when the machine has none.
