@@ -114,8 +114,7 @@ void AnalyticsManager::AddInstantEvent(BaseSchema& schema) { LogEvent(schema); }
 
 void AnalyticsManager::LogEvent(BaseSchema& schema) {
     for (const engine::Handle<ZUDiru::ServerInterface>& server : m_serverInterfaces) {
-        auto* hook = dynamic_cast<ICustomAnalyticsParams*>(server.get());
-        if (hook) Guarded([&] { hook->AddCustomAnalyticsParams(schema); });
+        if (ZUDiru::ServerInterface* live = server.get()) Guarded([&] { live->AddCustomAnalyticsParams(schema); });
     }
     Log("Log event: " + schema.EventName());
     // By index: a provider may register another while it is being fed.

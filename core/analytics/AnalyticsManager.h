@@ -23,14 +23,6 @@ namespace VLAnalytics::Analytics {
 class BaseSchema;
 class BaseProvider;
 
-// A backend plug-in that adds its own parameters to every event before the
-// providers see it. Server interfaces that implement it are asked in list order.
-class ICustomAnalyticsParams {
-public:
-    virtual ~ICustomAnalyticsParams() = default;
-    virtual void AddCustomAnalyticsParams(BaseSchema& schema) = 0;
-};
-
 // The hub every analytics event passes through. It keeps the session ids that
 // every event carries, holds events open by class or by integer key until they
 // are closed or flushed, and hands each finished event first to the server

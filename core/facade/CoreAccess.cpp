@@ -8,6 +8,9 @@
 #include "core/device/DeviceSettings.h"
 #include "core/device/DeviceSettingsManager.h"
 #include "core/facade/ServerInterface.h"
+#include "core/input/VLInputController.h"
+#include "core/network/NetworkSettingsManager.h"
+#include "core/registry/MarketManager.h"
 
 namespace ZUDiru {
 
@@ -119,20 +122,29 @@ bool CoreAccess::BucketKeyExists(const std::string& key) const {
 // Market: with no market manager the market answers as an empty store, and
 // failures are reported so callers do not wait.
 
-void CoreAccess::BuyNoAds(MarketInterface::NoAdsType, std::function<void()>, std::function<void()> purchaseFailed) {
-    CallBack("BuyNoAds", purchaseFailed);
+void CoreAccess::BuyNoAds(MarketInterface::NoAdsType type, std::function<void()> purchaseSuccess,
+                          std::function<void()> purchaseFailed) {
+    if (m_marketManager) m_marketManager->BuyNoAds(type, std::move(purchaseSuccess), std::move(purchaseFailed));
+    else CallBack("BuyNoAds", purchaseFailed);
 }
 
-void CoreAccess::RestorePurchases(std::function<void()>, std::function<void()> onFailed) {
-    CallBack("RestorePurchases", onFailed);
+void CoreAccess::RestorePurchases(std::function<void()> onSuccess, std::function<void()> onFailed) {
+    if (m_marketManager) m_marketManager->RestorePurchases(std::move(onSuccess), std::move(onFailed));
+    else CallBack("RestorePurchases", onFailed);
 }
 
-bool CoreAccess::HasPurchasedNoAds() const { return false; }
-bool CoreAccess::GetSubscriptionsEnabled() const { return false; }
-bool CoreAccess::GetSubscribed() const { return false; }
-bool CoreAccess::CanShowBannerCloseButton() const { return false; }
-float CoreAccess::GetPriceWithProductClientID(const std::string&) const { return 0.0f; }
-float CoreAccess::GetNoAdsPrice() const { return 0.0f; }
+bool CoreAccess::HasPurchasedNoAds() const { return m_marketManager && m_marketManager->HasPurchasedNoAds(); }
+bool CoreAccess::GetSubscriptionsEnabled() const {
+    return m_marketManager && m_marketManager->GetSubscriptionsEnabled();
+}
+bool CoreAccess::GetSubscribed() const { return m_marketManager && m_marketManager->GetSubscribed(); }
+bool CoreAccess::CanShowBannerCloseButton() const {
+    return m_marketManager && m_marketManager->CanShowBannerCloseButton();
+}
+float CoreAccess::GetPriceWithProductClientID(const std::string& productCode) const {
+    return m_marketManager ? m_marketManager->GetPriceWithProductClientID(productCode) : 0.0f;
+}
+float CoreAccess::GetNoAdsPrice() const { return m_marketManager ? m_marketManager->GetNoAdsPrice() : 0.0f; }
 
 void CoreAccess::InitialiseCoreMarket(MarketManager* marketManager) {
     if (!m_marketManager) m_marketManager = marketManager;
@@ -150,13 +162,28 @@ std::optional<std::string> CoreAccess::DeviceGetRegion() const {
     return std::nullopt;
 }
 
-// The player's backend: the server plug-in offers no identity queries.
+// The player's backend: the first server plug-in that handles the player.
 
-std::string CoreAccess::GetPlayerID() const { return ""; }
-std::string CoreAccess::GetGameSegmentId() const { return ""; }
-std::string CoreAccess::GetInstallID() const { return ""; }
-std::string CoreAccess::GetPlatformID() const { return ""; }
-bool CoreAccess::HasPlayer() const { return false; }
+std::string CoreAccess::GetPlayerID() const {
+    ServerInterface* server = m_playerServer.get();
+    return server ? server->GetPlayerID() : "";
+}
+std::string CoreAccess::GetGameSegmentId() const {
+    ServerInterface* server = m_playerServer.get();
+    return server ? server->GetGameSegmentId() : "";
+}
+std::string CoreAccess::GetInstallID() const {
+    ServerInterface* server = m_playerServer.get();
+    return server ? server->GetInstallID() : "";
+}
+std::string CoreAccess::GetPlatformID() const {
+    ServerInterface* server = m_playerServer.get();
+    return server ? server->GetPlatformID() : "";
+}
+bool CoreAccess::HasPlayer() const {
+    ServerInterface* server = m_playerServer.get();
+    return server && server->HasPlayer();
+}
 
 void CoreAccess::CreateLocalPushNotification(int64_t, const std::string&, const std::string&, const std::string&) {}
 
@@ -195,12 +222,25 @@ void CoreAccess::TryShowIDFAHardPopUp(std::function<void()> finished) {
 
 // Connection and input gates.
 
-bool CoreAccess::CheckForConnectionToPlay(std::function<void()>) { return true; }
-bool CoreAccess::IsAirplaneMode() const { return false; }
+bool CoreAccess::CheckForConnectionToPlay(std::function<void()> closedCallback) {
+    return !m_networkSettingsManager || m_networkSettingsManager->CheckCanPlay(std::move(closedCallback));
+}
+bool CoreAccess::IsAirplaneMode() const {
+    return m_networkSettingsManager && m_networkSettingsManager->IsInAirplaneMode();
+}
 
-bool CoreAccess::GetMouseButtonDown(int32_t) const { return false; }
-bool CoreAccess::GetMouseButtonUp(int32_t) const { return false; }
-bool CoreAccess::GetMouseButton(int32_t) const { return false; }
+bool CoreAccess::GetMouseButtonDown(int32_t fingerIndex) const {
+    Input::VLInputController* input = m_inputController.get();
+    return input && input->GetMouseButtonDown(fingerIndex);
+}
+bool CoreAccess::GetMouseButtonUp(int32_t fingerIndex) const {
+    Input::VLInputController* input = m_inputController.get();
+    return input && input->GetMouseButtonUp(fingerIndex);
+}
+bool CoreAccess::GetMouseButton(int32_t fingerIndex) const {
+    Input::VLInputController* input = m_inputController.get();
+    return input && input->GetMouseButton(fingerIndex);
+}
 
 std::string CoreAccess::BeautifyJSONSubstring(const std::string& jsonData) const { return jsonData; }
 

@@ -4,8 +4,17 @@
 
 namespace ZUDiru {
 
-ServerInterface::~ServerInterface() = default;
+std::string ServerInterface::GetPlayerID() { return ""; }
+std::string ServerInterface::GetGameSegmentId() { return ""; }
+std::string ServerInterface::GetInstallID() { return ""; }
+std::string ServerInterface::GetPlatformID() { return ""; }
+std::string ServerInterface::GetPlayerGeoLocation() { return ""; }
+bool ServerInterface::GetIsLiveEnvironment() { return false; }
+bool ServerInterface::HasPlayer() { return false; }
+void ServerInterface::UpdateGDPRConsentRecord(const std::string&, bool, int64_t) {}
 
 std::vector<std::shared_ptr<SaveData::BucketBase>> ServerInterface::GetServerBuckets() { return {}; }
+
+void ServerInterface::AddCustomAnalyticsParams(VLAnalytics::Analytics::BaseSchema&) {}
 
 }  // namespace ZUDiru

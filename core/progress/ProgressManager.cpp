@@ -112,16 +112,15 @@ void ProgressManager::OverrideStage(int32_t stage) {
 }
 
 void ProgressManager::StartStage(int32_t stageNumber, int32_t levelNumber, const std::string& levelId) {
-    // Durations saved at pauses belong to the stage that saved them. A stage
-    // cut off by a process end never completes, so a new start always begins
-    // from zero instead of inheriting them.
-    m_lastSavedLevelProgressDuration = GetLong(BucketGameCore::CURRENT_LEVEL_DURATION);
-    m_lastSavedLevelAdWatchedDuration = GetLong(BucketGameCore::CURRENT_LEVEL_AD_WATCHED_DURATION);
-    Log("StartStage() last saved level duration : " + std::to_string(m_lastSavedLevelProgressDuration) +
-        ", last saved level ad watched duration : " + std::to_string(m_lastSavedLevelAdWatchedDuration));
-    SetLong(BucketGameCore::CURRENT_LEVEL_DURATION, 0);
-    SetLong(BucketGameCore::CURRENT_LEVEL_AD_WATCHED_DURATION, 0);
-    SetBool(BucketGameCore::LAST_STAGE_COMPLETED, false);
+    // The saved durations belong to the stage until it ends. A stage cut off by
+    // a process end has not ended, so the next run's start carries on from them;
+    // only a start after a completion or failure begins from zero.
+    if (Umbrella::CoreAccess* core = Umbrella::Core();
+        core && core->GetBool(BucketGameCore::LAST_STAGE_COMPLETED, false)) {
+        SetLong(BucketGameCore::CURRENT_LEVEL_DURATION, 0);
+        SetLong(BucketGameCore::CURRENT_LEVEL_AD_WATCHED_DURATION, 0);
+        SetBool(BucketGameCore::LAST_STAGE_COMPLETED, false);
+    }
 
     m_stageStarted = true;
     m_totalLevelProgressDuration = 0;
@@ -132,6 +131,10 @@ void ProgressManager::StartStage(int32_t stageNumber, int32_t levelNumber, const
     if (stageNumber < 0) stageNumber = m_currentStage;
     if (levelNumber < 0) levelNumber = m_currentLevel;
 
+    m_lastSavedLevelProgressDuration = GetLong(BucketGameCore::CURRENT_LEVEL_DURATION);
+    m_lastSavedLevelAdWatchedDuration = GetLong(BucketGameCore::CURRENT_LEVEL_AD_WATCHED_DURATION);
+    Log("StartStage() last saved level duration : " + std::to_string(m_lastSavedLevelProgressDuration) +
+        ", last saved level ad watched duration : " + std::to_string(m_lastSavedLevelAdWatchedDuration));
     m_levelStartTime = TimeUtils::GetEpochTimeMills();
     m_levelStartMono = MonotonicNow();
 

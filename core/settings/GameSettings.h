@@ -20,7 +20,7 @@ class Survey;
 class Huq;
 class XPromo;
 
-// The fifteen sections in slot order (getter, then setter).
+// The fifteen sections. Each has a getter; the setters are for the adapters that build the tree.
 #define VLGAMESETTINGS_GAME_SETTINGS_PROPERTIES(X)                        \
     X(Section<VLGameSettings::Ads>, Ads)                                  \
     X(Section<VLGameSettings::AdMediatorIronsource>, AdSettingsIronSource) \

@@ -33,8 +33,10 @@ std::shared_ptr<const T> MakeSnapshot(Fill&& fill) {
 
 }  // namespace VLGameSettings
 
-// Every settings type lists its properties once, as X(Type, Name) in slot
-// order; these expand such a list. The setters exist only for building a tree.
+// Every settings type lists its properties once, as X(Type, Name); these
+// expand such a list into a getter and a setter per property, and the stored
+// form's field. Readers hold const snapshots, so only the adapter that builds
+// a tree (through MakeSnapshot) can reach the setters.
 #define VLGAMESETTINGS_ABSTRACT(Type, Name) \
     virtual Type Name() const = 0;          \
     virtual void Set##Name(Type value) = 0;

@@ -22,6 +22,10 @@
 #include "core/device/DeviceSettingsManager.h"
 #include "core/startup/EventsQueue.h"
 #include "core/facade/GameCoreInterface.h"
+#include "core/input/VLInputController.h"
+#include "core/network/NetworkSettingsManager.h"
+#include "core/registry/MarketManager.h"
+#include "core/registry/ServerManager.h"
 #include "core/settings/GameSettingsInterface.h"
 #include "core/settings/GameSettingsManager.h"
 #include "core/progress/LocalBank.h"
@@ -131,8 +135,8 @@ void Bootstrap::InitCore() {
     ChoosePlayerServer();
     InitLocalPushNotificationManager();
     Umbrella::InitialiseCoreUmbrella(nullptr, m_saveDataManager.get(), m_eventsQueue.get(), m_useStatsManager.get(),
-                                     m_deviceSettingsManager, nullptr,
-                                     nullptr, nullptr, {}, nullptr, m_playerServer);
+                                     m_deviceSettingsManager, nullptr, nullptr, m_networkSettingsManager.get(),
+                                     m_inputController, nullptr, m_playerServer);
 }
 
 void Bootstrap::InitCoreRequests() {}
@@ -177,22 +181,49 @@ void Bootstrap::InitDeviceSettingsManager() {
 
 void Bootstrap::InitCoreUI() {}
 
-void Bootstrap::InitInput() {}
+// Without the input plug-in there is no input gate.
+void Bootstrap::InitInput() {
+    if (!m_inputInterface) return;
+    engine::Handle<engine::GameObject> host = engine::GameObject::Create(Input::VLInputController::OBJECT_NAME);
+    if (!host) return;
+    m_inputController = host->AddComponent<Input::VLInputController>();
+    if (Input::VLInputController* input = m_inputController.get()) input->Initialise(m_inputInterface);
+    engine::Object::DontDestroyOnLoad(host.get());
+}
 
-void Bootstrap::InitNetworkManager() {}
+void Bootstrap::InitNetworkManager() {
+    m_networkSettingsManager = std::make_unique<Network::NetworkSettingsManager>();
+    m_networkSettingsManager->Initialise(m_coreUIInterface);
+}
 
 void Bootstrap::InitIDFAManager() {}
 
-// The server plug-in has no player flag, so no entry is the player's backend.
-void Bootstrap::ChoosePlayerServer() {}
+void Bootstrap::ChoosePlayerServer() {
+    for (const engine::Handle<ServerInterface>& server : m_serverInterfaces) {
+        if (server && server->HandlePlayer()) {
+            m_playerServer = server;
+            return;
+        }
+    }
+}
 
 void Bootstrap::InitLocalPushNotificationManager() {}
 
 void Bootstrap::InitServerSystems() {
+    if (!m_serverInterfaces.empty()) {
+        m_serverManager = std::make_unique<ServerManager>();
+        for (const engine::Handle<ServerInterface>& server : m_serverInterfaces)
+            m_serverManager->RegisterServerInterface(server, m_deviceSettingsManager);
+    }
     // Published even without a plug-in: readers then get the fallback settings.
     m_gameSettingsManager = std::make_unique<VLGameSettings::GameSettingsManager>();
     if (m_gameSettingsInterface) m_gameSettingsManager->Initialise(m_gameSettingsInterface);
     Umbrella::InitialiseGameSettingsUmbrella(m_gameSettingsManager.get());
+    if (m_marketInterface) {
+        m_marketManager = std::make_unique<MarketManager>();
+        m_marketManager->Initialise(m_marketInterface);
+        if (Umbrella::CoreAccess* core = Umbrella::Core()) core->InitialiseCoreMarket(m_marketManager.get());
+    }
 }
 
 void Bootstrap::InitAnalytics() {
@@ -355,6 +386,7 @@ void Bootstrap::OnApplicationFocus(bool hasFocus) {
 }
 
 void Bootstrap::ApplicationPause(bool paused) {
+    if (m_serverManager) m_serverManager->DoOnApplicationPause(paused);
     if (m_analyticsManager) m_analyticsManager->AppSuspendHasBegun(paused);
     CoreEvents::SendHighPriorityOnApplicationPauseEvent(paused);
     if (m_useStatsManager) m_useStatsManager->DoOnApplicationPause(paused);
@@ -362,6 +394,7 @@ void Bootstrap::ApplicationPause(bool paused) {
     if (m_analyticsManager) m_analyticsManager->DoOnApplicationPause(paused);
     if (m_saveDataManager) m_saveDataManager->DoOnApplicationPause(paused);
     if (VLAds::Ads::AdsManager* ads = m_adsManager.get()) ads->DoOnApplicationPause(paused);
+    if (m_marketManager) m_marketManager->DoOnApplicationPause(paused);
     if (m_gameSettingsManager) m_gameSettingsManager->DoOnApplicationPause(paused);
     if (m_useStatsManager) m_useStatsManager->DoOnApplicationPauseCompleted(paused);
     CoreEvents::SendLowPriorityOnApplicationPauseEvent(paused);
@@ -378,6 +411,7 @@ void Bootstrap::ApplicationQuit() {
     CoreEvents::SendHighPriorityOnApplicationQuitEvent();
     if (m_saveDataManager) m_saveDataManager->DoOnApplicationQuit();
     if (m_analyticsManager) m_analyticsManager->DoOnApplicationQuit();
+    if (m_serverManager) m_serverManager->DoOnApplicationQuit();
     if (m_baseBank) m_baseBank->Dispose();
     CoreEvents::SendLowPriorityOnApplicationQuitEvent();
 }

@@ -12,7 +12,15 @@
 namespace ZUDiru {
 class EventsQueue;
 class MarketInterface;
+class MarketManager;
 class ServerInterface;
+class ServerManager;
+namespace Input {
+class VLInputController;
+}
+namespace Network {
+class NetworkSettingsManager;
+}
 namespace SaveData {
 class SaveDataManager;
 }
@@ -147,6 +155,11 @@ public:
     VLGameCore::Progress::ProgressManager* GetProgressManager() const { return m_progressManager.get(); }
     Utils::NTPServerTimeManager* GetNTPServerTimeManager() const { return m_ntpServerTimeManager.get(); }
     engine::Handle<VLAds::Ads::AdsManager> GetAdsManager() const { return m_adsManager; }
+    // Only with at least one server plug-in, a market plug-in, an input plug-in.
+    ServerManager* GetServerManager() const { return m_serverManager.get(); }
+    MarketManager* GetMarketManager() const { return m_marketManager.get(); }
+    engine::Handle<Input::VLInputController> GetInputController() const { return m_inputController; }
+    Network::NetworkSettingsManager* GetNetworkSettingsManager() const { return m_networkSettingsManager.get(); }
     // The audio plug-in set on the object (may be unset).
     engine::Handle<VLAudio::Interface::AudioInterface> GetAudioInterface() const { return m_audioInterface; }
     bool HasRunSecondHalf() const { return m_secondHalfDone; }
@@ -230,6 +243,10 @@ private:
     engine::Handle<engine::GameObject> m_appDelegateLoudspeaker;
     engine::Handle<Utils::DeviceSettingsManager> m_deviceSettingsManager;
     engine::Handle<ServerInterface> m_playerServer;
+    engine::Handle<Input::VLInputController> m_inputController;
+    std::unique_ptr<Network::NetworkSettingsManager> m_networkSettingsManager;
+    std::unique_ptr<ServerManager> m_serverManager;
+    std::unique_ptr<MarketManager> m_marketManager;
     std::unique_ptr<VLGameCore::Progress::ProgressManager> m_progressManager;
     std::unique_ptr<VLGameCore::Bank::BaseBank> m_baseBank;
     std::unique_ptr<VLGameSettings::GameSettingsManager> m_gameSettingsManager;

@@ -64,7 +64,10 @@ void AudioChannel::Pause(float time) {
     if (!source) return;
     StopFade();
     if (engine::Mathf::Approximately(time, 0.0f) || !(time > 0.0f)) source->Pause();
-    else StartFade(PauseFade(engine::Handle<AudioChannel>(this), 0.0f, time));
+    else {
+        StartFade(PauseFade(engine::Handle<AudioChannel>(this), 0.0f, time));
+        m_fadeEndsPaused = true;
+    }
 }
 
 void AudioChannel::Unpause(float time) {
@@ -79,6 +82,9 @@ void AudioChannel::Unpause(float time) {
 void AudioChannel::SetVolumeInTime(float volume, float time) {
     engine::AudioSource* source = m_audioSource.get();
     if (!source) return;
+    // A pause always ends paused: a volume change that replaces a running
+    // fade-out completes the pause at once, then applies its volume.
+    if (m_fadeEndsPaused && m_pauseFn.IsRunning()) source->Pause();
     StopFade();
     if (!(time > 0.0f)) source->SetVolume(volume);
     else StartFade(VolumeFade(engine::Handle<AudioChannel>(this), volume, time));
@@ -87,6 +93,7 @@ void AudioChannel::SetVolumeInTime(float volume, float time) {
 void AudioChannel::StopFade() {
     StopCoroutine(m_pauseFn);
     m_pauseFn = engine::Coroutine();
+    m_fadeEndsPaused = false;
 }
 
 void AudioChannel::StartFade(engine::Task fade) { m_pauseFn = StartCoroutine(std::move(fade)); }

@@ -21,7 +21,9 @@ struct AudioClipReference;
 // with an audio source that outputs to one mixer group. A play's end callback
 // runs when that play's clip length has passed; a play that replaces it
 // (forced) cancels it. The channel runs one volume fade at a time: a new fade,
-// an immediate volume change or an immediate pause or resume replaces it.
+// an immediate volume change or an immediate pause or resume replaces it. A
+// volume change that replaces a pause's fade-out pauses the source at once
+// first, so a paused channel never keeps playing.
 class AudioChannel : public ZUDiru::Utils::BaseBehaviour {
 public:
     using Callback = std::function<void()>;
@@ -45,6 +47,7 @@ public:
     void Unpause(float time);
     bool GetChannelPaused() const { return m_channelPaused; }
     // Sets the source's volume at once (time 0 or less) or over time seconds of scaled time.
+    // During a pause's fade-out the source pauses at once first.
     void SetVolumeInTime(float volume, float time);
 
     // The base volume affects the next play only.
@@ -69,8 +72,9 @@ private:
     Callback m_callback;
     engine::Coroutine m_endWait;
     bool m_channelPaused = false;
-    // The running fade, if any.
+    // The running fade, if any, and whether it is a pause's fade-out.
     engine::Coroutine m_pauseFn;
+    bool m_fadeEndsPaused = false;
 };
 
 }  // namespace VLAudio

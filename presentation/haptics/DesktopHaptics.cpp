@@ -18,6 +18,7 @@ bool DesktopHaptics::IsSupported() { return m_systemMemoryMB >= MIN_SYSTEM_MEMOR
 
 void DesktopHaptics::Trigger(int32_t type) {
     Debugger::Log("Trigger() Desktop", SharedSystems::HAPTICS);
+    if (m_pulses.size() >= MAX_KEPT_PULSES) m_pulses.pop_front();
     m_pulses.push_back({type, engine::Time::realtimeSinceStartup(), engine::Time::frameCount()});
 }
 

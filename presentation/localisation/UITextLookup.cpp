@@ -42,6 +42,6 @@ void UITextLookup::Lookup() {
                 if (SUPPORTED_TEXT_COMPONENTS[i].write(*object, text)) break;
         }
     }
-    if (m_delegate) m_delegate->OnTextLocalised();
+    if (IDelegate* delegate = m_delegate.get()) delegate->OnTextLocalised();
     m_prevStringKey = m_stringKey;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Handle.h"
 
 namespace engine {
 class GameObject;
@@ -14,6 +15,8 @@ class GameObject;
 // it starts and again whenever the key changes.
 class UITextLookup : public engine::Behaviour {
 public:
+    // Implemented by a component (a screen, a widget); the lookup refers to it
+    // by handle, so a delegate destroyed first is simply no longer told.
     class IDelegate {
     public:
         virtual ~IDelegate() = default;
@@ -35,8 +38,7 @@ public:
 
     // Sets the key and looks it up (nothing when it is the key looked up last).
     void SetText(const std::string& key);
-    // Not owned; must outlive this component or be cleared.
-    void SetDelegate(IDelegate* delegate) { m_delegate = delegate; }
+    void SetDelegate(engine::Handle<IDelegate> delegate) { m_delegate = std::move(delegate); }
     const std::string& StringKey() const { return m_stringKey; }
 
 protected:
@@ -47,5 +49,5 @@ private:
 
     std::string m_stringKey;
     std::string m_prevStringKey;
-    IDelegate* m_delegate = nullptr;
+    engine::Handle<IDelegate> m_delegate;
 };

@@ -9,7 +9,7 @@
 
 namespace VLGameSettings {
 
-// Properties in slot order (getter, then setter).
+// Each property has a getter; the setters are for the adapters that build the tree.
 // EnableMetricAdaptiveAdSystem: the metric-adaptive interstitial cool-down instead of the fixed one.
 // MediatorJsonMaxCount: the ad providers' cap on the mediator's JSON data.
 #define VLGAMESETTINGS_ADS_PROPERTIES(X)                                  \

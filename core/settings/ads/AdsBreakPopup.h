@@ -4,7 +4,7 @@
 
 namespace VLGameSettings {
 
-// Properties in slot order (getter, then setter).
+// Each property has a getter; the setters are for the adapters that build the tree.
 // Int / RV: for an interstitial / for a rewarded video.
 // AutoplayIntAfterMs: ms until the interstitial plays by itself.
 // DelayUntilNoThanksMs: ms until the decline button shows.

@@ -6,7 +6,7 @@
 
 namespace VLGameSettings {
 
-// Properties in slot order (getter, then setter).
+// Each property has a getter; the setters are for the adapters that build the tree.
 // StartDelay: real-time ms after application start before the first interstitial.
 // GlobalCooldown: minimum ms between two interstitials.
 // StartDelayFirst: on the first boot, a second start delay (ms) that must also have passed.

@@ -4,7 +4,7 @@
 
 namespace VLGameSettings {
 
-// Properties in slot order (getter, then setter).
+// Each property has a getter; the setters are for the adapters that build the tree.
 // Location: matched against the name the caller gives.
 // Cooldown: minimum ms between two interstitials here.
 // Probability: chance of a consecutive interstitial here.

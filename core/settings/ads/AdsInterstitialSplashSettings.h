@@ -4,7 +4,7 @@
 
 namespace VLGameSettings {
 
-// Properties in slot order (getter, then setter).
+// Each property has a getter; the setters are for the adapters that build the tree.
 #define VLGAMESETTINGS_ADS_INTERSTITIAL_SPLASH_SETTINGS_PROPERTIES(X) \
     X(int32_t, StartShowingAfterBoots)                                \
     X(int32_t, ShowEveryXBoots)

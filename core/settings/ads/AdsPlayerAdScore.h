@@ -5,7 +5,7 @@
 
 namespace VLGameSettings {
 
-// Properties in slot order (getter, then setter).
+// Each property has a getter; the setters are for the adapters that build the tree.
 #define VLGAMESETTINGS_ADS_PLAYER_AD_SCORE_PROPERTIES(X) \
     X(int64_t, MaxAdTimeCompensationMs)                  \
     X(float, NoFillThresholdScaleFactor)                 \

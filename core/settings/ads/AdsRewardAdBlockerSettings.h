@@ -4,7 +4,7 @@
 
 namespace VLGameSettings {
 
-// Properties in slot order (getter, then setter).
+// Each property has a getter; the setters are for the adapters that build the tree.
 #define VLGAMESETTINGS_ADS_REWARD_AD_BLOCKER_SETTINGS_PROPERTIES(X) \
     X(bool, Enabled)                                                \
     X(int64_t, Duration)                                            \

@@ -5,7 +5,7 @@
 
 namespace VLGameSettings {
 
-// Properties in slot order (getter, then setter).
+// Each property has a getter; the setters are for the adapters that build the tree.
 // InterstitialCoolDown: minimum ms after a rewarded video before an interstitial.
 #define VLGAMESETTINGS_ADS_REWARD_ADS_PROPERTIES(X)         \
     X(int32_t, InterstitialCoolDown)                        \

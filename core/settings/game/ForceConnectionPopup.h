@@ -4,7 +4,7 @@
 
 namespace VLGameSettings {
 
-// Properties in slot order (getter, then setter).
+// Each property has a getter; the setters are for the adapters that build the tree.
 #define VLGAMESETTINGS_FORCE_CONNECTION_POPUP_PROPERTIES(X) \
     X(int32_t, ShowAfterXBoots)                             \
     X(int32_t, ShowAfterXSessions)                          \

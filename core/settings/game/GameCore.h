@@ -4,7 +4,7 @@
 
 namespace VLGameSettings {
 
-// Properties in slot order (getter, then setter).
+// Each property has a getter; the setters are for the adapters that build the tree.
 // TimeoutOnSubsequentBoots: ms the loading gate waits for settings on boots after the first.
 // ShowNoAds: show the no-ads button.
 #define VLGAMESETTINGS_GAME_CORE_PROPERTIES(X) \

@@ -4,7 +4,7 @@
 
 namespace VLGameSettings {
 
-// Properties in slot order (getter, then setter).
+// Each property has a getter; the setters are for the adapters that build the tree.
 // Native: use the platform's review prompt.
 // RatingReviewThreshold: star count from which the store is offered.
 #define VLGAMESETTINGS_RATING_PROPERTIES(X) \

@@ -4,7 +4,7 @@
 
 namespace VLGameSettings {
 
-// Properties in slot order (getter, then setter).
+// Each property has a getter; the setters are for the adapters that build the tree.
 #define VLGAMESETTINGS_SURVEY_PROPERTIES(X) \
     X(bool, Enabled)                        \
     X(Text, SurveyUrl)                      \

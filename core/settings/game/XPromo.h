@@ -4,7 +4,7 @@
 
 namespace VLGameSettings {
 
-// Properties in slot order (getter, then setter).
+// Each property has a getter; the setters are for the adapters that build the tree.
 // EnableLowEndDeviceSupportTest: run the low-end device tests.
 // NoFillCooldown: ms; 0 means the interstitial global cool-down applies.
 #define VLGAMESETTINGS_XPROMO_PROPERTIES(X) \

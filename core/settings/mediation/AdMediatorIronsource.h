@@ -5,7 +5,7 @@
 
 namespace VLGameSettings {
 
-// Properties in slot order (getter, then setter).
+// Each property has a getter; the setters are for the adapters that build the tree.
 #define VLGAMESETTINGS_AD_MEDIATOR_IRONSOURCE_PROPERTIES(X) \
     X(Section<AdsIronsourceAPSSettings>, APS)               \
     X(Text, AppKeyIos)                                      \

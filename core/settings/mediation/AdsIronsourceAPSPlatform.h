@@ -4,7 +4,7 @@
 
 namespace VLGameSettings {
 
-// Properties in slot order (getter, then setter).
+// Each property has a getter; the setters are for the adapters that build the tree.
 #define VLGAMESETTINGS_ADS_IRONSOURCE_APS_PLATFORM_PROPERTIES(X) \
     X(Text, AppKey)                                              \
     X(Text, InterstitialKey)                                     \

@@ -5,7 +5,7 @@
 
 namespace VLGameSettings {
 
-// Properties in slot order (getter, then setter).
+// Each property has a getter; the setters are for the adapters that build the tree.
 #define VLGAMESETTINGS_ADS_IRONSOURCE_APS_SETTINGS_PROPERTIES(X) \
     X(Section<AdsIronsourceAPSPlatform>, IOS)                    \
     X(Section<AdsIronsourceAPSPlatform>, Android)

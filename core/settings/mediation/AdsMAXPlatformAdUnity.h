@@ -4,7 +4,7 @@
 
 namespace VLGameSettings {
 
-// Properties in slot order (getter, then setter).
+// Each property has a getter; the setters are for the adapters that build the tree.
 // AdUnit: the mediation SDK's ad-unit identifier.
 #define VLGAMESETTINGS_ADS_MAX_PLATFORM_AD_UNITY_PROPERTIES(X) \
     X(Text, AdUnit)                                            \

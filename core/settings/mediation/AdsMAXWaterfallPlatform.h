@@ -5,7 +5,7 @@
 
 namespace VLGameSettings {
 
-// Properties in slot order (getter, then setter).
+// Each property has a getter; the setters are for the adapters that build the tree.
 #define VLGAMESETTINGS_ADS_MAX_WATERFALL_PLATFORM_PROPERTIES(X) \
     X(List<Section<AdsMAXPlatformAdUnity>>, Interstitial)       \
     X(List<Section<AdsMAXPlatformAdUnity>>, Reward)             \

@@ -4,7 +4,7 @@
 
 namespace VLGameSettings {
 
-// Properties in slot order (getter, then setter).
+// Each property has a getter; the setters are for the adapters that build the tree.
 #define VLGAMESETTINGS_ADS_MEDIATOR_OSTREL_PROPERTIES(X)  \
     X(Text, AppIdAndroid)                                 \
     X(Text, AppIdIOS)                                     \

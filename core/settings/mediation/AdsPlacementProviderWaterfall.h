@@ -4,7 +4,7 @@
 
 namespace VLGameSettings {
 
-// Properties in slot order (getter, then setter).
+// Each property has a getter; the setters are for the adapters that build the tree.
 #define VLGAMESETTINGS_ADS_PLACEMENT_PROVIDER_WATERFALL_PROPERTIES(X) \
     X(List<Text>, Interstitial)                                       \
     X(List<Text>, Playable)                                           \

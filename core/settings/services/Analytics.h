@@ -4,7 +4,7 @@
 
 namespace VLGameSettings {
 
-// Properties in slot order (getter, then setter).
+// Each property has a getter; the setters are for the adapters that build the tree.
 // CountToSend: number of cached events that triggers an upload.
 // DebugMode: debug analytics events are recorded only when set.
 #define VLGAMESETTINGS_ANALYTICS_PROPERTIES(X) \

@@ -5,7 +5,7 @@
 
 namespace VLGameSettings {
 
-// Properties in slot order (getter, then setter).
+// Each property has a getter; the setters are for the adapters that build the tree.
 // SystemDisableAfterHours: hours since install after which the attribution system no longer starts.
 // IdleThresholdSeconds: seconds without input after which gameplay time stops counting.
 #define VLGAMESETTINGS_APPS_FLYER_PROPERTIES(X)           \

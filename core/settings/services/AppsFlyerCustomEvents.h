@@ -4,7 +4,7 @@
 
 namespace VLGameSettings {
 
-// Properties in slot order (getter, then setter).
+// Each property has a getter; the setters are for the adapters that build the tree.
 #define VLGAMESETTINGS_APPS_FLYER_CUSTOM_EVENTS_PROPERTIES(X) \
     X(Text, EventName)                                        \
     X(bool, Enabled)                                          \

@@ -4,7 +4,7 @@
 
 namespace VLGameSettings {
 
-// Properties in slot order (getter, then setter).
+// Each property has a getter; the setters are for the adapters that build the tree.
 // EuCountries: region codes that need the consent form.
 #define VLGAMESETTINGS_GDPR_PROPERTIES(X) \
     X(bool, Enabled)                      \

@@ -4,7 +4,7 @@
 
 namespace VLGameSettings {
 
-// Properties in slot order (getter, then setter).
+// Each property has a getter; the setters are for the adapters that build the tree.
 // HuqCountries: region codes in which the location SDK may run.
 #define VLGAMESETTINGS_HUQ_PROPERTIES(X) \
     X(bool, Enabled)                     \

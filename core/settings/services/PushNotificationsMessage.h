@@ -4,7 +4,7 @@
 
 namespace VLGameSettings {
 
-// Properties in slot order (getter, then setter).
+// Each property has a getter; the setters are for the adapters that build the tree.
 // TimeMS: delay of the notification in ms.
 #define VLGAMESETTINGS_PUSH_NOTIFICATIONS_MESSAGE_PROPERTIES(X) \
     X(int64_t, TimeMS)                                          \

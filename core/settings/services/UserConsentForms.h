@@ -6,7 +6,7 @@
 
 namespace VLGameSettings {
 
-// Properties in slot order (getter, then setter).
+// Each property has a getter; the setters are for the adapters that build the tree.
 #define VLGAMESETTINGS_USER_CONSENT_FORMS_PROPERTIES(X) \
     X(Section<VLGameSettings::GDPR>, GDPR)              \
     X(Section<VLGameSettings::IDFA>, IDFA)

@@ -111,10 +111,9 @@ private:
 };
 
 // A backend plug-in that stamps its own parameter into every event.
-class ParamsServer : public engine::Behaviour,
-                     public ZUDiru::ServerInterface,
-                     public VLAnalytics::Analytics::ICustomAnalyticsParams {
+class ParamsServer : public ZUDiru::ServerInterface {
 public:
+    ZUDiru::IServer* GetServer() override { return nullptr; }
     void AddCustomAnalyticsParams(BaseSchema& schema) override {
         Journal().push_back("server.params " + schema.EventName());
         schema.GetDataDictionary().insert_or_assign("server_tag", ZUDiru::Utils::JsonValue("tagged"));

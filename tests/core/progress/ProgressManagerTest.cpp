@@ -374,20 +374,31 @@ TEST_F(ProgressManagerTest, EveryAdDurationAddsToTheStageAdTime) {
     EXPECT_EQ(Sent().back().Long("app_ad_time"), 2250);
 }
 
-// Fault: a stage cut off by the process end handed its saved durations to the next run's stage.
-TEST_F(ProgressManagerTest, EveryStartBeginsFromZeroEvenAfterAStageCutOffByQuitting) {
+// A stage cut off by the process end has not ended: the next run's start carries
+// on from its saved durations, and only a completion or failure starts them afresh.
+TEST_F(ProgressManagerTest, AStageCutOffByTheProcessEndKeepsItsSavedDurationsUntilItEnds) {
     Make().StartStage(-1, -1, "");
     Play(4.0);
     UseStatsManager::OnAdDisplayedDurationEvent.Invoke(2000);
     progress->DoOnApplicationPause(true);
     saveData->DoOnApplicationPause(true);  // the store writes after the tracker in the pause order
     Restart();
-    // The paused part is kept by the save data...
     EXPECT_EQ(SavedLong(BucketGameCore::CURRENT_LEVEL_DURATION), 4000);
     EXPECT_EQ(SavedLong(BucketGameCore::CURRENT_LEVEL_AD_WATCHED_DURATION), 2000);
     EXPECT_FALSE(Umbrella::Core()->GetBool(BucketGameCore::LAST_STAGE_COMPLETED));
 
-    // ...but the next run's stage is a new attempt and starts from nothing.
+    progress->StartStage(-1, -1, "");
+    EXPECT_EQ(SavedLong(BucketGameCore::CURRENT_LEVEL_DURATION), 4000);
+    EXPECT_EQ(SavedLong(BucketGameCore::CURRENT_LEVEL_AD_WATCHED_DURATION), 2000);
+    EXPECT_EQ(Lines("StartStage() last saved level duration : 4000, last saved level ad watched duration : 2000"),
+              1);
+    Play(1.0);
+    UseStatsManager::OnAdDisplayedDurationEvent.Invoke(500);
+    progress->FailStage(-1, -1, "");
+    EXPECT_EQ(Sent().back().Long("app_ad_time"), 2500);
+    EXPECT_EQ(Sent().back().Long("app_play_time"), 4000 + 1000 + 2500);
+
+    // After the failure the next start begins from zero.
     progress->StartStage(-1, -1, "");
     EXPECT_EQ(SavedLong(BucketGameCore::CURRENT_LEVEL_DURATION), 0);
     EXPECT_EQ(SavedLong(BucketGameCore::CURRENT_LEVEL_AD_WATCHED_DURATION), 0);

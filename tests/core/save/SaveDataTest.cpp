@@ -15,6 +15,7 @@
 #include "core/facade/SaveDataInterface.h"
 #include "core/save/SaveDataManager.h"
 #include "core/facade/ServerInterface.h"
+#include "engine/scene/GameObject.h"
 #include "platform/store/MemoryPreferenceStore.h"
 #include "platform/store/Prefs.h"
 
@@ -65,6 +66,7 @@ private:
 
 class TestServer : public ZUDiru::ServerInterface {
 public:
+    ZUDiru::IServer* GetServer() override { return nullptr; }
     BucketList GetServerBuckets() override {
         return {std::make_shared<TestBucket>("BUCKET_SERVER_TEST", std::vector<std::string>{"server_value"})};
     }
@@ -393,9 +395,9 @@ TEST_F(SaveDataTest, TransferMovesAKeyAndItsSubKeys) {
 
 TEST_F(SaveDataTest, PluginBucketsFollowTheSdkBucketsAndKeepTheirStoredData) {
     store->SetString("BUCKET_GAME_TEST", "{\"game_value\": 9}");
-    TestServer server;
+    engine::Handle<TestServer> server = engine::GameObject::Create("Server")->AddComponent<TestServer>();
     TestGame game;
-    auto save = Start(&game, {&server, nullptr});
+    auto save = Start(&game, {server.get(), nullptr});
 
     std::vector<std::string> keys;
     for (const auto& bucket : save->GetBuckets()) keys.push_back(bucket->GetBucketKey());

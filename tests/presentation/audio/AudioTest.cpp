@@ -491,6 +491,46 @@ TEST_F(AudioTest, ANewFadeReplacesTheRunningOne) {
     EXPECT_FALSE(source->isPlaying());
 }
 
+// Fault: a volume change during a pause's fade-out cancelled the fade, and the
+// channel marked paused went on playing.
+TEST_F(AudioTest, AVolumeChangeDuringAPauseFadeStillEndsPaused) {
+    AudioManager& audio = Make();
+    AudioClipReference music = Ref(30.0f);
+    audio.Play(&music, 1);
+    Frames(1);
+    AudioSource* source = SourceOf(1);
+    for (float changeTime : {0.0f, 0.5f}) {
+        SCOPED_TRACE(changeTime);
+        audio.UnpauseChannel(1, 0.0f);
+        audio.SetChannelVolumeInTime(1, 1.0f, 0.0f);
+        ASSERT_TRUE(source->isPlaying());
+
+        audio.PauseChannel(1, 1.0f);
+        Frames(1);
+        ASSERT_TRUE(source->isPlaying());
+        audio.SetChannelVolumeInTime(1, 0.6f, changeTime);
+        EXPECT_TRUE(source->isPaused());
+        const float pausedAt = source->time();
+        Frames(4);
+        EXPECT_TRUE(audio.GetChannel(1)->GetChannelPaused());
+        EXPECT_TRUE(source->isPaused());
+        EXPECT_FLOAT_EQ(source->time(), pausedAt);
+        EXPECT_FLOAT_EQ(source->volume(), 0.6f);
+    }
+
+    // A volume change on a playing channel leaves it playing, also after a
+    // finished fade-out and a new play on the still-marked channel.
+    audio.UnpauseChannel(1, 0.0f);
+    audio.SetChannelVolumeInTime(1, 0.2f, 0.0f);
+    EXPECT_TRUE(source->isPlaying());
+    audio.PauseChannel(1, 0.25f);
+    Frames(3);
+    EXPECT_TRUE(source->isPaused());
+    audio.Play(&music, 1, 0, true);
+    audio.SetChannelVolumeInTime(1, 1.0f, 0.0f);
+    EXPECT_TRUE(source->isPlaying());
+}
+
 TEST_F(AudioTest, AFadedUnpauseResumesAChannelPausedAtOnce) {
     AudioManager& audio = Make();
     AudioClipReference music = Ref(30.0f);

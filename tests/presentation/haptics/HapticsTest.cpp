@@ -429,3 +429,17 @@ TEST_F(HapticsTest, InstallersPublishBothServicesDuringStartUp) {
 }
 
 }  // namespace
+
+// Fault: the desktop back end kept every pulse of a session, without limit.
+TEST_F(HapticsTest, TheDesktopBackEndKeepsOnlyTheLatestPulses) {
+    DesktopHaptics desktop;
+    const int32_t total = static_cast<int32_t>(DesktopHaptics::MAX_KEPT_PULSES) + 44;
+    for (int32_t i = 0; i < total; ++i) desktop.Trigger(i);
+    ASSERT_EQ(desktop.Pulses().size(), DesktopHaptics::MAX_KEPT_PULSES);
+    EXPECT_EQ(desktop.Pulses().front().type, 44);
+    EXPECT_EQ(desktop.Pulses().back().type, total - 1);
+    desktop.ClearPulses();
+    desktop.Trigger(7);
+    ASSERT_EQ(desktop.Pulses().size(), 1u);
+    EXPECT_EQ(desktop.Pulses().front().type, 7);
+}

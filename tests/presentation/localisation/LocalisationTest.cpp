@@ -10,7 +10,9 @@
 
 #include "core/facade/Umbrella.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
 #include "engine/runtime/Log.h"
 #include "engine/math/Random.h"
 #include "engine/scene/Resources.h"
@@ -257,7 +259,7 @@ TEST_F(LocalisationTest, TheGamesEnglishTableHasEveryKey) {
     EXPECT_EQ(manager.GetString(std::string(LocalisationKeys::Generic_GameName)), "Timber Tumble");
 }
 
-class CountingDelegate : public UITextLookup::IDelegate {
+class CountingDelegate : public engine::Component, public UITextLookup::IDelegate {
 public:
     void OnTextLocalised() override { ++calls; }
     int calls = 0;
@@ -268,8 +270,8 @@ TEST_F(LocalisationTest, TextLookupFillsTheObjectsTextOncePerKey) {
     auto object = engine::GameObject::Create("Title");
     auto label = object->AddComponent<engine::UI::Text>();
     auto lookup = object->AddComponent<UITextLookup>("Generic.GameName");
-    CountingDelegate delegate;
-    lookup->SetDelegate(&delegate);
+    auto delegate = object->AddComponent<CountingDelegate>();
+    lookup->SetDelegate(engine::Handle<UITextLookup::IDelegate>(delegate.get()));
 
     // Started before the service exists: nothing yet, and the key is not spent.
     engine::Engine::Step(0.02);
@@ -279,13 +281,18 @@ TEST_F(LocalisationTest, TextLookupFillsTheObjectsTextOncePerKey) {
     VLLocalisation::Localisation::InitialiseLocalisationUmbrella(text);
     lookup->SetText("Generic.GameName");
     EXPECT_EQ(label->text(), "Timber Tumble");
-    EXPECT_EQ(delegate.calls, 1);
+    EXPECT_EQ(delegate->calls, 1);
 
     lookup->SetText("Generic.GameName");
-    EXPECT_EQ(delegate.calls, 1);
+    EXPECT_EQ(delegate->calls, 1);
     lookup->SetText("Generic.Missing");
     EXPECT_EQ(label->text(), kMissing);
-    EXPECT_EQ(delegate.calls, 2);
+    EXPECT_EQ(delegate->calls, 2);
+
+    // A delegate destroyed before the lookup is no longer told, and nothing dangles.
+    engine::Object::DestroyImmediate(delegate.get());
+    lookup->SetText("Generic.GameName");
+    EXPECT_EQ(label->text(), "Timber Tumble");
 
     // Other text kinds: the world text mesh before the rich texts.
     auto world = engine::GameObject::Create("World");
