@@ -1,0 +1,107 @@
+#include "engine/ui/controls/Toggle.h"
+
+#include <algorithm>
+
+#include "engine/ui/Graphic.h"
+
+namespace engine::UI {
+
+void Toggle::SetIsOn(bool value) { Set(value, true); }
+void Toggle::SetIsOnWithoutNotify(bool value) { Set(value, false); }
+
+void Toggle::Set(bool value, bool notify) {
+    if (m_isOn == value) return;
+    ToggleGroup* group = m_group.get();
+    bool inGroup = group && group->isActiveAndEnabled() && isActiveAndEnabled();
+    if (!value && inGroup && !group->allowSwitchOff() && !m_switchingOffForGroup) {
+        // The group needs one on; only another toggle going on turns this one off.
+        bool othersOn = false;
+        for (const Handle<Toggle>& t : group->ActiveToggles())
+            if (t.get() != this) othersOn = true;
+        if (!othersOn) return;
+    }
+    m_isOn = value;
+    if (value && inGroup) group->NotifyToggleOn(this, notify);
+    ShowMark();
+    if (notify) m_onValueChanged.Invoke(m_isOn);
+}
+
+void Toggle::ShowMark() {
+    if (Graphic* g = m_graphic.get()) {
+        Color t = g->tint();
+        g->SetTint({t.r, t.g, t.b, m_isOn ? 1.0f : 0.0f});
+    }
+}
+
+void Toggle::SetGraphic(Handle<Graphic> graphic) {
+    m_graphic = graphic;
+    ShowMark();
+}
+
+void Toggle::SetGroup(Handle<ToggleGroup> group) {
+    if (ToggleGroup* old = m_group.get()) old->UnregisterToggle(this);
+    m_group = group;
+    if (ToggleGroup* g = m_group.get(); g && isActiveAndEnabled()) {
+        g->RegisterToggle(this);
+        if (m_isOn) g->NotifyToggleOn(this);
+    }
+}
+
+void Toggle::OnPointerClick(PointerEventData&) {
+    if (!isActiveAndEnabled() || !IsInteractable()) return;
+    SetIsOn(!m_isOn);
+}
+
+void Toggle::OnEnable() {
+    Selectable::OnEnable();
+    if (ToggleGroup* g = m_group.get()) {
+        g->RegisterToggle(this);
+        if (m_isOn) g->NotifyToggleOn(this);
+    }
+    ShowMark();
+}
+
+void Toggle::OnDisable() {
+    if (ToggleGroup* g = m_group.get()) g->UnregisterToggle(this);
+    Selectable::OnDisable();
+}
+
+bool ToggleGroup::AnyTogglesOn() const { return !ActiveToggles().empty(); }
+
+std::vector<Handle<Toggle>> ToggleGroup::ActiveToggles() const {
+    std::vector<Handle<Toggle>> on;
+    for (const Handle<Toggle>& t : m_toggles)
+        if (t && t->isOn()) on.push_back(t);
+    return on;
+}
+
+void ToggleGroup::SetAllTogglesOff(bool notify) {
+    bool old = m_allowSwitchOff;
+    m_allowSwitchOff = true;
+    for (const Handle<Toggle>& t : std::vector<Handle<Toggle>>(m_toggles))
+        if (Toggle* toggle = t.get()) toggle->Set(false, notify);
+    m_allowSwitchOff = old;
+}
+
+void ToggleGroup::RegisterToggle(Toggle* toggle) {
+    if (!toggle) return;
+    for (const Handle<Toggle>& t : m_toggles)
+        if (t.get() == toggle) return;
+    m_toggles.emplace_back(toggle);
+}
+
+void ToggleGroup::UnregisterToggle(Toggle* toggle) {
+    std::erase_if(m_toggles, [toggle](const Handle<Toggle>& t) { return !t || t.get() == toggle; });
+}
+
+void ToggleGroup::NotifyToggleOn(Toggle* toggle, bool notify) {
+    for (const Handle<Toggle>& t : std::vector<Handle<Toggle>>(m_toggles)) {
+        Toggle* other = t.get();
+        if (!other || other == toggle || !other->isOn()) continue;
+        other->m_switchingOffForGroup = true;
+        other->Set(false, notify);
+        other->m_switchingOffForGroup = false;
+    }
+}
+
+}  // namespace engine::UI
