@@ -30,26 +30,43 @@ Rect RectTransform::RectIn(const Rect& parentRect) const {
 }
 
 Vector2 RectTransform::PivotPositionIn(const Rect& parentRect) const {
-    Vector2 local = transform()->localPosition().xy();
-    if (m_written && (local.x != m_writtenPosition.x || local.y != m_writtenPosition.y)) return local;
-    return AnchorReference(parentRect) + m_anchoredPosition;
+    return AnchorReference(parentRect) + anchoredPositionNow();
 }
 
-void RectTransform::AbsorbTransformMove(const Rect& parentRect) {
+bool RectTransform::MovedFromOutside() const {
     Vector2 local = transform()->localPosition().xy();
-    if (m_written && (local.x != m_writtenPosition.x || local.y != m_writtenPosition.y)) {
-        if (Finite(local)) m_anchoredPosition = local - AnchorReference(parentRect);
-        m_writtenPosition = local;
-    }
+    return m_written && (local.x != m_writtenPosition.x || local.y != m_writtenPosition.y) && Finite(local);
+}
+
+int32_t RectTransform::ParentId() const {
+    Transform* parent = transform()->parent();
+    return parent ? parent->GetInstanceID() : 0;
+}
+
+// An outside move is read against the parent's rectangle of the last write:
+// the mover placed the object in the layout it saw then. After a change of
+// parent (that kept the world position) it is read against the new parent.
+Vector2 RectTransform::anchoredPositionNow() const {
+    if (!MovedFromOutside()) return m_anchoredPosition;
+    Rect basis = ParentId() == m_writtenParentId ? m_writtenParentRect : parentRect();
+    return transform()->localPosition().xy() - AnchorReference(basis);
+}
+
+void RectTransform::AbsorbTransformMove() {
+    if (!MovedFromOutside()) return;
+    m_anchoredPosition = anchoredPositionNow();
+    m_writtenPosition = transform()->localPosition().xy();
 }
 
 void RectTransform::SyncToParent(const Rect& parentRect) {
-    AbsorbTransformMove(parentRect);
+    AbsorbTransformMove();
     Vector2 desired = AnchorReference(parentRect) + m_anchoredPosition;
     Vector3 local = transform()->localPosition();
     if (local.x != desired.x || local.y != desired.y) transform()->SetLocalPosition({desired.x, desired.y, local.z});
     m_written = true;
     m_writtenPosition = desired;
+    m_writtenParentRect = parentRect;
+    m_writtenParentId = ParentId();
 }
 
 void RectTransform::DriveAsRootCanvas(Vector2 size, Vector2 screenCentre, float scale) {
@@ -64,6 +81,8 @@ void RectTransform::DriveAsRootCanvas(Vector2 size, Vector2 screenCentre, float 
     if (s.x != scale || s.y != scale) t->SetLocalScale({scale, scale, s.z});
     m_written = true;
     m_writtenPosition = screenCentre;
+    m_writtenParentRect = {};
+    m_writtenParentId = ParentId();
 }
 
 Rect RectTransform::parentRect() const {
@@ -71,22 +90,17 @@ Rect RectTransform::parentRect() const {
     return parent ? detail::GeometryOf(parent).localRect : Rect{};
 }
 
-Vector2 RectTransform::anchoredPosition() const {
-    Vector2 local = transform()->localPosition().xy();
-    if (m_written && (local.x != m_writtenPosition.x || local.y != m_writtenPosition.y) && Finite(local))
-        return local - AnchorReference(parentRect());
-    return m_anchoredPosition;
-}
+Vector2 RectTransform::anchoredPosition() const { return anchoredPositionNow(); }
 
-Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Mul(m_sizeDelta, m_pivot); }
-Vector2 RectTransform::offsetMax() const { return anchoredPosition() + Mul(m_sizeDelta, Vector2::one() - m_pivot); }
+Vector2 RectTransform::offsetMin() const { return anchoredPositionNow() - Mul(m_sizeDelta, m_pivot); }
+Vector2 RectTransform::offsetMax() const { return anchoredPositionNow() + Mul(m_sizeDelta, Vector2::one() - m_pivot); }
 
 // Every setter first takes over an outside move of the Transform (so it is
 // not lost), changes the fields, then writes the Transform again.
 template <class F>
 void RectTransform::Edit(F&& change) {
     Rect parent = parentRect();
-    AbsorbTransformMove(parent);
+    AbsorbTransformMove();
     change(parent);
     if (!IsRootCanvasObject(this)) SyncToParent(parent);
 }

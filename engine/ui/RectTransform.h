@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "engine/math/Math.h"
 #include "engine/math/Rect.h"
@@ -90,8 +91,11 @@ public:
 
 private:
     Vector2 AnchorReference(const Rect& parentRect) const;
+    bool MovedFromOutside() const;
+    int32_t ParentId() const;
+    Vector2 anchoredPositionNow() const;
     // Folds an outside move of the Transform into the anchored position.
-    void AbsorbTransformMove(const Rect& parentRect);
+    void AbsorbTransformMove();
     template <class F>
     void Edit(F&& change);
 
@@ -104,6 +108,8 @@ private:
     // something else moved it.
     bool m_written = false;
     Vector2 m_writtenPosition;
+    Rect m_writtenParentRect;
+    int32_t m_writtenParentId = 0;
 };
 
 // Conversions between screen pixels and UI rectangles.

@@ -34,6 +34,8 @@ ScrollRect::ScrollRect(const ScrollRect& other)
       m_decelerationRate(other.m_decelerationRate),
       m_onValueChanged(other.m_onValueChanged) {}
 
+Handle<RectTransform> ScrollRect::rectTransform() const { return GetComponent<RectTransform>(); }
+
 RectTransform* ScrollRect::viewRect() const {
     if (RectTransform* v = m_viewport.get()) return v;
     return detail::Find<RectTransform>(gameObject());

@@ -33,6 +33,7 @@ public:
     // Configuration is copied; a drag in progress is not.
     ScrollRect(const ScrollRect& other);
 
+    Handle<RectTransform> rectTransform() const;
     Handle<RectTransform> content() const { return m_content; }
     void SetContent(Handle<RectTransform> content) { m_content = content; }
     Handle<RectTransform> viewport() const { return m_viewport; }

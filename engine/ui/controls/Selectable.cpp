@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine::UI {
 
@@ -13,6 +14,8 @@ Selectable::Selectable(const Selectable& other)
       m_targetGraphic(other.m_targetGraphic),
       m_transition(other.m_transition),
       m_colors(other.m_colors) {}
+
+Handle<RectTransform> Selectable::rectTransform() const { return GetComponent<RectTransform>(); }
 
 void Selectable::SetInteractable(bool value) {
     m_interactable = value;

@@ -8,6 +8,7 @@
 namespace engine::UI {
 
 class Graphic;
+class RectTransform;
 
 // Base of the interactive UI controls (buttons, toggles, sliders). Tracks the
 // finger on it and shows the state through its target graphic's tint:
@@ -30,6 +31,8 @@ public:
     Selectable() = default;
     // Configuration is copied; the finger state is not.
     Selectable(const Selectable& other);
+
+    Handle<RectTransform> rectTransform() const;
 
     bool interactable() const { return m_interactable; }
     void SetInteractable(bool value);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine::UI {
@@ -28,6 +29,11 @@ void Toggle::Set(bool value, bool notify) {
 
 void Toggle::ShowMark() {
     if (Graphic* g = m_graphic.get()) {
+        // A group on the mark's object fades the mark with what it holds (a knob, say).
+        if (Handle<CanvasGroup> group = g->GetComponent<CanvasGroup>()) {
+            group->SetAlpha(m_isOn ? 1.0f : 0.0f);
+            return;
+        }
         Color t = g->tint();
         g->SetTint({t.r, t.g, t.b, m_isOn ? 1.0f : 0.0f});
     }

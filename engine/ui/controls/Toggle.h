@@ -12,7 +12,9 @@ class Graphic;
 class ToggleGroup;
 
 // An on/off switch: a click flips it (a toggle of a group that does not
-// allow "none" stays on). Its mark graphic is shown only while it is on.
+// allow "none" stays on). Its mark graphic is shown only while it is on
+// (through a canvas group on the mark's object when there is one, so the
+// mark's children go with it; else through the mark's tint).
 class Toggle : public Selectable, public IPointerClickHandler {
 public:
     using ToggleEvent = UIEvent<bool>;
