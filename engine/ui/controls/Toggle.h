@@ -1,7 +1,5 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/scene/Handle.h"
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/events/UIEvent.h"
@@ -50,30 +48,6 @@ private:
     ToggleEvent m_onValueChanged;
     Handle<Graphic> m_graphic;
     Handle<ToggleGroup> m_group;
-};
-
-// Keeps at most one of its toggles on.
-class ToggleGroup : public Behaviour {
-public:
-    ToggleGroup() = default;
-    ToggleGroup(const ToggleGroup& other) : Behaviour(other), m_allowSwitchOff(other.m_allowSwitchOff) {}
-
-    // Whether the toggle that is on may be switched off, leaving none on.
-    bool allowSwitchOff() const { return m_allowSwitchOff; }
-    void SetAllowSwitchOff(bool value) { m_allowSwitchOff = value; }
-
-    bool AnyTogglesOn() const;
-    std::vector<Handle<Toggle>> ActiveToggles() const;
-    void SetAllTogglesOff(bool notify = true);
-
-    void RegisterToggle(Toggle* toggle);
-    void UnregisterToggle(Toggle* toggle);
-    // A toggle of the group went on: the others go off.
-    void NotifyToggleOn(Toggle* toggle, bool notify = true);
-
-private:
-    bool m_allowSwitchOff = false;
-    std::vector<Handle<Toggle>> m_toggles;
 };
 
 }  // namespace engine::UI

@@ -16,6 +16,7 @@
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIInternal.h"
 #include "engine/ui/controls/Selectable.h"
+#include "engine/ui/events/ExecuteEvents.h"
 #include "engine/ui/events/PointerEvents.h"
 
 namespace engine::UI::detail {

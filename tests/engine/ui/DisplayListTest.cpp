@@ -8,7 +8,7 @@
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/UIEventSystem.h"
-#include "engine/ui/UIFactory.h"
+#include "engine/ui/factory/UIFactory.h"
 #include "engine/ui/UIText.h"
 #include "engine/ui/controls/Button.h"
 #include "tests/engine/ui/UIFixture.h"

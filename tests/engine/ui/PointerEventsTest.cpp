@@ -8,6 +8,7 @@
 #include "engine/ui/UIText.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Toggle.h"
+#include "engine/ui/controls/ToggleGroup.h"
 #include "tests/engine/ui/UIFixture.h"
 
 using namespace engine;

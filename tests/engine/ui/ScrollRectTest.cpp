@@ -3,7 +3,7 @@
 
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/UIEventSystem.h"
-#include "engine/ui/UIFactory.h"
+#include "engine/ui/factory/UIFactory.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/controls/Slider.h"

@@ -1,4 +1,4 @@
-#include "engine/ui/UIFactory.h"
+#include "engine/ui/factory/UIFactory.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "engine/ui/events/PointerEvents.h"
+#include "engine/ui/events/ExecuteEvents.h"
 
 #include "engine/runtime/Log.h"
 

@@ -17,6 +17,7 @@
 #include "engine/ui/controls/ScrollRect.h"
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/controls/Toggle.h"
+#include "engine/ui/controls/ToggleGroup.h"
 
 namespace engine {
 class Transform;
