@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
+#include "engine/scene/Templates.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/UIEventSystem.h"
@@ -280,6 +281,40 @@ TEST_F(PointerEventsTest, TogglesFlipAndGroupsKeepOneOn) {
     toggles[2]->SetIsOn(true);
     toggles[2]->SetIsOnWithoutNotify(false);
     EXPECT_EQ(changes.back(), "2+");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PointerEventsTest, PopUpFromATemplateAndCopiesOfLiveControlsWork) {
+    auto canvas = MakeCanvas("Canvas");
+    int closes = 0;
+    Templates::Register("Prefabs/Popups/PopUp-Test", [&closes] {
+        auto root = GameObject::Create("PopUp-Test");
+        auto rt = root->AddComponent<RectTransform>();
+        rt->SetAnchors({0, 0}, {0, 0});
+        rt->SetPivot({0, 0});
+        rt->SetAnchoredPosition({100, 100});
+        rt->SetSizeDelta({300, 300});
+        root->AddComponent<Image>();
+        auto close = MakeBox("Close", root->transform(), 200, 200, 100, 100);
+        close->gameObject()->AddComponent<Button>()->onClick().AddListener([&closes] { ++closes; });
+        return root;
+    });
+    auto popup = Object::Instantiate("Prefabs/Popups/PopUp-Test", canvas->transform());
+    ASSERT_TRUE(popup);
+    Tap(350, 350);
+    EXPECT_EQ(closes, 1);
+    // The body takes presses that miss the button.
+    EXPECT_EQ(HitName(150, 150), "PopUp-Test(Clone)");
+
+    // A copy of the live pop-up keeps its place, look and listeners.
+    auto copy = Object::Instantiate(popup.get(), canvas->transform());
+    copy->GetComponent<RectTransform>()->SetAnchoredPosition({100, 600});
+    Tap(350, 850);
+    EXPECT_EQ(closes, 2);
+    EXPECT_EQ(HitName(350, 350), "Close");
 }
 
 }  // namespace
