@@ -49,6 +49,9 @@ void RunFrame() {
         TimeEndFixedStep();
     }
 
+    SetPhase(Phase::UIEvents);
+    UIDispatchPointers();
+
     SetPhase(Phase::Update);
     Lifecycle::RunUpdate();
     SetPhase(Phase::Tasks);
@@ -61,8 +64,11 @@ void RunFrame() {
     Lifecycle::RunLateUpdate();
     SetPhase(Phase::AfterLateUpdate);
     RunHooks(FramePhase::AfterLateUpdate);
+    SetPhase(Phase::Layout);
+    UILayout();
 
     SetPhase(Phase::Render);
+    RenderFrame();
     RunHooks(FramePhase::Render);
     SetPhase(Phase::EndOfFrameTasks);
     TasksRunEndOfFrame();
@@ -148,6 +154,8 @@ void Engine::Reset() {
     detail::ScenesReset();
     Resources::SetContentRoot("");
     FrameHooks::Clear();
+    detail::UIReset();
+    detail::RenderReset();
     Input::Clear();
     Screen::Reset();
     detail::TimeReset();

@@ -17,17 +17,21 @@
 //   1. input snapshot; scene phase (pending loads/unloads); FrameStart hooks
 //   2. Start for behaviours enabled since the last frame
 //   3. fixed steps (accumulated fixedDeltaTime): FixedUpdate, fixed-step tasks, PhysicsStep hooks
-//   4. Update; tasks resume (next frame, timed waits, frame counts, predicates)
+//   4. UI pointer events (layout first; presses, drags, clicks, selection), so
+//      Update sees this frame's clicks; Update; tasks resume (next frame, timed
+//      waits, frame counts, predicates)
 //   5. Animate hooks (animators, tweens)
-//   6. LateUpdate; AfterLateUpdate hooks (main-thread dispatcher)
-//   7. Render hooks; end-of-frame tasks; EndOfFrame hooks
+//   6. LateUpdate; AfterLateUpdate hooks (main-thread dispatcher); UI layout pass
+//   7. the display list is built (render callbacks and canvases, read only);
+//      Render hooks; end-of-frame tasks; EndOfFrame hooks
 //   8. deferred destroys
 //   (after the first frame: the initial focus gain)
 //
 // Tests: call Engine::Reset() in SetUp and again in TearDown. It destroys
 // every object (with OnDisable/OnDestroy) and every task frame, clears scenes
-// and their registry, templates, frame and load hooks, the resource cache and
-// input, resets Time and Random (seed 0) and installs a ManualClock in
+// and their registry, templates, frame and load hooks, the resource cache,
+// input, the UI's pointer state and canvas registry, the render callbacks and
+// the last display list, resets Time and Random (seed 0) and installs a ManualClock in
 // auto-advance mode, so Step(dt) moves realtimeSinceStartup and the wall
 // clock by exactly dt and every run is deterministic. The log sink is left
 // alone. Whatever callbacks and task locals point at must outlive the Reset

@@ -11,6 +11,10 @@
 #include "engine/scene/Handle.h"
 #include "engine/tasks/Task.h"
 
+namespace engine::render {
+struct DisplayList;
+}
+
 namespace engine {
 class Object;
 class GameObject;
@@ -28,11 +32,13 @@ enum class Phase {
     FixedUpdate,
     FixedTasks,
     PhysicsStep,
+    UIEvents,
     Update,
     Tasks,
     Animate,
     LateUpdate,
     AfterLateUpdate,
+    Layout,
     Render,
     EndOfFrameTasks,
     EndOfFrame,
@@ -71,6 +77,21 @@ void TasksStopAll();
 void TasksRunFixed();
 void TasksRunFrame();
 void TasksRunEndOfFrame();
+
+// UI: pointer events to the canvases (after the fixed steps, before Update),
+// the layout pass (after LateUpdate), and one drawing pass per drawn canvas.
+struct UIRenderPass {
+    int32_t depth = 0;
+    std::function<void(render::DisplayList&)> draw;
+};
+void UIDispatchPointers();
+void UILayout();
+void UICollectRenderPasses(std::vector<UIRenderPass>& out);
+void UIReset();
+
+// Render: builds the frame's display list (render phase, before the Render hooks).
+void RenderFrame();
+void RenderReset();
 
 // Templates
 void TemplatesReset();

@@ -38,16 +38,23 @@ private:
 
 namespace UI {
 
-// Rich text in the UI (markup, distance-field fonts).
-class RichText : public Graphic {
+// The text without its markup tags (<b>, </color>, <size=40> and the like).
+std::string StripRichTextTags(const std::string& text);
+
+// Rich text in the UI (markup, distance-field fonts). Drawn as plain text in
+// the graphic's colour; the tags are dropped. Not a touch target unless asked.
+class RichText : public Graphic, public TextSettings {
 public:
-    RichText() = default;
+    RichText() { SetRaycastTarget(false); }
     RichText(const RichText&) = default;
 
     const std::string& text() const { return m_text; }
     void SetText(std::string text) { m_text = std::move(text); }
     const std::shared_ptr<RichFontAsset>& font() const { return m_font; }
     void SetFont(std::shared_ptr<RichFontAsset> font) { m_font = std::move(font); }
+
+    void PopulateDrawCommands(const GraphicDrawContext& context, std::vector<render::DrawCommand>& out) const override;
+    Vector2 preferredSize() const override;
 
 private:
     std::string m_text;

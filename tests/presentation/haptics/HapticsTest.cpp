@@ -19,6 +19,9 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEventSystem.h"
 #include "platform/store/MemoryPreferenceStore.h"
 #include "platform/store/Prefs.h"
@@ -361,10 +364,15 @@ TEST_F(HapticsTest, PressingAnInteractiveControlGivesASelectionPulse) {
         haptics.SetHapticsEnable(c.enabled);
         Umbrella::Haptics()->SetAutoTriggerOnUIClick(c.autoTrigger);
         auto eventSystem = engine::GameObject::Create("EventSystem")->AddComponent<engine::UI::EventSystem>();
+        // The press selects the control under it before Update.
+        auto canvas = engine::GameObject::Create("Canvas");
+        canvas->AddComponent<engine::UI::Canvas>();
         auto control = engine::GameObject::Create(c.name);
+        control->transform()->SetParent(canvas->transform(), false);
         control->SetTag(c.tag);
+        control->AddComponent<engine::UI::RectTransform>()->SetFullStretch();
+        control->AddComponent<engine::UI::Image>();
         if (c.selectable) control->AddComponent<engine::UI::Selectable>();
-        eventSystem->SetSelectedGameObject(control);
         lines.clear();
 
         if (c.pressed) engine::Input::FeedPointer(0, engine::PointerAction::Down, 10.0f, 10.0f);
@@ -381,7 +389,7 @@ TEST_F(HapticsTest, PressingAnInteractiveControlGivesASelectionPulse) {
         Play(kDt);
         engine::Object::DestroyImmediate(manager->gameObject());
         engine::Object::DestroyImmediate(eventSystem->gameObject());
-        engine::Object::DestroyImmediate(control.get());
+        engine::Object::DestroyImmediate(canvas.get());
     }
 
     // No event system: no pulse.

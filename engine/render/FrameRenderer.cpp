@@ -1,0 +1,105 @@
+#include "engine/render/FrameRenderer.h"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "engine/runtime/EngineInternal.h"
+#include "engine/runtime/Event.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Screen.h"
+
+namespace engine::render {
+
+namespace {
+
+struct Callback {
+    RenderCallbackToken token = 0;
+    int32_t depth = 0;
+    RenderCallback draw;
+};
+
+struct RendererState {
+    std::vector<Callback> callbacks;
+    DisplayList last;
+    Color clear{0.0f, 0.0f, 0.0f, 1.0f};
+    int64_t frames = 0;
+};
+
+RendererState& S() {
+    static RendererState s;
+    return s;
+}
+
+void RunGuarded(const std::function<void(DisplayList&)>& draw, DisplayList& list, const char* what) {
+    try {
+        draw(list);
+    } catch (...) {
+        Log::Error(std::string(what) + " failed: " + engine::detail::DescribeException(std::current_exception()));
+    }
+}
+
+}  // namespace
+
+RenderCallbackToken FrameRenderer::AddRenderCallback(int32_t depth, RenderCallback callback) {
+    if (!callback) return 0;
+    RenderCallbackToken token = engine::detail::NextEventToken();
+    S().callbacks.push_back({token, depth, std::move(callback)});
+    return token;
+}
+
+bool FrameRenderer::RemoveRenderCallback(RenderCallbackToken token) {
+    if (token == 0) return false;
+    return std::erase_if(S().callbacks, [token](const Callback& c) { return c.token == token; }) > 0;
+}
+
+const DisplayList& FrameRenderer::LastDisplayList() { return S().last; }
+int64_t FrameRenderer::builtFrames() { return S().frames; }
+Color FrameRenderer::clearColor() { return S().clear; }
+void FrameRenderer::SetClearColor(Color color) { S().clear = color; }
+
+const DisplayList& LastDisplayList() { return FrameRenderer::LastDisplayList(); }
+
+}  // namespace engine::render
+
+namespace engine::detail {
+
+void RenderFrame() {
+    using namespace engine::render;
+    RendererState& s = engine::render::S();
+    struct Pass {
+        int32_t depth;
+        int rank;  // callbacks before canvases of the same depth
+        size_t order;
+        std::function<void(DisplayList&)> draw;
+        const char* what;
+    };
+    std::vector<Pass> passes;
+    for (size_t i = 0; i < s.callbacks.size(); ++i)
+        passes.push_back({s.callbacks[i].depth, 0, i, s.callbacks[i].draw, "A render callback"});
+    std::vector<UIRenderPass> ui;
+    try {
+        UICollectRenderPasses(ui);
+    } catch (...) {
+        Log::Error("Collecting the canvases failed: " + DescribeException(std::current_exception()));
+    }
+    for (size_t i = 0; i < ui.size(); ++i) passes.push_back({ui[i].depth, 1, i, std::move(ui[i].draw), "Drawing a canvas"});
+    std::stable_sort(passes.begin(), passes.end(), [](const Pass& a, const Pass& b) {
+        if (a.depth != b.depth) return a.depth < b.depth;
+        if (a.rank != b.rank) return a.rank < b.rank;
+        return a.order < b.order;
+    });
+
+    DisplayList list;
+    list.screenWidth = Screen::width();
+    list.screenHeight = Screen::height();
+    list.clearColor = s.clear;
+    for (const Pass& p : passes) RunGuarded(p.draw, list, p.what);
+    s.last = std::move(list);
+    ++s.frames;
+}
+
+void RenderReset() { engine::render::S() = {}; }
+
+}  // namespace engine::detail
