@@ -128,6 +128,8 @@ int RunProgram(const ProgramOptions& options) {
         window = std::make_unique<Window>();
         if (!window->Open("Timber Tumble", 540, 960)) window.reset();
     }
+    // Links leave the program only when a player sits at a window; headless runs just journal them.
+    if (window) engine::Application::SetUrlOpener(engine::Application::SystemUrlOpener());
 
     engine::Engine::Boot(kFirstScene);
     if (window) RunWindowed(*window);
