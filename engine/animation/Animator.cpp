@@ -4,7 +4,6 @@
 #include <cmath>
 #include <exception>
 
-#include "engine/runtime/FrameHooks.h"
 #include "engine/runtime/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -18,17 +17,6 @@ struct AnimatorDriver {
     static std::vector<Animator*>& Enabled() {
         static std::vector<Animator*> list;
         return list;
-    }
-    // Expires when the frame hooks drop our handler (Engine::Reset clears them).
-    static std::weak_ptr<int>& HookAlive() {
-        static std::weak_ptr<int> alive;
-        return alive;
-    }
-    static void EnsureHooked() {
-        if (!HookAlive().expired()) return;
-        auto alive = std::make_shared<int>(0);
-        HookAlive() = alive;
-        FrameHooks::On(FramePhase::Animate).Subscribe([alive] { Tick(); });
     }
     static void Tick() {
         // Handlers may enable, disable or destroy animators: walk a snapshot of handles.
@@ -73,6 +61,8 @@ bool Holds(const AnimatorCondition& c, const AnimatorParameter& p, float f, int3
     return false;
 }
 }  // namespace
+
+void Animator::AdvanceAll() { AnimatorDriver::Tick(); }
 
 bool AnimatorStateInfo::IsName(std::string_view name) const {
     const int32_t h = AnimatorHash(name);
@@ -122,10 +112,7 @@ void Animator::Rebind() {
 
 void Animator::SetSpeed(float speed) { m_speed = std::isfinite(speed) ? speed : 0.0f; }
 
-void Animator::OnEnable() {
-    AnimatorDriver::Enabled().push_back(this);
-    AnimatorDriver::EnsureHooked();
-}
+void Animator::OnEnable() { AnimatorDriver::Enabled().push_back(this); }
 
 void Animator::OnDisable() { std::erase(AnimatorDriver::Enabled(), this); }
 void Animator::OnDestroy() { std::erase(AnimatorDriver::Enabled(), this); }

@@ -169,6 +169,10 @@ public:
     // Back to the default states and parameter values; pending requests dropped.
     void Rebind();
 
+    // The frame's advance of every enabled animator; the engine calls it at
+    // the start of the Animate phase, before the Animate hooks (tweens).
+    static void AdvanceAll();
+
     // Whether the last advance set the object's local position.
     bool lastAdvanceWrotePosition() const { return m_wrotePosition; }
 

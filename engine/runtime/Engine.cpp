@@ -1,5 +1,6 @@
 #include "engine/runtime/Engine.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/camera/Camera.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/runtime/AppState.h"
@@ -58,6 +59,7 @@ void RunFrame() {
     TasksRunFrame();
 
     SetPhase(Phase::Animate);
+    Animator::AdvanceAll();
     RunHooks(FramePhase::Animate);
 
     SetPhase(Phase::LateUpdate);

@@ -18,7 +18,7 @@
 //   2. Start for behaviours enabled since the last frame
 //   3. fixed steps (accumulated fixedDeltaTime): FixedUpdate, fixed-step tasks, PhysicsStep hooks
 //   4. Update; tasks resume (next frame, timed waits, frame counts, predicates)
-//   5. Animate hooks (animators, tweens)
+//   5. animators advance (Animator::AdvanceAll), then the Animate hooks (tweens)
 //   6. LateUpdate; AfterLateUpdate hooks (main-thread dispatcher)
 //   7. Render hooks; end-of-frame tasks; EndOfFrame hooks
 //   8. deferred destroys

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/animation/Animator.h"
+#include "engine/runtime/FrameHooks.h"
 #include "engine/scene/Resources.h"
 #include "engine/time/Time.h"
 #include "tests/engine/runtime/EngineFixture.h"
@@ -262,9 +263,13 @@ TEST_F(AnimatorTest, SpeedScalesTimeAndDisabledAnimatorsAreFrozen) {
 TEST_F(AnimatorTest, AdvancesInTheAnimatePhaseOnScaledOrUnscaledTime) {
     auto probe = go->AddComponent<PhaseProbe>();
     probe->animator = animator;
+    std::vector<float> inAnimateHooks;  // where tweens run: after the animators
+    FrameHooks::On(FramePhase::Animate).Subscribe(
+        [&] { inAnimateHooks.push_back(animator->GetCurrentAnimatorStateInfo(0).normalizedTime); });
     animator->Play("Loop");
     Frames(3, kDt);
     EXPECT_EQ(probe->inUpdate, (std::vector<float>{0.0f, 0.25f, 0.5f}));
+    EXPECT_EQ(inAnimateHooks, (std::vector<float>{0.25f, 0.5f, 0.75f}));
     EXPECT_EQ(probe->inLateUpdate, (std::vector<float>{0.25f, 0.5f, 0.75f}));
 
     Time::SetTimeScale(0.0f);
