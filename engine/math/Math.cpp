@@ -75,6 +75,17 @@ Vector3 Vector3::Project(Vector3 vector, Vector3 onNormal) {
 
 Vector3 Vector3::ProjectOnPlane(Vector3 vector, Vector3 planeNormal) { return vector - Project(vector, planeNormal); }
 
+void Vector3::OrthoNormalize(Vector3& normal, Vector3& tangent) {
+    normal = normal.normalized();
+    if (normal.sqrMagnitude() == 0.0f) normal = forward();
+    Vector3 t = tangent - normal * Dot(normal, tangent);
+    if (t.sqrMagnitude() < 1e-10f) {
+        t = Cross(normal, right());
+        if (t.sqrMagnitude() < 1e-10f) t = Cross(normal, up());
+    }
+    tangent = t.normalized();
+}
+
 Quaternion operator*(Quaternion a, Quaternion b) {
     return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y,
             a.w * b.y + a.y * b.w + a.z * b.x - a.x * b.z,

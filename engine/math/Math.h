@@ -108,6 +108,9 @@ struct Vector3 {
     }
     static Vector3 Project(Vector3 vector, Vector3 onNormal);
     static Vector3 ProjectOnPlane(Vector3 vector, Vector3 planeNormal);
+    // Gram-Schmidt: normal made unit length, tangent made square to it and unit
+    // length (a tangent along the normal is replaced by some square direction).
+    static void OrthoNormalize(Vector3& normal, Vector3& tangent);
 };
 
 constexpr Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }

@@ -135,6 +135,15 @@ TEST(QuaternionTest, LookRotationTurnsForwardOntoTheGivenDirection) {
     ExpectNear(Quaternion::FromToRotation({1, 0, 0}, {0, 1, 0}) * Vector3(1, 0, 0), {0, 1, 0});
     ExpectNear(Quaternion::FromToRotation({1, 0, 0}, {-2, 0, 0}) * Vector3(1, 0, 0), {-1, 0, 0});
     EXPECT_TRUE(Quaternion::FromToRotation({0, 0, 0}, {1, 0, 0}) == Quaternion::identity());
+
+    Vector3 n(0, 3, 0), t(2, 2, 0);
+    Vector3::OrthoNormalize(n, t);
+    ExpectNear(n, {0, 1, 0});
+    ExpectNear(t, {1, 0, 0});
+    Vector3 n2(0, 0, 2), t2(0, 0, 5);  // tangent along the normal
+    Vector3::OrthoNormalize(n2, t2);
+    EXPECT_NEAR(Vector3::Dot(n2, t2), 0.0f, 1e-6f);
+    EXPECT_NEAR(t2.magnitude(), 1.0f, 1e-6f);
 }
 
 TEST(MatrixTest, ProjectionsMapTheirVolumeOntoClipSpace) {
