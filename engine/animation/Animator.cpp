@@ -443,38 +443,25 @@ void Animator::EvaluateTransitions(int32_t layer, LayerRuntime& rt) {
         for (const auto& c : t.conditions)
             if (params[c.parameterIndex].type == AnimatorParameterType::Trigger) m_parameters[c.parameterIndex].b = false;
         StartTransition(rt, t.destinationIndex, t.duration, t.offset);
+        rt.captureFrom = rt.inTransition;
         return;
     }
 }
 
-void Animator::ApplyPosition() {
-    m_wrotePosition = false;
-    Transform* t = transform();
-    if (!t) return;
-    std::optional<Vector3> result;
-    for (int32_t layer = 0; layer < static_cast<int32_t>(m_layers.size()); ++layer) {
-        const LayerRuntime& rt = m_layers[layer];
-        auto sample = [&](const Playing& p) -> std::optional<Vector3> {
-            const AnimatorState* s = StateOf(layer, p);
-            if (!s || !s->hasPositionCurve) return std::nullopt;
-            float n = p.normalizedTime;
-            float local = s->loop ? n - std::floor(n) : Mathf::Clamp01(n);
-            return s->EvaluatePosition(local * s->length);
-        };
-        std::optional<Vector3> current = sample(rt.current);
-        if (!rt.inTransition) {
-            if (current) result = current;
-            continue;
-        }
-        std::optional<Vector3> next = sample(rt.next);
-        if (!current && !next) continue;
-        float w = FadeWeight(rt.transitionElapsed, rt.transitionDuration);
-        result = Vector3::Lerp(current.value_or(rt.transitionFrom), next.value_or(rt.transitionFrom), w);
-    }
-    if (result) {
-        t->SetLocalPosition(*result);
-        m_wrotePosition = true;
-    }
+std::optional<Vector3> Animator::SamplePosition(int32_t layer, const LayerRuntime& rt) const {
+    auto sample = [&](const Playing& p) -> std::optional<Vector3> {
+        const AnimatorState* s = StateOf(layer, p);
+        if (!s || !s->hasPositionCurve) return std::nullopt;
+        float n = p.normalizedTime;
+        float local = s->loop ? n - std::floor(n) : Mathf::Clamp01(n);
+        return s->EvaluatePosition(local * s->length);
+    };
+    std::optional<Vector3> current = sample(rt.current);
+    if (!rt.inTransition) return current;
+    std::optional<Vector3> next = sample(rt.next);
+    if (!current && !next) return std::nullopt;
+    float w = FadeWeight(rt.transitionElapsed, rt.transitionDuration);
+    return Vector3::Lerp(current.value_or(rt.transitionFrom), next.value_or(rt.transitionFrom), w);
 }
 
 void Animator::Update(float dt) {
@@ -487,10 +474,15 @@ void Animator::Update(float dt) {
     m_advancing = true;
     Outgoing out;
     const float scaled = dt * m_speed;
+    Transform* t = transform();
+    // The current layer's pose is sampled before its transitions are taken, so
+    // a state left at its end this advance still shows its last pose.
+    std::optional<Vector3> position;
     for (int32_t layer = 0; layer < static_cast<int32_t>(m_layers.size()); ++layer) {
         LayerRuntime& rt = m_layers[layer];
         ApplyPending(layer, rt);
         Advance(layer, rt.current, scaled, out);
+        bool evaluate = !rt.inTransition;
         if (rt.inTransition) {
             Advance(layer, rt.next, scaled, out);
             rt.transitionElapsed += std::fabs(scaled);
@@ -499,11 +491,20 @@ void Animator::Update(float dt) {
                 rt.next = Playing{};
                 rt.inTransition = false;
             }
-        } else {
-            EvaluateTransitions(layer, rt);
         }
+        if (auto p = SamplePosition(layer, rt)) position = p;
+        if (evaluate) EvaluateTransitions(layer, rt);
     }
-    ApplyPosition();
+    m_wrotePosition = false;
+    if (t && position) {
+        t->SetLocalPosition(*position);
+        m_wrotePosition = true;
+    }
+    // Fades begun by a transition this advance blend from the pose just shown.
+    for (auto& rt : m_layers) {
+        if (rt.captureFrom) rt.transitionFrom = t ? t->localPosition() : Vector3::zero();
+        rt.captureFrom = false;
+    }
     m_advancing = false;
     Dispatch(out);
 }

@@ -207,6 +207,7 @@ private:
         float transitionElapsed = 0.0f;
         float transitionDuration = 0.0f;
         Vector3 transitionFrom;
+        bool captureFrom = false;  // take transitionFrom once this advance's pose is set
         std::optional<Request> pending;
     };
     struct ParameterValue {
@@ -231,7 +232,7 @@ private:
     void Advance(int32_t layer, Playing& p, float dt, Outgoing& out);
     void EvaluateTransitions(int32_t layer, LayerRuntime& rt);
     void StartTransition(LayerRuntime& rt, int32_t destination, float seconds, float offset);
-    void ApplyPosition();
+    std::optional<Vector3> SamplePosition(int32_t layer, const LayerRuntime& rt) const;
     void Dispatch(Outgoing& out);
     std::string Describe() const;
 

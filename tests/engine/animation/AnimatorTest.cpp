@@ -237,6 +237,10 @@ TEST_F(AnimatorTest, PositionCurveSetsTheLocalPositionAlongThePlay) {
     EXPECT_EQ(go->transform()->localPosition(), Vector3(0, -4, 0));
     Frames(2, kDt);
     EXPECT_EQ(go->transform()->localPosition(), Vector3(0, -2, 0));
+    // Into the fade to Loop (no curve) and out of it: the last pose of Intro stays.
+    Frames(4, kDt);
+    EXPECT_TRUE(Current().IsName("Loop"));
+    EXPECT_EQ(go->transform()->localPosition(), Vector3(0, 0, 0));
 }
 
 TEST_F(AnimatorTest, SpeedScalesTimeAndDisabledAnimatorsAreFrozen) {
