@@ -46,15 +46,20 @@ bool ModeFits(AnimatorParameterType type, AnimatorConditionMode mode) {
     return false;
 }
 
+bool Fail(std::string& error, std::string why) {
+    error = std::move(why);
+    return false;
+}
+
 bool Complete(AnimatorControllerDesc& desc, std::string& error) {
     for (size_t i = 0; i < desc.parameters.size(); ++i) {
         auto& p = desc.parameters[i];
-        if (p.name.empty()) return error = "parameter " + std::to_string(i) + " has no name", false;
-        if (!Finite(p.defaultFloat)) return error = "parameter " + Quote(p.name) + " has a bad default", false;
+        if (p.name.empty()) return Fail(error, "parameter " + std::to_string(i) + " has no name");
+        if (!Finite(p.defaultFloat)) return Fail(error, "parameter " + Quote(p.name) + " has a bad default");
         p.nameHash = AnimatorHash(p.name);
         for (size_t j = 0; j < i; ++j)
             if (desc.parameters[j].nameHash == p.nameHash)
-                return error = "parameter " + Quote(p.name) + " is defined twice", false;
+                return Fail(error, "parameter " + Quote(p.name) + " is defined twice");
     }
     auto findParameter = [&desc](const std::string& name) -> int32_t {
         for (size_t i = 0; i < desc.parameters.size(); ++i)
@@ -62,12 +67,12 @@ bool Complete(AnimatorControllerDesc& desc, std::string& error) {
         return -1;
     };
 
-    if (desc.layers.empty()) return error = "the controller has no layers", false;
+    if (desc.layers.empty()) return Fail(error, "the controller has no layers");
     for (size_t li = 0; li < desc.layers.size(); ++li) {
         auto& layer = desc.layers[li];
         if (layer.name.empty()) layer.name = li == 0 ? "Base Layer" : "Layer " + std::to_string(li);
         const std::string where = "layer " + Quote(layer.name);
-        if (layer.states.empty()) return error = where + " has no states", false;
+        if (layer.states.empty()) return Fail(error, where + " has no states");
         auto findState = [&layer](const std::string& name) -> int32_t {
             for (size_t i = 0; i < layer.states.size(); ++i)
                 if (layer.states[i].name == name) return static_cast<int32_t>(i);
@@ -75,20 +80,20 @@ bool Complete(AnimatorControllerDesc& desc, std::string& error) {
         };
         for (size_t si = 0; si < layer.states.size(); ++si) {
             auto& s = layer.states[si];
-            if (s.name.empty()) return error = where + ": state " + std::to_string(si) + " has no name", false;
+            if (s.name.empty()) return Fail(error, where + ": state " + std::to_string(si) + " has no name");
             const std::string at = where + ", state " + Quote(s.name);
-            if (!Finite(s.length) || s.length < 0.0f) return error = at + ": the length must be 0 or more", false;
-            if (!Finite(s.speed)) return error = at + ": bad speed", false;
+            if (!Finite(s.length) || s.length < 0.0f) return Fail(error, at + ": the length must be 0 or more");
+            if (!Finite(s.speed)) return Fail(error, at + ": bad speed");
             s.nameHash = AnimatorHash(s.name);
             s.fullPathHash = AnimatorHash(layer.name + "." + s.name);
             s.tagHash = AnimatorHash(s.tag);
             for (size_t sj = 0; sj < si; ++sj)
-                if (layer.states[sj].nameHash == s.nameHash) return error = at + " is defined twice", false;
+                if (layer.states[sj].nameHash == s.nameHash) return Fail(error, at + " is defined twice");
             for (auto& e : s.events) {
-                if (e.name.empty()) return error = at + ": an event has no name", false;
+                if (e.name.empty()) return Fail(error, at + ": an event has no name");
                 if (!Finite(e.normalizedTime) || e.normalizedTime < 0.0f || e.normalizedTime > 1.0f)
-                    return error = at + ": event " + Quote(e.name) + " must lie at a time from 0 to 1", false;
-                if (!Finite(e.floatParameter)) return error = at + ": event " + Quote(e.name) + " has a bad float", false;
+                    return Fail(error, at + ": event " + Quote(e.name) + " must lie at a time from 0 to 1");
+                if (!Finite(e.floatParameter)) return Fail(error, at + ": event " + Quote(e.name) + " has a bad float");
             }
             std::stable_sort(s.events.begin(), s.events.end(), [](const auto& a, const auto& b) {
                 return a.normalizedTime < b.normalizedTime;
@@ -96,20 +101,20 @@ bool Complete(AnimatorControllerDesc& desc, std::string& error) {
             for (auto& t : s.transitions) {
                 t.destinationIndex = findState(t.destination);
                 if (t.destinationIndex < 0)
-                    return error = at + ": a transition leads to the unknown state " + Quote(t.destination), false;
+                    return Fail(error, at + ": a transition leads to the unknown state " + Quote(t.destination));
                 if (!Finite(t.exitTime) || t.exitTime < 0.0f || !Finite(t.duration) || t.duration < 0.0f ||
                     !Finite(t.offset))
-                    return error = at + ": the transition to " + Quote(t.destination) + " has bad times", false;
+                    return Fail(error, at + ": the transition to " + Quote(t.destination) + " has bad times");
                 if (!t.hasExitTime && t.conditions.empty())
-                    return error = at + ": the transition to " + Quote(t.destination) +
-                                   " needs an exit time or a condition", false;
+                    return Fail(error, at + ": the transition to " + Quote(t.destination) +
+                                   " needs an exit time or a condition");
                 for (auto& c : t.conditions) {
                     c.parameterIndex = findParameter(c.parameter);
                     if (c.parameterIndex < 0)
-                        return error = at + ": a condition names the unknown parameter " + Quote(c.parameter), false;
+                        return Fail(error, at + ": a condition names the unknown parameter " + Quote(c.parameter));
                     if (!ModeFits(desc.parameters[c.parameterIndex].type, c.mode))
-                        return error = at + ": a condition's mode does not fit parameter " + Quote(c.parameter), false;
-                    if (!Finite(c.threshold)) return error = at + ": a condition has a bad threshold", false;
+                        return Fail(error, at + ": a condition's mode does not fit parameter " + Quote(c.parameter));
+                    if (!Finite(c.threshold)) return Fail(error, at + ": a condition has a bad threshold");
                 }
             }
         }
@@ -118,7 +123,7 @@ bool Complete(AnimatorControllerDesc& desc, std::string& error) {
         } else {
             layer.defaultStateIndex = findState(layer.defaultState);
             if (layer.defaultStateIndex < 0)
-                return error = where + ": the default state " + Quote(layer.defaultState) + " does not exist", false;
+                return Fail(error, where + ": the default state " + Quote(layer.defaultState) + " does not exist");
         }
     }
     return true;
