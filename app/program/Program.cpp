@@ -17,6 +17,7 @@
 #include "engine/runtime/Engine.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Screen.h"
+#include "engine/render/FrameRenderer.h"
 #include "engine/scene/Resources.h"
 #include "engine/time/Time.h"
 #include "presentation/install/PresentationInstallers.h"
@@ -110,7 +111,7 @@ const engine::render::DisplayList& CurrentDisplayList() {
             warned = true;
         }
     }
-    return StandInDisplayList();
+    return engine::render::LastDisplayList();
 }
 
 void RunWindowed(Window& window) {
@@ -167,7 +168,10 @@ int RunProgram(const ProgramOptions& options) {
         window = std::make_unique<Window>();
         if (!window->Open("Timber Tumble")) window.reset();
     }
+    // Links leave the program only when a player sits at a window; headless runs just journal them.
+    if (window) engine::Application::SetUrlOpener(engine::Application::SystemUrlOpener());
 
+    engine::render::FrameRenderer::SetClearColor(kBackground);
     engine::Engine::Boot(kFirstScene);
     if (window) RunWindowed(*window);
     else RunHeadless(options);

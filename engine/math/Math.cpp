@@ -21,6 +21,20 @@ float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
+float Sign(float value) { return value >= 0.0f ? 1.0f : -1.0f; }
+float Round(float value) { return std::nearbyint(value); }
+namespace {
+int32_t Saturate(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+}  // namespace
+// nearbyint rounds halves to even in the default rounding mode, which nothing here changes.
+int32_t RoundToInt(float value) { return Saturate(std::nearbyint(static_cast<double>(value))); }
+int32_t FloorToInt(float value) { return Saturate(std::floor(static_cast<double>(value))); }
+int32_t CeilToInt(float value) { return Saturate(std::ceil(static_cast<double>(value))); }
 }  // namespace Mathf
 
 float Vector2::magnitude() const { return std::sqrt(sqrMagnitude()); }
@@ -51,6 +65,25 @@ float Vector3::Angle(Vector3 from, Vector3 to) {
     if (denom < 1e-15f) return 0.0f;
     float d = Mathf::Clamp(Dot(from, to) / denom, -1.0f, 1.0f);
     return std::acos(d) * Mathf::Rad2Deg;
+}
+
+Vector3 Vector3::Project(Vector3 vector, Vector3 onNormal) {
+    float sqr = Dot(onNormal, onNormal);
+    if (sqr < Mathf::Epsilon) return zero();
+    return onNormal * (Dot(vector, onNormal) / sqr);
+}
+
+Vector3 Vector3::ProjectOnPlane(Vector3 vector, Vector3 planeNormal) { return vector - Project(vector, planeNormal); }
+
+void Vector3::OrthoNormalize(Vector3& normal, Vector3& tangent) {
+    normal = normal.normalized();
+    if (normal.sqrMagnitude() == 0.0f) normal = forward();
+    Vector3 t = tangent - normal * Dot(normal, tangent);
+    if (t.sqrMagnitude() < 1e-10f) {
+        t = Cross(normal, right());
+        if (t.sqrMagnitude() < 1e-10f) t = Cross(normal, up());
+    }
+    tangent = t.normalized();
 }
 
 Quaternion operator*(Quaternion a, Quaternion b) {
@@ -120,6 +153,57 @@ Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
 }
 
 Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+
+namespace {
+// The rotation whose local axes are the orthonormal columns r, u, f.
+Quaternion FromAxes(Vector3 r, Vector3 u, Vector3 f) {
+    float m00 = r.x, m10 = r.y, m20 = r.z;
+    float m01 = u.x, m11 = u.y, m21 = u.z;
+    float m02 = f.x, m12 = f.y, m22 = f.z;
+    float trace = m00 + m11 + m22;
+    Quaternion q;
+    if (trace > 0.0f) {
+        float s = std::sqrt(trace + 1.0f) * 2.0f;
+        q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+    } else if (m00 > m11 && m00 > m22) {
+        float s = std::sqrt(1.0f + m00 - m11 - m22) * 2.0f;
+        q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+    } else if (m11 > m22) {
+        float s = std::sqrt(1.0f + m11 - m00 - m22) * 2.0f;
+        q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+    } else {
+        float s = std::sqrt(1.0f + m22 - m00 - m11) * 2.0f;
+        q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+    }
+    return Quaternion::Normalize(q);
+}
+}  // namespace
+
+Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
+    Vector3 a = from.normalized();
+    Vector3 b = to.normalized();
+    if (a.sqrMagnitude() == 0.0f || b.sqrMagnitude() == 0.0f) return identity();
+    float d = Vector3::Dot(a, b);
+    if (d >= 1.0f - 1e-6f) return identity();
+    if (d <= -1.0f + 1e-6f) {
+        // Opposite: half a turn about any axis square to a.
+        Vector3 axis = Vector3::Cross(Vector3::right(), a);
+        if (axis.sqrMagnitude() < 1e-6f) axis = Vector3::Cross(Vector3::up(), a);
+        return AngleAxis(180.0f, axis);
+    }
+    Vector3 c = Vector3::Cross(a, b);
+    return Normalize({c.x, c.y, c.z, 1.0f + d});
+}
+
+Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 upwards) {
+    Vector3 f = forward.normalized();
+    if (f.sqrMagnitude() == 0.0f) return identity();
+    Vector3 r = Vector3::Cross(upwards, f);
+    if (r.sqrMagnitude() < 1e-12f) return FromToRotation(Vector3::forward(), f);
+    r = r.normalized();
+    Vector3 u = Vector3::Cross(f, r);
+    return FromAxes(r, u, f);
+}
 
 Vector3 Quaternion::eulerAngles() const {
     Quaternion q = Normalize(*this);
@@ -195,6 +279,33 @@ Matrix4x4 Matrix4x4::Scale(Vector3 s) {
 }
 
 Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion q, Vector3 s) { return Translate(t) * Rotate(q) * Scale(s); }
+
+Matrix4x4 Matrix4x4::Perspective(float fovDegrees, float aspect, float zNear, float zFar) {
+    float tanHalf = std::tan(fovDegrees * Mathf::Deg2Rad * 0.5f);
+    if (!std::isfinite(tanHalf) || tanHalf == 0.0f || aspect == 0.0f || zNear == zFar || !std::isfinite(aspect))
+        return identity();
+    float cot = 1.0f / tanHalf;
+    Matrix4x4 r;
+    for (float& v : r.m) v = 0.0f;
+    r(0, 0) = cot / aspect;
+    r(1, 1) = cot;
+    r(2, 2) = -(zFar + zNear) / (zFar - zNear);
+    r(2, 3) = -2.0f * zFar * zNear / (zFar - zNear);
+    r(3, 2) = -1.0f;
+    return r;
+}
+
+Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, float zNear, float zFar) {
+    if (left == right || bottom == top || zNear == zFar) return identity();
+    Matrix4x4 r;
+    r(0, 0) = 2.0f / (right - left);
+    r(1, 1) = 2.0f / (top - bottom);
+    r(2, 2) = -2.0f / (zFar - zNear);
+    r(0, 3) = -(right + left) / (right - left);
+    r(1, 3) = -(top + bottom) / (top - bottom);
+    r(2, 3) = -(zFar + zNear) / (zFar - zNear);
+    return r;
+}
 
 Matrix4x4 Matrix4x4::transpose() const {
     Matrix4x4 r;

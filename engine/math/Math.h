@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
+#include <limits>
 #include <string>
 
 // Small value types of the scene graph. Conventions follow the scene objects:
@@ -12,6 +14,8 @@ inline constexpr float PI = 3.14159265358979f;
 inline constexpr float Deg2Rad = PI / 180.0f;
 inline constexpr float Rad2Deg = 180.0f / PI;
 inline constexpr float Epsilon = 1.401298e-45f;
+inline constexpr float Infinity = std::numeric_limits<float>::infinity();
+inline constexpr float NegativeInfinity = -std::numeric_limits<float>::infinity();
 float Clamp(float value, float min, float max);
 float Clamp01(float value);
 float Lerp(float a, float b, float t);
@@ -20,6 +24,14 @@ float InverseLerp(float a, float b, float value);
 bool Approximately(float a, float b);
 float Repeat(float t, float length);
 float MoveTowards(float current, float target, float maxDelta);
+// 1 for zero and positive values, -1 for negative ones.
+float Sign(float value);
+// Nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
+float Round(float value);
+// The integer forms saturate at the int32 range; a NaN gives 0.
+int32_t RoundToInt(float value);
+int32_t FloorToInt(float value);
+int32_t CeilToInt(float value);
 }  // namespace Mathf
 
 struct Vector2 {
@@ -88,6 +100,17 @@ struct Vector3 {
     static Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t);
     static Vector3 MoveTowards(Vector3 current, Vector3 target, float maxDistanceDelta);
     static float Angle(Vector3 from, Vector3 to);
+    static constexpr Vector3 Min(Vector3 a, Vector3 b) {
+        return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z};
+    }
+    static constexpr Vector3 Max(Vector3 a, Vector3 b) {
+        return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y, a.z > b.z ? a.z : b.z};
+    }
+    static Vector3 Project(Vector3 vector, Vector3 onNormal);
+    static Vector3 ProjectOnPlane(Vector3 vector, Vector3 planeNormal);
+    // Gram-Schmidt: normal made unit length, tangent made square to it and unit
+    // length (a tangent along the normal is replaced by some square direction).
+    static void OrthoNormalize(Vector3& normal, Vector3& tangent);
 };
 
 constexpr Vector3 operator+(Vector3 a, Vector3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
@@ -123,6 +146,12 @@ struct Quaternion {
     static Quaternion SlerpUnclamped(Quaternion a, Quaternion b, float t);
     static Quaternion Lerp(Quaternion a, Quaternion b, float t);
     static Quaternion LerpUnclamped(Quaternion a, Quaternion b, float t);
+    // The rotation whose forward (z) axis points along forward and whose up (y)
+    // axis lies as close to upwards as it can. A zero forward gives identity;
+    // an upwards parallel to forward gives the shortest turn from z to forward.
+    static Quaternion LookRotation(Vector3 forward, Vector3 upwards = Vector3::up());
+    // The shortest rotation that turns from onto to (identity when either is zero).
+    static Quaternion FromToRotation(Vector3 from, Vector3 to);
 
     // Euler angles in degrees, each in [0, 360).
     Vector3 eulerAngles() const;
@@ -146,6 +175,11 @@ struct Matrix4x4 {
     static Matrix4x4 Rotate(Quaternion q);
     static Matrix4x4 Scale(Vector3 s);
     static Matrix4x4 TRS(Vector3 t, Quaternion r, Vector3 s);
+    // Projections into clip space (-1..1 on every axis, the camera looking down
+    // -z of its right-handed eye space). Degenerate arguments (zero aspect,
+    // near equal to far, zero-width box) give the identity.
+    static Matrix4x4 Perspective(float fovDegrees, float aspect, float zNear, float zFar);
+    static Matrix4x4 Ortho(float left, float right, float bottom, float top, float zNear, float zFar);
 
     Matrix4x4 inverse() const;
     Matrix4x4 transpose() const;

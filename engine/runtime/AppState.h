@@ -3,7 +3,10 @@
 // Engine-private application flags shared by Engine and Application.
 
 #include <functional>
+#include <string>
 #include <vector>
+
+#include "engine/runtime/Application.h"
 
 namespace engine::detail {
 
@@ -16,6 +19,9 @@ struct AppState {
     bool initialFocusSent = false;
     bool paused = false;
     std::vector<std::function<void()>> loadHooks;
+    RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+    Application::UrlOpener urlOpener;  // none: links are only journalled
+    std::vector<std::string> openedUrls;
 };
 
 AppState& App();

@@ -1,5 +1,8 @@
 #include "engine/runtime/Engine.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/camera/Camera.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/runtime/AppState.h"
 #include "engine/runtime/EngineInternal.h"
 #include "engine/runtime/FrameHooks.h"
@@ -7,6 +10,7 @@
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Screen.h"
 #include "engine/math/Random.h"
+#include "engine/scene/LayerMask.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Templates.h"
 
@@ -58,6 +62,7 @@ void RunFrame() {
     TasksRunFrame();
 
     SetPhase(Phase::Animate);
+    Animator::AdvanceAll();
     RunHooks(FramePhase::Animate);
 
     SetPhase(Phase::LateUpdate);
@@ -158,6 +163,9 @@ void Engine::Reset() {
     detail::RenderReset();
     Input::Clear();
     Screen::Reset();
+    LayerMask::ResetNames();
+    RenderTexture::ResetAll();
+    Camera::onPostRender().Clear();
     detail::TimeReset();
     Random::InitState(0);
     detail::App() = detail::AppState{};

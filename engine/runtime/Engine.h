@@ -20,7 +20,7 @@
 //   4. UI pointer events (layout first; presses, drags, clicks, selection), so
 //      Update sees this frame's clicks; Update; tasks resume (next frame, timed
 //      waits, frame counts, predicates)
-//   5. Animate hooks (animators, tweens)
+//   5. animators advance (Animator::AdvanceAll), then the Animate hooks (tweens)
 //   6. LateUpdate; AfterLateUpdate hooks (main-thread dispatcher); UI layout pass
 //   7. the display list is built (render callbacks and canvases, read only);
 //      Render hooks; end-of-frame tasks; EndOfFrame hooks

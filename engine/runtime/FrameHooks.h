@@ -8,7 +8,7 @@ namespace engine {
 enum class FramePhase {
     FrameStart,       // after the input snapshot and the scene phase, before Start
     PhysicsStep,      // inside each fixed step, after FixedUpdate and the fixed-step tasks
-    Animate,          // after Update and the task resumption: animators, then tweens
+    Animate,          // after Update, the task resumption and the animators: tweens
     AfterLateUpdate,  // after LateUpdate: the main-thread dispatcher's pass
     Render,           // rendering (headless: nothing, or a recorder)
     EndOfFrame,       // after the end-of-frame tasks, before the deferred destroys

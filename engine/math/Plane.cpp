@@ -1,0 +1,18 @@
+#include "engine/math/Plane.h"
+
+#include <cmath>
+
+namespace engine {
+
+bool Plane::Raycast(const Ray& ray, float& enter) const {
+    float along = Vector3::Dot(ray.direction, normal);
+    float toPlane = -Vector3::Dot(ray.origin, normal) - distance;
+    if (std::fabs(along) < 1e-7f) {
+        enter = 0.0f;
+        return false;
+    }
+    enter = toPlane / along;
+    return enter > 0.0f;
+}
+
+}  // namespace engine
