@@ -9,13 +9,6 @@ using namespace uitest;
 
 namespace {
 
-void ExpectRect(const Rect& r, const Rect& want, const std::string& what) {
-    EXPECT_NEAR(r.x, want.x, 1e-3f) << what;
-    EXPECT_NEAR(r.y, want.y, 1e-3f) << what;
-    EXPECT_NEAR(r.width, want.width, 1e-3f) << what;
-    EXPECT_NEAR(r.height, want.height, 1e-3f) << what;
-}
-
 class RectTransformTest : public UITest {
 protected:
     void SetUp() override {

@@ -108,4 +108,11 @@ public:
     std::vector<engine::Vector2> deltas;
 };
 
+inline void ExpectRect(const engine::Rect& r, const engine::Rect& want, const std::string& what) {
+    EXPECT_NEAR(r.x, want.x, 1e-3f) << what;
+    EXPECT_NEAR(r.y, want.y, 1e-3f) << what;
+    EXPECT_NEAR(r.width, want.width, 1e-3f) << what;
+    EXPECT_NEAR(r.height, want.height, 1e-3f) << what;
+}
+
 }  // namespace uitest
