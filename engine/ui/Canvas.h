@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
+#include "engine/camera/Camera.h"
 #include "engine/math/Math.h"
 #include "engine/math/Rect.h"
 #include "engine/scene/Behaviour.h"
@@ -38,6 +40,10 @@ public:
     void SetSortingOrder(int32_t order) { m_sortingOrder = order; }
     bool overrideSorting() const { return m_overrideSorting; }
     void SetOverrideSorting(bool value) { m_overrideSorting = value; }
+    // The camera that renders the canvas into an image (snapshots); null:
+    // the canvas is drawn straight onto the screen.
+    Handle<Camera> worldCamera() const { return m_worldCamera; }
+    void SetWorldCamera(Handle<Camera> camera) { m_worldCamera = std::move(camera); }
 
     // Screen pixels per canvas unit (the root canvas's for a nested canvas).
     float scaleFactor() const;
@@ -67,6 +73,7 @@ private:
     int32_t m_sortingOrder = 0;
     bool m_overrideSorting = false;
     float m_scaleFactor = 1.0f;
+    Handle<Camera> m_worldCamera;
 };
 
 }  // namespace engine::UI
