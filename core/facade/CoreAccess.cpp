@@ -8,6 +8,7 @@
 #include "core/device/DeviceSettings.h"
 #include "core/device/DeviceSettingsManager.h"
 #include "core/facade/ServerInterface.h"
+#include "core/idfa/VLIDFAManager.h"
 #include "core/input/VLInputController.h"
 #include "core/network/NetworkSettingsManager.h"
 #include "core/registry/MarketManager.h"
@@ -209,15 +210,17 @@ bool CoreAccess::IsIDFASoftPopUpAvailable() const {
     Utils::DeviceSettingsManager* manager = m_deviceSettingsManager.get();
     return manager && manager->Settings().IsSoftIDFAAvailable();
 }
-bool CoreAccess::IsIDFAAnswered() const { return false; }
-bool CoreAccess::IsIDFARejected() const { return false; }
+bool CoreAccess::IsIDFAAnswered() const { return m_idfaManager && m_idfaManager->IsIDFAAnswered(); }
+bool CoreAccess::IsIDFARejected() const { return m_idfaManager && m_idfaManager->IsIDFARejected(); }
 
 void CoreAccess::TryShowIDFASoftPopUp(std::function<void()> finished) {
-    CallBack("TryShowIDFASoftPopUp", finished);
+    if (m_idfaManager) m_idfaManager->TryShowSoftIDFAPopUp(finished);
+    else CallBack("TryShowIDFASoftPopUp", finished);
 }
 
 void CoreAccess::TryShowIDFAHardPopUp(std::function<void()> finished) {
-    CallBack("TryShowIDFAHardPopUp", finished);
+    if (m_idfaManager) m_idfaManager->TryShowHardIDFAPopUp(finished);
+    else CallBack("TryShowIDFAHardPopUp", finished);
 }
 
 // Connection and input gates.

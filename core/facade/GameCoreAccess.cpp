@@ -1,5 +1,6 @@
 #include "core/facade/GameCoreAccess.h"
 
+#include "core/loading/VLLoadManager.h"
 #include "core/progress/ProgressManager.h"
 
 namespace ZUDiru {
@@ -56,7 +57,11 @@ GameCoreAccess::GameCoreAccess(VLGameCore::LoadGame::VLLoadManager* loadManager,
 void GameCoreAccess::ShowSurvey(bool) {}
 bool GameCoreAccess::CanShowSurvey() const { return false; }
 
-void GameCoreAccess::RegisterObject(engine::Object*) {}
-void GameCoreAccess::UnregisterObject(engine::Object*) {}
+void GameCoreAccess::RegisterObject(engine::Object* object) {
+    if (m_loadManager) m_loadManager->AddObject(object);
+}
+void GameCoreAccess::UnregisterObject(engine::Object* object) {
+    if (m_loadManager) m_loadManager->UnregisterObject(object);
+}
 
 }  // namespace ZUDiru

@@ -55,9 +55,11 @@ public:
     void ShowSurvey(bool noCheck);
     bool CanShowSurvey() const;
 
-    // Objects that hold the loading screen until they unregister.
+    // Objects that hold the loading screen until they unregister; nothing without the loading gate.
     void RegisterObject(engine::Object* object);
     void UnregisterObject(engine::Object* object);
+    // The loading gate, or none.
+    VLGameCore::LoadGame::VLLoadManager* LoadManager() const { return m_loadManager; }
 
 private:
     VLGameCore::LoadGame::VLLoadManager* m_loadManager = nullptr;

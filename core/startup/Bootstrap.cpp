@@ -22,7 +22,9 @@
 #include "core/device/DeviceSettingsManager.h"
 #include "core/startup/EventsQueue.h"
 #include "core/facade/GameCoreInterface.h"
+#include "core/idfa/VLIDFAManager.h"
 #include "core/input/VLInputController.h"
+#include "core/loading/VLLoadManager.h"
 #include "core/network/NetworkSettingsManager.h"
 #include "core/registry/MarketManager.h"
 #include "core/registry/ServerManager.h"
@@ -136,7 +138,8 @@ void Bootstrap::InitCore() {
     InitLocalPushNotificationManager();
     Umbrella::InitialiseCoreUmbrella(nullptr, m_saveDataManager.get(), m_eventsQueue.get(), m_useStatsManager.get(),
                                      m_deviceSettingsManager, nullptr, nullptr, m_networkSettingsManager.get(),
-                                     m_inputController, nullptr, m_playerServer);
+                                     m_inputController, m_idfaManager.get(), m_playerServer);
+    if (m_idfaManager) m_idfaManager->SetExistingTrackingEnabled();
 }
 
 void Bootstrap::InitCoreRequests() {}
@@ -196,7 +199,10 @@ void Bootstrap::InitNetworkManager() {
     m_networkSettingsManager->Initialise(m_coreUIInterface);
 }
 
-void Bootstrap::InitIDFAManager() {}
+void Bootstrap::InitIDFAManager() {
+    m_idfaManager = std::make_unique<IDFA::VLIDFAManager>();
+    m_idfaManager->Initialise(m_coreUIInterface, m_deviceSettingsManager, m_eventsQueue.get());
+}
 
 void Bootstrap::ChoosePlayerServer() {
     for (const engine::Handle<ServerInterface>& server : m_serverInterfaces) {
@@ -233,10 +239,14 @@ void Bootstrap::InitAnalytics() {
 }
 
 void Bootstrap::InitGameCore() {
+    engine::Handle<engine::GameObject> canvas;
+    if (Interface::CoreUIInterface* coreUI = m_coreUIInterface.get()) canvas = coreUI->GetCanvas();
+    m_loadManager = std::make_unique<VLGameCore::LoadGame::VLLoadManager>();
+    m_loadManager->Initialise(m_gameCoreInterface, canvas);
     // Reads its saved indices here, so the save store and the usage statistics come first.
     m_progressManager = std::make_unique<VLGameCore::Progress::ProgressManager>();
     InitBank();
-    Umbrella::InitialiseGameCoreUmbrella(nullptr, m_progressManager.get(), m_baseBank.get());
+    Umbrella::InitialiseGameCoreUmbrella(m_loadManager.get(), m_progressManager.get(), m_baseBank.get());
 }
 
 void Bootstrap::InitBank() {

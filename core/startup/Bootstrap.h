@@ -15,6 +15,9 @@ class MarketInterface;
 class MarketManager;
 class ServerInterface;
 class ServerManager;
+namespace IDFA {
+class VLIDFAManager;
+}
 namespace Input {
 class VLInputController;
 }
@@ -45,6 +48,9 @@ class BaseBank;
 }
 namespace VLGameCore::Progress {
 class ProgressManager;
+}
+namespace VLGameCore::LoadGame {
+class VLLoadManager;
 }
 namespace ZUDiru::Utils {
 class NTPServerTimeManager;
@@ -153,6 +159,7 @@ public:
     EventsQueue* GetEventsQueue() const { return m_eventsQueue.get(); }
     VLGameCore::Bank::BaseBank* GetBank() const { return m_baseBank.get(); }
     VLGameCore::Progress::ProgressManager* GetProgressManager() const { return m_progressManager.get(); }
+    VLGameCore::LoadGame::VLLoadManager* GetLoadManager() const { return m_loadManager.get(); }
     Utils::NTPServerTimeManager* GetNTPServerTimeManager() const { return m_ntpServerTimeManager.get(); }
     engine::Handle<VLAds::Ads::AdsManager> GetAdsManager() const { return m_adsManager; }
     // Only with at least one server plug-in, a market plug-in, an input plug-in.
@@ -160,6 +167,7 @@ public:
     MarketManager* GetMarketManager() const { return m_marketManager.get(); }
     engine::Handle<Input::VLInputController> GetInputController() const { return m_inputController; }
     Network::NetworkSettingsManager* GetNetworkSettingsManager() const { return m_networkSettingsManager.get(); }
+    IDFA::VLIDFAManager* GetIDFAManager() const { return m_idfaManager.get(); }
     // The audio plug-in set on the object (may be unset).
     engine::Handle<VLAudio::Interface::AudioInterface> GetAudioInterface() const { return m_audioInterface; }
     bool HasRunSecondHalf() const { return m_secondHalfDone; }
@@ -245,8 +253,10 @@ private:
     engine::Handle<ServerInterface> m_playerServer;
     engine::Handle<Input::VLInputController> m_inputController;
     std::unique_ptr<Network::NetworkSettingsManager> m_networkSettingsManager;
+    std::unique_ptr<IDFA::VLIDFAManager> m_idfaManager;
     std::unique_ptr<ServerManager> m_serverManager;
     std::unique_ptr<MarketManager> m_marketManager;
+    std::unique_ptr<VLGameCore::LoadGame::VLLoadManager> m_loadManager;
     std::unique_ptr<VLGameCore::Progress::ProgressManager> m_progressManager;
     std::unique_ptr<VLGameCore::Bank::BaseBank> m_baseBank;
     std::unique_ptr<VLGameSettings::GameSettingsManager> m_gameSettingsManager;

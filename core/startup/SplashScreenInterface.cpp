@@ -6,14 +6,10 @@
 #include "core/facade/CoreAccess.h"
 #include "core/events/CoreEvents.h"
 #include "core/debug/Debugger.h"
-#include "core/settings/game/GameCore.h"
 #include "core/facade/GameCoreAccess.h"
-#include "core/settings/GameSettings.h"
-#include "core/settings/GameSettingsAccess.h"
+#include "core/loading/VLLoadGameSettings.h"
 #include "core/settings/GameSettingsEvents.h"
-#include "core/debug/SharedSystems.h"
 #include "core/facade/Umbrella.h"
-#include "core/stats/UseStatsManager.h"
 #include "engine/scene/SceneManager.h"
 
 namespace ZUDiru::SplashScreen {
@@ -41,10 +37,10 @@ void SplashScreenInterface::ResetForTests() { SetPopUpPresenter({}); }
 void SplashScreenInterface::Initialise(std::function<void()> finished) {
     m_finishedCallback = std::move(finished);
     if (Umbrella::CoreAccess* core = Umbrella::Core()) core->SetCanvasDontDestroy();
+    // The loading gate's time-out counts as arrived settings: offline, or
+    // without a settings source, nothing else would ever come.
+    VLGameCore::LoadGame::VLLoadGameSettings::OnTimerRunOut.Subscribe([this] { OnGameSettingsReceived(); }, this);
     VLGameSettings::GameSettingsEvents::GameSettingsUpdated.Subscribe([this] { OnGameSettingsReceived(); }, this);
-    // Settings may never come (offline, no settings source, no loading screen
-    // to time out): never wait for them longer than this.
-    StartCoroutine(WaitForSettingsTimeout(SettingsTimeout()));
     StartSplash();
 }
 
@@ -147,29 +143,10 @@ void SplashScreenInterface::SendCompletedEvent() {
     }
 }
 
-float SplashScreenInterface::SettingsTimeout() const {
-    if (m_settingsTimeout) return *m_settingsTimeout;
-    Umbrella::CoreAccess* core = Umbrella::Core();
-    Stats::UseStatsManager* stats = core ? core->GetUseStats() : nullptr;
-    if (!stats || stats->GetNumberOfBoots() <= 1) return SETTINGS_TIMEOUT_SECONDS;
-    Umbrella::GameSettingsAccess* settingsAccess = Umbrella::GameSettings();
-    auto settings = settingsAccess ? settingsAccess->GetGameSettings() : nullptr;
-    auto gameCore = settings ? settings->GameCore() : nullptr;
-    if (!gameCore) return SUBSEQUENT_BOOT_TIMEOUT_SECONDS;
-    return static_cast<float>(gameCore->TimeoutOnSubsequentBoots()) / 1000.0f;
-}
-
-engine::Task SplashScreenInterface::WaitForSettingsTimeout(float seconds) {
-    co_await engine::WaitForSecondsRealtime(seconds);
-    if (m_hasGameSettings) co_return;
-    Debugger::Warning("SplashScreenInterface: no game settings in time; going on without them.",
-                      SharedSystems::LOADING);
-    OnGameSettingsReceived();
-}
-
 void SplashScreenInterface::OnDestroy() {
     CoreEvents::OnCanvasChanged.UnsubscribeOwner(this);
     VLGameSettings::GameSettingsEvents::GameSettingsUpdated.UnsubscribeOwner(this);
+    VLGameCore::LoadGame::VLLoadGameSettings::OnTimerRunOut.UnsubscribeOwner(this);
     m_canvasToken = 0;
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,18 +21,13 @@ namespace ZUDiru::SplashScreen {
 // main scene has handed over its canvas when m_waitForCanvasOverride is set.
 //
 // The gate never hangs on a missing piece: a pop-up that cannot be shown
-// counts as closed at once, settings that never come give way to
-// m_settingsTimeout real seconds, a main scene that cannot be loaded counts
+// counts as closed at once, settings that never come give way to the
+// loading gate's time-out (VLLoadGameSettings::OnTimerRunOut), a main scene that cannot be loaded counts
 // as loaded, and a canvas that does not arrive within CANVAS_WAIT_FRAMES
 // frames of the activation completes the splash without it.
 class SplashScreenInterface : public engine::Behaviour {
 public:
     static constexpr float SPLASH_LOAD_VALUE = 0.9f;
-    // The loading gate's first-boot wait, kept as the outer bound.
-    // How long the first boot waits for settings; later boots wait the game-core
-    // section's TimeoutOnSubsequentBoots, or 1 second without that section.
-    static constexpr float SETTINGS_TIMEOUT_SECONDS = 10.0f;
-    static constexpr float SUBSEQUENT_BOOT_TIMEOUT_SECONDS = 1.0f;
     static constexpr int32_t CANVAS_WAIT_FRAMES = 10;
 
     // Shows the splash pop-up from the template and fades its logo over
@@ -66,8 +59,6 @@ public:
     void SetSplashLength(float seconds) { m_splashLength = seconds; }
     void SetSplashScreenPrefab(engine::Handle<engine::GameObject> prefab) { m_splashScreenPrefab = std::move(prefab); }
     void SetWaitForCanvasOverride(bool wait) { m_waitForCanvasOverride = wait; }
-    // Replaces the boot-dependent wait above.
-    void SetSettingsTimeout(float seconds) { m_settingsTimeout = seconds; }
 
     const std::string& GetMainSceneName() const { return m_mainSceneName; }
     bool HasGameSettings() const { return m_hasGameSettings; }
@@ -80,17 +71,14 @@ protected:
     void OnDestroy() override;
 
 private:
-    engine::Task WaitForSettingsTimeout(float seconds);
     engine::Task WaitForSceneLoad();
     engine::Task WaitForCanvas();
     bool SceneLoadReady() const;
-    float SettingsTimeout() const;
 
     std::string m_mainSceneName = "MainScene";
     float m_splashLength = 2.0f;
     engine::Handle<engine::GameObject> m_splashScreenPrefab;
     bool m_waitForCanvasOverride = true;
-    std::optional<float> m_settingsTimeout;
 
     bool m_hasGameSettings = false;
     bool m_splashHasFinished = false;

@@ -15,6 +15,11 @@
 #include "core/startup/EventsQueue.h"
 #include "core/settings/GameSettingsEvents.h"
 #include "core/facade/GameCoreInterface.h"
+#include "core/events/VLLoadEvents.h"
+#include "core/idfa/VLIDFAManager.h"
+#include "core/loading/VLLoadGameSettings.h"
+#include "core/loading/VLLoadManager.h"
+#include "engine/scene/Templates.h"
 #include "core/progress/MarketInterface.h"
 #include "core/startup/SplashScreenInterface.h"
 #include "core/facade/Umbrella.h"
@@ -112,6 +117,8 @@ protected:
         engine::Engine::Reset();
         Umbrella::ResetForTests();
         CoreEvents::ResetForTests();
+        VLGameCore::Events::VLLoadEvents::ResetForTests();
+        VLGameCore::LoadGame::VLLoadGameSettings::OnTimerRunOut.Clear();
         SplashScreenInterface::ResetForTests();
         AdsManager::SetFactory(nullptr);
         Debugger::ResetForTests();
@@ -297,7 +304,8 @@ TEST_F(BootstrapTest, WithoutPopUpSettingsOrCanvasTheSplashStillCompletes) {
     ASSERT_NE(splash, nullptr);
     EXPECT_TRUE(splash->SplashHasFinished());
 
-    // No settings ever arrive: the wait gives way after its time-out.
+    // No settings ever arrive and there is no loading screen: the loading
+    // gate's wait still runs out after 10 seconds and counts as settings.
     Frames(95);
     EXPECT_FALSE(Bootstrap::Instance()->HasRunSecondHalf());
     Frames(10);
@@ -364,4 +372,65 @@ TEST_F(BootstrapTest, HeadlessRunKeepsChangedBucketsAfterQuit) {
     EXPECT_TRUE(store->HasKey("BUCKET_RATING"));
     EXPECT_FALSE(store->HasKey("BUCKET_HAPTIC_MANAGER"));
     EXPECT_EQ(Umbrella::Core(), nullptr);
+}
+
+TEST_F(BootstrapTest, TheSplashHoldsTheLoadingScreenUntilSplashCompleted) {
+    int closedAtCompletion = -1;
+    int closed = 0;
+    VLGameCore::Events::VLLoadEvents::LoadScreenClosedEvent.Subscribe([&] { ++closed; });
+    CoreEvents::OnSplashScreenCompleted.Subscribe([&](bool) { closedAtCompletion = closed; });
+    engine::Templates::Register("Prefabs/LoadingScreen", [] { return engine::GameObject::Create("LoadingScreen"); });
+    UseHeldSplashPopUp();
+    Bootstrap::FirstSceneSetup setup;
+    setup.configure = [](Bootstrap& bootstrap, SplashScreenInterface&) {
+        engine::Handle<engine::GameObject> host(bootstrap.gameObject());
+        auto gameCore = host->GetComponent<VLGameCore::Interface::GameCoreInterface>();
+        gameCore->SetLoadingScreenPrefab(engine::Templates::Load("Prefabs/LoadingScreen"));
+        auto canvas = engine::GameObject::Create("CoreCanvas");
+        host->GetComponent<ZUDiru::Interface::CoreUIInterface>()->SetSceneCanvas(canvas);
+    };
+    Bootstrap::RegisterFirstScene(setup);
+    engine::Engine::Boot("Bootstrap");
+    Bootstrap* bootstrap = Bootstrap::Instance();
+    VLGameCore::LoadGame::VLLoadManager* gate = bootstrap->GetLoadManager();
+    ASSERT_NE(gate, nullptr);
+    engine::Handle<engine::GameObject> screen = gate->GetLoadScreen();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->transform()->parent()->gameObject()->name(), "CoreCanvas");
+    EXPECT_TRUE(gate->IsRegistered(Splash()));
+
+    // The first boot waits 10 seconds for settings, then goes on as if they had come.
+    Frames(95);
+    EXPECT_FALSE(bootstrap->HasRunSecondHalf());
+    Frames(10);
+    EXPECT_TRUE(bootstrap->HasRunSecondHalf());
+    EXPECT_TRUE(screen);
+    EXPECT_EQ(closed, 0);
+
+    closeSplash();
+    Frames(5);
+    EXPECT_EQ(completed, std::vector<bool>{true});
+    EXPECT_EQ(closedAtCompletion, 1);  // the splash lets go just before it announces completion
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(screen);
+    EXPECT_TRUE(gate->IsLoadingScreenFinished());
+    Frames(20);
+    EXPECT_EQ(closed, 1);
+}
+
+TEST_F(BootstrapTest, TheTrackingPromptCompletesAtStartUpAndAnswersAtOnce) {
+    int idfaCompleted = 0;
+    CoreEvents::OnIDFACompleted.Subscribe([&] { ++idfaCompleted; });
+    MakeBootstrap();
+    EXPECT_EQ(idfaCompleted, 1);
+    ASSERT_NE(Bootstrap::Instance()->GetIDFAManager(), nullptr);
+    Umbrella::CoreAccess* core = Umbrella::Core();
+    ASSERT_NE(core, nullptr);
+    EXPECT_FALSE(core->IsIDFAAnswered());
+    EXPECT_FALSE(core->IsIDFARejected());
+    int called = 0;
+    core->TryShowIDFAHardPopUp([&] { ++called; });
+    EXPECT_EQ(called, 1);
+    core->TryShowIDFASoftPopUp([&] { ++called; });
+    EXPECT_EQ(called, 2);
 }
