@@ -3,6 +3,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/factory/UIFactory.h"
+#include "presentation/loading/VLLoadScreen.h"
+#include "presentation/localisation/TextWrapper.h"
 #include "presentation/look/Kit.h"
 #include "presentation/look/PopUpMotion.h"
 
@@ -83,7 +85,10 @@ Handle<GameObject> GameTemplates::BuildLoadingScreen() {
     Handle<EmbossedText> text = Kit::Label(tray->transform(), "LoadingText", "", 50, Theme::kLightText,
                                            {700.0f, 90.0f}, {0.1f, 0.05f, 0.0f, 0.7f});
     text->rectTransform()->SetAnchoredPosition({0.0f, -78.0f});
-    LocaliseNow(text, "LoadingScreen.Loading");
+    LocaliseNow(text, VLGameCore::LoadGame::VLLoadScreen::LOADING_TEXT_KEY);
+    engine::Handle<VLLocalisation::Localisation::UITextWrapper> wrapper =
+        text->gameObject()->AddComponent<VLLocalisation::Localisation::UITextWrapper>(Handle<Text>(text));
+    root->AddComponent<VLGameCore::LoadGame::VLLoadScreen>()->SetLoadingText(wrapper);
     return root;
 }
 
