@@ -12,6 +12,7 @@
 #include "core/input/VLInputController.h"
 #include "core/network/NetworkSettingsManager.h"
 #include "core/registry/MarketManager.h"
+#include "core/ui/CoreUI.h"
 
 namespace ZUDiru {
 
@@ -190,13 +191,21 @@ void CoreAccess::CreateLocalPushNotification(int64_t, const std::string&, const 
 
 // Core UI.
 
-void CoreAccess::ShowPopUpInfo(std::function<void()> closedCallback, const std::string&) {
+// A pop-up that cannot be shown counts as closed at once, so the caller goes on.
+void CoreAccess::ShowPopUpInfo(std::function<void()> closedCallback, const std::string& overrideBodyText) {
+    if (m_coreUI && m_coreUI->ShowInfoPopUp(closedCallback, overrideBodyText)) return;
     CallBack("ShowPopUpInfo", closedCallback);
 }
 
-engine::Handle<engine::GameObject> CoreAccess::GetCanvas() const { return {}; }
-void CoreAccess::SetCanvas(engine::Handle<engine::GameObject>) {}
-void CoreAccess::SetCanvasDontDestroy() {}
+engine::Handle<engine::GameObject> CoreAccess::GetCanvas() const {
+    return m_coreUI ? m_coreUI->GetCanvas() : engine::Handle<engine::GameObject>();
+}
+void CoreAccess::SetCanvas(engine::Handle<engine::GameObject> canvas) {
+    if (m_coreUI) m_coreUI->SetCanvas(std::move(canvas));
+}
+void CoreAccess::SetCanvasDontDestroy() {
+    if (m_coreUI) m_coreUI->SetCanvasDontDestroy();
+}
 
 // Tracking consent.
 

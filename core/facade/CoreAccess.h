@@ -108,7 +108,8 @@ public:
     void CreateLocalPushNotification(int64_t inMilliseconds, const std::string& title,
                                      const std::string& messageBody, const std::string& customData);
 
-    // Core UI. Without it the info pop-up counts as closed at once.
+    // Core UI. An info pop-up that cannot be shown (no core UI, delegate,
+    // template or canvas) counts as closed at once.
     void ShowPopUpInfo(std::function<void()> closedCallback = {}, const std::string& overrideBodyText = "");
     // The object that carries the main UI canvas; none without core UI.
     engine::Handle<engine::GameObject> GetCanvas() const;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/ui/CoreUI.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 
@@ -9,20 +10,21 @@ namespace ZUDiru::Interface {
 
 // Scene component on the start-up object that hands core UI its canvas and
 // the SDK's pop-up templates. The canvas is the object that carries the main
-// UI canvas; each getter answers its field (any may be unset).
-class CoreUIInterface : public engine::Behaviour {
+// UI canvas; each getter answers its field (any may be unset). It is the
+// delegate of the core UI.
+class CoreUIInterface : public engine::Behaviour, public UI::CoreUI::IDelegate {
 public:
     CoreUIInterface() = default;
 
     // Keeps the canvas's parent object (the canvas itself when it is a root) across scene loads.
-    virtual void SetCanvasToDontDestroy();
-    virtual engine::Handle<engine::GameObject> GetInfoPopUp();
-    virtual engine::Handle<engine::GameObject> GetCanvas();
+    void SetCanvasToDontDestroy() override;
+    engine::Handle<engine::GameObject> GetInfoPopUp() override;
+    engine::Handle<engine::GameObject> GetCanvas() override;
     // Stores the canvas, then announces the change.
-    virtual void SetCanvas(engine::Handle<engine::GameObject> canvas);
-    virtual engine::Handle<engine::GameObject> GetForceConnectionPopUp();
-    virtual engine::Handle<engine::GameObject> GetIDFAPopUp();
-    virtual engine::Handle<engine::GameObject> GetVorlenIDFAPopUp();
+    void SetCanvas(engine::Handle<engine::GameObject> canvas) override;
+    engine::Handle<engine::GameObject> GetForceConnectionPopUp() override;
+    engine::Handle<engine::GameObject> GetIDFAPopUp() override;
+    engine::Handle<engine::GameObject> GetVorlenIDFAPopUp() override;
 
     // Scene set-up; the canvas is set without announcing it.
     void SetInfoPopUp(engine::Handle<engine::GameObject> prefab) { m_prefabInfoPopUp = std::move(prefab); }

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/ads/AdEvents.h"
+#include "core/ads/AdSystemBase.h"
 #include "core/debug/Debugger.h"
 #include "core/events/CoreEvents.h"
 #include "core/facade/CoreInputInterface.h"
@@ -116,7 +117,9 @@ void VLInputController::OnPopUpShown(UI::PopUpBase* popUp) {
 void VLInputController::OnPopUpClosed(UI::PopUpBase* popUp) {
     auto found = std::find(m_showingPopUps.begin(), m_showingPopUps.end(), popUp);
     if (found != m_showingPopUps.end()) m_showingPopUps.erase(found);
-    m_interstitialShowing = false;
+    // A closing pop-up clears a flag left behind by an ad that never reported
+    // back, but not while an ad is still on screen: its touches must stay hidden.
+    if (!VLAds::Ads::AdSystemBase::IsAdShowing()) m_interstitialShowing = false;
 }
 
 void VLInputController::Unsubscribe() {

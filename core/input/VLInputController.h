@@ -28,7 +28,7 @@ namespace ZUDiru::Input {
 // a full-screen ad is on screen. A pop-up blocks when it is of the same type as
 // one of the input plug-in's templates; the ad flag is set when an ad is about
 // to show (if the plug-in stops input during ads) and cleared when it has
-// shown or failed, and by any pop-up closing.
+// shown or failed, and by any pop-up closing while no ad is showing.
 class VLInputController : public Utils::BaseBehaviour {
 public:
     static constexpr const char* OBJECT_NAME = "VLInputController";

@@ -74,7 +74,11 @@ bool NetworkSettingsManager::CheckCanPlay(std::function<void()> closeCallback) {
         return true;
     }
     try {
-        show(popUpTemplate, std::move(closeCallback));
+        if (!show(popUpTemplate, std::move(closeCallback))) {
+            Debugger::Warning("CheckCanPlay() the force-connection pop-up could not be shown; play goes on",
+                              SharedSystems::NETWORK_MANAGER);
+            return true;
+        }
     } catch (const std::exception& e) {
         Debugger::Error(std::string("CheckCanPlay() showing the force-connection pop-up failed: ") + e.what());
         return true;

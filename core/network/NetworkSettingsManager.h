@@ -24,9 +24,10 @@ class NetworkSettings;
 class NetworkSettingsManager {
 public:
     // Shows the force-connection pop-up made from popUpTemplate; closeCallback
-    // runs when it closes. Set by the pop-up layer.
+    // runs when it closes. False when nothing could be shown (the callback is
+    // then never run). Set by the pop-up layer.
     using ShowForceConnectionPopUp =
-        std::function<void(engine::Handle<engine::GameObject> popUpTemplate, std::function<void()> closeCallback)>;
+        std::function<bool(engine::Handle<engine::GameObject> popUpTemplate, std::function<void()> closeCallback)>;
     static void SetShowForceConnectionPopUp(ShowForceConnectionPopUp show);
 
     NetworkSettingsManager();

@@ -40,6 +40,7 @@
 #include "core/startup/SplashScreenInterface.h"
 #include "core/facade/Umbrella.h"
 #include "core/stats/UseStatsManager.h"
+#include "core/ui/CoreUI.h"
 #include "core/save/VendorID.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
@@ -137,7 +138,7 @@ void Bootstrap::InitCore() {
     ChoosePlayerServer();
     InitLocalPushNotificationManager();
     Umbrella::InitialiseCoreUmbrella(nullptr, m_saveDataManager.get(), m_eventsQueue.get(), m_useStatsManager.get(),
-                                     m_deviceSettingsManager, nullptr, nullptr, m_networkSettingsManager.get(),
+                                     m_deviceSettingsManager, nullptr, m_coreUI.get(), m_networkSettingsManager.get(),
                                      m_inputController, m_idfaManager.get(), m_playerServer);
     if (m_idfaManager) m_idfaManager->SetExistingTrackingEnabled();
 }
@@ -182,7 +183,12 @@ void Bootstrap::InitDeviceSettingsManager() {
     m_deviceSettingsManager = host->AddComponent<Utils::DeviceSettingsManager>();
 }
 
-void Bootstrap::InitCoreUI() {}
+// Without the core UI plug-in the core UI has no delegate and does nothing.
+void Bootstrap::InitCoreUI() {
+    if (m_coreUI) return;
+    m_coreUI = std::make_unique<UI::CoreUI>();
+    m_coreUI->Initialise(m_coreUIInterface);
+}
 
 // Without the input plug-in there is no input gate.
 void Bootstrap::InitInput() {

@@ -24,6 +24,9 @@ class VLInputController;
 namespace Network {
 class NetworkSettingsManager;
 }
+namespace UI {
+class CoreUI;
+}
 namespace SaveData {
 class SaveDataManager;
 }
@@ -168,6 +171,7 @@ public:
     engine::Handle<Input::VLInputController> GetInputController() const { return m_inputController; }
     Network::NetworkSettingsManager* GetNetworkSettingsManager() const { return m_networkSettingsManager.get(); }
     IDFA::VLIDFAManager* GetIDFAManager() const { return m_idfaManager.get(); }
+    UI::CoreUI* GetCoreUI() const { return m_coreUI.get(); }
     // The audio plug-in set on the object (may be unset).
     engine::Handle<VLAudio::Interface::AudioInterface> GetAudioInterface() const { return m_audioInterface; }
     bool HasRunSecondHalf() const { return m_secondHalfDone; }
@@ -251,6 +255,7 @@ private:
     engine::Handle<engine::GameObject> m_appDelegateLoudspeaker;
     engine::Handle<Utils::DeviceSettingsManager> m_deviceSettingsManager;
     engine::Handle<ServerInterface> m_playerServer;
+    std::unique_ptr<UI::CoreUI> m_coreUI;
     engine::Handle<Input::VLInputController> m_inputController;
     std::unique_ptr<Network::NetworkSettingsManager> m_networkSettingsManager;
     std::unique_ptr<IDFA::VLIDFAManager> m_idfaManager;

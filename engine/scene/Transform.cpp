@@ -131,7 +131,8 @@ void Transform::SetSiblingIndex(int32_t index) {
     for (GameObject* r : roots) detail::Lifecycle::TouchRootOrder(r);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(m_parent ? childCount() : 1 << 30); }
+// The index is clamped to the end of the sibling list.
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
 
 void Transform::DetachChildren() {
     auto children = m_children;

@@ -1,8 +1,14 @@
 #include "presentation/install/PresentationInstallers.h"
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 
+#include "core/input/VLInputController.h"
+#include "core/network/NetworkSettingsManager.h"
 #include "core/startup/Bootstrap.h"
+#include "core/ui/CoreUI.h"
 #include "engine/scene/GameObject.h"
 #include "presentation/audio/AudioAccess.h"
 #include "presentation/audio/AudioInterface.h"
@@ -11,6 +17,9 @@
 #include "presentation/haptics/HapticsManager.h"
 #include "presentation/localisation/LocalisationAccess.h"
 #include "presentation/localisation/TextManager.h"
+#include "presentation/popups/PopUpBase.h"
+#include "presentation/popups/PopUpForceConnection.h"
+#include "presentation/popups/PopUpInfo.h"
 
 using ZUDiru::Bootstrap;
 
@@ -46,8 +55,31 @@ void RegisterAudioInstaller() {
     });
 }
 
+void RegisterPopUpHooks() {
+    using ZUDiru::UI::PopUpBase;
+    ZUDiru::UI::CoreUI::SetInfoPopUpPresenter(
+        [](engine::Handle<engine::GameObject> popUpTemplate, std::function<void()> closedCallback,
+           const std::string& overrideBodyText) {
+            engine::Handle<ZUDiru::UI::PopUpInfo> popUp =
+                PopUpBase::ShowPopup<ZUDiru::UI::PopUpInfo>(popUpTemplate, std::move(closedCallback));
+            if (!popUp) return false;
+            popUp->Init(overrideBodyText);
+            return true;
+        });
+    ZUDiru::Network::NetworkSettingsManager::SetShowForceConnectionPopUp(
+        [](engine::Handle<engine::GameObject> popUpTemplate, std::function<void()> closeCallback) {
+            return static_cast<bool>(
+                PopUpBase::ShowPopup<ZUDiru::UI::PopUpForceConnection>(popUpTemplate, std::move(closeCallback)));
+        });
+    ZUDiru::Input::VLInputController::SetPopUpMatchesTemplate(
+        [](PopUpBase* popUp, const engine::Handle<engine::GameObject>& popUpTemplate) {
+            return PopUpBase::IsOfTemplateType(popUp, popUpTemplate.get());
+        });
+}
+
 void RegisterPresentationInstallers() {
     RegisterLocalisationInstaller();
     RegisterHapticsInstaller();
     RegisterAudioInstaller();
+    RegisterPopUpHooks();
 }

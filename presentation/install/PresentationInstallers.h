@@ -6,6 +6,9 @@
 void RegisterLocalisationInstaller();
 void RegisterHapticsInstaller();
 void RegisterAudioInstaller();
+// Lets the core show pop-ups: the info pop-up of core UI, the connection
+// gate's force-connection pop-up, and the input gate's pop-up comparison.
+void RegisterPopUpHooks();
 
 // Every installer of this folder.
 void RegisterPresentationInstallers();

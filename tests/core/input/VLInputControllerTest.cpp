@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ads/AdEvents.h"
+#include "core/ads/AdSystemBase.h"
 #include "core/debug/Debugger.h"
 #include "core/events/CoreEvents.h"
 #include "core/facade/CoreAccess.h"
@@ -76,6 +77,7 @@ protected:
         Umbrella::ResetForTests();
         CoreEvents::ResetForTests();
         AdEvents::ResetForTests();
+        VLAds::Ads::AdSystemBase::ResetForTests();
         ZUDiru::SplashScreen::SplashScreenInterface::ResetForTests();
         VLInputController::SetPopUpMatchesTemplate(nullptr);
         Debugger::ResetForTests();
@@ -212,6 +214,20 @@ TEST_F(InputGateTest, AFinishedAdDropsTheHeldFingerAndAnyClosingPopUpClearsTheAd
     AdEvents::SendAdStartedShowEvent();
     EXPECT_TRUE(Hidden(Tap()));
     CoreEvents::SendPopupClosedEvent(AsPopUp(other));
+    EXPECT_TRUE(Seen(Tap()));
+}
+
+// Fault: closing a pop-up while an ad was on screen let the ad's touches through to the game.
+TEST_F(InputGateTest, APopUpClosingWhileAnAdIsShowingKeepsTouchesHidden) {
+    Start(true);
+    FakePopUp other{"PopUpInfo"};
+    AdEvents::SendAdStartedShowEvent();
+    VLAds::Ads::AdSystemBase::s_isAdShowing = true;
+    CoreEvents::SendPopupClosedEvent(AsPopUp(other));
+    EXPECT_TRUE(Hidden(Tap()));
+    // The ad's own answer still releases the gate.
+    VLAds::Ads::AdSystemBase::s_isAdShowing = false;
+    AdEvents::SendAdShownEvent("level_end");
     EXPECT_TRUE(Seen(Tap()));
 }
 

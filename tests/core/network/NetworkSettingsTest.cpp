@@ -182,6 +182,7 @@ TEST_F(NetworkSettingsTest, TheGateShowsThePopUpOnlyOfflineWithTheCheckOnAndEver
         [&](engine::Handle<engine::GameObject> from, std::function<void()> close) {
             shownFrom.push_back(from);
             heldClose = std::move(close);
+            return true;
         });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -214,9 +215,15 @@ TEST_F(NetworkSettingsTest, WithoutAPopUpLayerOrWithAFailingOnePlayGoesOn) {
     EXPECT_TRUE(Logged("WARNING NETWORK_MANAGER :: CheckCanPlay() no pop-up layer to show the force-connection pop-up"));
 
     NetworkSettingsManager::SetShowForceConnectionPopUp(
-        [](engine::Handle<engine::GameObject>, std::function<void()>) { throw std::runtime_error("no canvas"); });
+        [](engine::Handle<engine::GameObject>, std::function<void()>) -> bool { throw std::runtime_error("no canvas"); });
     EXPECT_TRUE(manager.CheckCanPlay(nullptr));
     EXPECT_TRUE(Logged("showing the force-connection pop-up failed: no canvas"));
+
+    // A pop-up layer that could not make the pop-up (no canvas, a broken template).
+    NetworkSettingsManager::SetShowForceConnectionPopUp(
+        [](engine::Handle<engine::GameObject>, std::function<void()>) { return false; });
+    EXPECT_TRUE(manager.CheckCanPlay(nullptr));
+    EXPECT_TRUE(Logged("the force-connection pop-up could not be shown; play goes on"));
 }
 
 TEST_F(NetworkSettingsTest, StartUpPublishesTheGateThroughTheFacade) {
@@ -239,7 +246,10 @@ TEST_F(NetworkSettingsTest, StartUpPublishesTheGateThroughTheFacade) {
     // The start-up's settings tree has no connectivity section: play goes on.
     int shown = 0;
     NetworkSettingsManager::SetShowForceConnectionPopUp(
-        [&shown](engine::Handle<engine::GameObject>, std::function<void()>) { ++shown; });
+        [&shown](engine::Handle<engine::GameObject>, std::function<void()>) {
+            ++shown;
+            return true;
+        });
     EXPECT_TRUE(core->CheckForConnectionToPlay({}));
     EXPECT_EQ(shown, 0);
 }

@@ -88,6 +88,9 @@ TEST_F(EngineTransformTest, SiblingOrder) {
     a->transform()->SetSiblingIndex(99);
     EXPECT_EQ(parent->transform()->GetChild(2), a->transform());
     EXPECT_EQ(parent->transform()->GetChild(3), nullptr);
+    // Last among its siblings, also for a child without children of its own.
+    c->transform()->SetAsLastSibling();
+    EXPECT_EQ(parent->transform()->GetChild(2), c->transform());
 
     // Roots keep an order of their own within the scene.
     auto r1 = GameObject::Create("r1");
