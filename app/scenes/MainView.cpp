@@ -5,6 +5,7 @@
 #include "engine/ui/factory/UIFactory.h"
 #include "presentation/look/Kit.h"
 #include "presentation/widgets/CoinWidget.h"
+#include "presentation/widgets/SettingsButton.h"
 
 namespace app {
 
@@ -13,7 +14,7 @@ using engine::UI::RectTransform;
 using engine::UI::UIFactory;
 using Look::Kit;
 
-void BuildMainView(engine::Transform* canvas) {
+Handle<RectTransform> BuildMainView(engine::Transform* canvas) {
     Kit::Backdrop(canvas);
     Handle<RectTransform> view = UIFactory::CreateStretched("MainView", canvas);
     engine::Transform* root = view->transform();
@@ -36,6 +37,12 @@ void BuildMainView(engine::Transform* canvas) {
     Handle<engine::UI::Button> settings = Kit::CogButton(root, "SettingsButton", 150.0f);
     settings->rectTransform()->SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
     settings->rectTransform()->SetAnchoredPosition({120.0f, -110.0f});
+    Handle<VLUserInterface::SettingsButton> opener =
+        settings->gameObject()->AddComponent<VLUserInterface::SettingsButton>();
+    settings->onClick().AddListener([opener] {
+        if (VLUserInterface::SettingsButton* button = opener.get()) button->OnPress();
+    });
+    return view;
 }
 
 }  // namespace app

@@ -12,6 +12,7 @@
 #include "engine/ui/factory/UIFactory.h"
 #include "presentation/audio/AudioInterface.h"
 #include "presentation/audio/AudioSoundList.h"
+#include "presentation/canvas/VorlenCanvas.h"
 #include "presentation/look/Theme.h"
 #include "presentation/templates/GameTemplates.h"
 
@@ -69,7 +70,12 @@ void BuildMainScene() {
     Handle<engine::UI::Canvas> canvas =
         UIFactory::CreateCanvas("MainCanvas", Look::Theme::kReferenceResolution, 0.5f, 0);
     if (!canvas) return;
-    BuildMainView(canvas->transform());
+    Handle<engine::UI::RectTransform> view = BuildMainView(canvas->transform());
+    // On its first frame the canvas becomes the one pop-ups go on, which completes the splash.
+    Handle<ZUDiru::UI::VorlenCanvas> fitter = canvas->gameObject()->AddComponent<ZUDiru::UI::VorlenCanvas>();
+    fitter->SetCanvas(canvas);
+    fitter->SetSafeAreaRect(view);
+    fitter->SetOverrideCanvas(true);
 }
 
 }  // namespace
@@ -80,6 +86,7 @@ void RegisterScenes() {
 
     // The first scene holds the start-up object and the plug-ins the program supplies.
     ZUDiru::Bootstrap::FirstSceneSetup setup;
+    setup.waitForCanvasOverride = true;
     setup.configure = &ConfigureFirstScene;
     ZUDiru::Bootstrap::RegisterFirstScene(std::move(setup));
 }

@@ -87,6 +87,7 @@ struct LocalisationKeys {
     static constexpr std::string_view Generic_DoubleButton = "Generic.DoubleButton";
     static constexpr std::string_view Generic_GameName = "Generic.GameName";
     static constexpr std::string_view Generic_MoneyFormat = "Generic.MoneyFormat";
+    static constexpr std::string_view Generic_Tagline = "Generic.Tagline";
     static constexpr std::string_view Generic_TripleButton = "Generic.TripleButton";
     static constexpr std::string_view IDFA_Accept = "IDFA.Accept";
     static constexpr std::string_view IDFA_Allow = "IDFA.Allow";
@@ -162,7 +163,7 @@ struct LocalisationKeys {
     static constexpr std::string_view SubscriptionPopup_vipMembership = "SubscriptionPopup.vipMembership";
 
     // Every key above, in the same order.
-    static constexpr std::array<std::string_view, 154> ALL = {
+    static constexpr std::array<std::string_view, 155> ALL = {
         AdBreakPopup_CollectButton,
         AdBreakPopup_ContinueButton,
         AdBreakPopup_NoThanks,
@@ -244,6 +245,7 @@ struct LocalisationKeys {
         Generic_DoubleButton,
         Generic_GameName,
         Generic_MoneyFormat,
+        Generic_Tagline,
         Generic_TripleButton,
         IDFA_Accept,
         IDFA_Allow,

@@ -15,7 +15,7 @@ void PopUpMotion::Setup(engine::Handle<engine::Animator> animator, engine::Handl
     m_animator = std::move(animator);
     m_group = std::move(group);
     m_body = std::move(body);
-    Show(IntroAlpha(0.0f), IntroScale(0.0f, m_scaleFrom));
+    Apply();
 }
 
 float PopUpMotion::IntroAlpha(float t) { return std::clamp(t * 2.5f, 0.0f, 1.0f); }
@@ -29,8 +29,8 @@ float PopUpMotion::OutroAlpha(float t) { return 1.0f - std::clamp(t, 0.0f, 1.0f)
 
 float PopUpMotion::OutroScale(float t) { return 1.0f - 0.08f * std::clamp(t, 0.0f, 1.0f); }
 
-// The first frame is drawn before the behaviour's first LateUpdate: start it at the opening's first look.
-void PopUpMotion::Awake() { Show(IntroAlpha(0.0f), IntroScale(0.0f, m_scaleFrom)); }
+// The first frame is drawn before the behaviour's first LateUpdate: start it at the state's first look.
+void PopUpMotion::Awake() { Apply(); }
 
 void PopUpMotion::Apply() {
     const engine::Animator* animator = m_animator.get();

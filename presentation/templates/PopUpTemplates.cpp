@@ -8,6 +8,13 @@
 #include "presentation/localisation/UITextLookup.h"
 #include "presentation/look/Kit.h"
 #include "presentation/look/PopUpMotion.h"
+#include "core/facade/CoreAccess.h"
+#include "core/facade/Umbrella.h"
+#include "presentation/localisation/TextWrapper.h"
+#include "presentation/popups/PopUpForceConnection.h"
+#include "presentation/popups/PopUpInfo.h"
+#include "presentation/popups/UIAnimator.h"
+#include "presentation/widgets/SettingsPopUp.h"
 
 namespace Look {
 
@@ -27,6 +34,29 @@ using engine::UI::UIFactory;
 namespace {
 
 constexpr const char* kPopUpAnimator = "Animators/PopUpWindow";
+constexpr const char* kSwitchAnimator = "Animators/Switch";
+
+using ZUDiru::UI::UIAnimator;
+
+// The UI animator a pop-up or switch is played through, over the engine animator.
+Handle<UIAnimator> AddUIAnimator(GameObject* object, const Handle<engine::Animator>& animator,
+                                 std::initializer_list<const char*> states) {
+    Handle<UIAnimator> uiAnimator = object->AddComponent<UIAnimator>();
+    uiAnimator->SetAnimator(animator);
+    for (const char* state : states) uiAnimator->AddState(state);
+    return uiAnimator;
+}
+
+Handle<VLLocalisation::Localisation::TextWrapper> WrapText(const Handle<Text>& text) {
+    return text->gameObject()->AddComponent<VLLocalisation::Localisation::UITextWrapper>(text);
+}
+
+template <class T>
+void OnClick(const Handle<Button>& button, const Handle<T>& target, void (T::*handler)()) {
+    button->onClick().AddListener([target, handler] {
+        if (T* t = target.get()) (t->*handler)();
+    });
+}
 
 void Pin(const Handle<RectTransform>& rect, Vector2 anchor, Vector2 position) {
     if (!rect) return;
@@ -97,6 +127,7 @@ GameTemplates::PopUpShell GameTemplates::BuildPopUpShell(const std::string& name
     shell.animator->SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
     Handle<PopUpMotion> motion = shell.root->AddComponent<PopUpMotion>();
     motion->Setup(shell.animator, shell.group, shell.panel->rectTransform());
+    AddUIAnimator(shell.root.get(), shell.animator, {ZUDiru::UI::PopUpBase::ANIM_INTRO, ZUDiru::UI::PopUpBase::ANIM_OUTRO});
     return shell;
 }
 
@@ -121,6 +152,11 @@ Handle<GameObject> GameTemplates::BuildInfoPopUp() {
 
     Handle<Button> close = Kit::CloseButton(panel);
     Pin(close->rectTransform(), {1.0f, 1.0f}, {-30.0f, -30.0f});
+
+    Handle<ZUDiru::UI::PopUpInfo> popUp = shell.root->AddComponent<ZUDiru::UI::PopUpInfo>();
+    popUp->SetBodyText(WrapText(body));
+    OnClick(okay, Handle<ZUDiru::UI::PopUpBase>(popUp), &ZUDiru::UI::PopUpBase::OnClosedPopUpPressed);
+    OnClick(close, Handle<ZUDiru::UI::PopUpBase>(popUp), &ZUDiru::UI::PopUpBase::OnClosedPopUpPressed);
     return shell.root;
 }
 
@@ -146,6 +182,15 @@ Handle<GameObject> GameTemplates::BuildForceConnectionPopUp() {
     Handle<Button> retry = Kit::GlossyButton(panel, "Retry", "", ButtonStyle::Blue, {520.0f, 150.0f});
     Place(retry, {0.0f, -280.0f});
     Localise(retry->GetComponentInChildren<Text>(), "PopUpForceConnection.Okay");
+
+    Handle<ZUDiru::UI::PopUpForceConnection> popUp = shell.root->AddComponent<ZUDiru::UI::PopUpForceConnection>();
+    popUp->SetAutoCloseWhenConnection(true);
+    // Retry checks at once; the pop-up stays while the device is still offline.
+    retry->onClick().AddListener([popUp] {
+        ZUDiru::UI::PopUpForceConnection* p = popUp.get();
+        ZUDiru::Umbrella::CoreAccess* core = ZUDiru::Umbrella::Core();
+        if (p && core && !core->IsAirplaneMode()) p->Close(true);
+    });
     return shell.root;
 }
 
@@ -227,7 +272,7 @@ Handle<GameObject> GameTemplates::BuildIDFAPopUp() {
 }
 
 Handle<GameObject> GameTemplates::BuildSettingsPopUp() {
-    PopUpShell shell = BuildPopUpShell("PopUp-Settings", {900.0f, 1340.0f});
+    PopUpShell shell = BuildPopUpShell("PopUp-Settings", {900.0f, 1130.0f});
     Transform* panel = shell.panel->transform();
     Localise(Kit::Ribbon(panel, ""), "PopUpSettings.Title");
 
@@ -247,28 +292,55 @@ Handle<GameObject> GameTemplates::BuildSettingsPopUp() {
         Localise(label, key);
         Kit::SwitchParts parts = Kit::Switch(inset->transform(), "Switch");
         Pin(parts.track->rectTransform(), {1.0f, 0.5f}, {-130.0f, 0.0f});
-        return parts;
+        // The knob slides; the row is what the pop-up shows or hides.
+        Handle<engine::Animator> knob = parts.knob->gameObject()->AddComponent<engine::Animator>(std::string(kSwitchAnimator));
+        knob->SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
+        Handle<UIAnimator> toggle = AddUIAnimator(inset->gameObject(), knob,
+                                                  {VLUserInterface::SettingsPopUp::ANIM_ON, VLUserInterface::SettingsPopUp::ANIM_OFF,
+                                                   VLUserInterface::SettingsPopUp::ANIM_SLIDEON,
+                                                   VLUserInterface::SettingsPopUp::ANIM_SLIDEOFF});
+        return std::pair{parts.button, toggle};
     };
-    row("SoundRow", "PopUpSettings.Sound", 400.0f);
-    row("MusicRow", "PopUpSettings.Music", 225.0f);
-    row("HapticsRow", "PopUpSettings.Haptics", 50.0f);
+    auto [soundSwitch, soundToggle] = row("SoundRow", "PopUpSettings.Sound", 330.0f);
+    auto [musicSwitch, musicToggle] = row("MusicRow", "PopUpSettings.Music", 160.0f);
+    auto [hapticSwitch, hapticToggle] = row("HapticsRow", "PopUpSettings.Haptics", -10.0f);
 
     Handle<Button> privacy = Kit::GlossyButton(panel, "PrivacyPolicy", "", ButtonStyle::Blue, {640.0f, 140.0f});
-    Place(privacy, {0.0f, -150.0f});
+    Place(privacy, {0.0f, -195.0f});
     LocaliseNow(privacy->GetComponentInChildren<Text>(), "PopUpSettings.PrivacyPolicy");
 
     Handle<Button> feedback = Kit::GlossyButton(panel, "Feedback", "", ButtonStyle::Green, {640.0f, 140.0f});
-    Place(feedback, {0.0f, -320.0f});
+    Place(feedback, {0.0f, -360.0f});
     Localise(feedback->GetComponentInChildren<Text>(), "PopUpSettings.Feedback");
 
     Handle<Button> restore = Kit::GlossyButton(panel, "RestorePurchases", "", ButtonStyle::Orange, {640.0f, 140.0f});
-    Place(restore, {0.0f, -490.0f});
+    Place(restore, {0.0f, -485.0f});
     Localise(restore->GetComponentInChildren<Text>(), "Settings.RestorePurchases");
 
     Handle<Text> subscriptionText;
     Handle<Button> subscription = TextButton(panel, "SubscriptionLink", {560.0f, 90.0f}, subscriptionText);
-    Place(subscription, {0.0f, -590.0f});
+    Place(subscription, {0.0f, -485.0f});
     Localise(subscriptionText, "SubscriptionLink.ManageSubscription");
+
+    using VLUserInterface::SettingsPopUp;
+    Handle<SettingsPopUp> popUp = shell.root->AddComponent<SettingsPopUp>();
+    SettingsPopUp::Controls controls;
+    controls.soundToggle = soundToggle;
+    controls.musicToggle = musicToggle;
+    controls.hapticToggle = hapticToggle;
+    controls.hapticToggleGroup = Handle<GameObject>(hapticToggle->gameObject());
+    controls.restorePurchasesButton = Handle<GameObject>(restore->gameObject());
+    controls.feedbackButton = Handle<GameObject>(feedback->gameObject());
+    controls.privacyPolicyButton = Handle<GameObject>(privacy->gameObject());
+    controls.subscriptionLink = Handle<GameObject>(subscription->gameObject());
+    popUp->SetControls(controls);
+    OnClick(soundSwitch, popUp, &SettingsPopUp::OnSoundTogglePressed);
+    OnClick(musicSwitch, popUp, &SettingsPopUp::OnMusicTogglePressed);
+    OnClick(hapticSwitch, popUp, &SettingsPopUp::OnHapticTogglePressed);
+    OnClick(privacy, popUp, &SettingsPopUp::OnPrivacyPolicyPressed);
+    OnClick(feedback, popUp, &SettingsPopUp::OnEmailPressed);
+    OnClick(restore, popUp, &SettingsPopUp::OnRestorePurchases);
+    OnClick(close, popUp, &SettingsPopUp::OnClosePressed);
     return shell.root;
 }
 

@@ -7,6 +7,8 @@
 #include "presentation/localisation/TextWrapper.h"
 #include "presentation/look/Kit.h"
 #include "presentation/look/PopUpMotion.h"
+#include "presentation/popups/UIAnimator.h"
+#include "presentation/splash/SplashScreenUI.h"
 
 namespace Look {
 
@@ -25,12 +27,18 @@ namespace {
 
 constexpr const char* kSplashAnimator = "Animators/Splash";
 
-// A soft warm light behind the logo.
+// A soft warm light behind the logo: rings of faint light, brighter to the middle.
 Handle<Image> Glow(Transform* parent, float diameter, float alpha) {
+    constexpr int kRings = 8;
     Handle<Image> glow = UIFactory::CreateImage("Glow", parent, {1.0f, 0.86f, 0.58f, alpha}, {diameter, diameter},
                                                 diameter * 0.5f);
-    glow->SetShadow(diameter * 0.25f, {1.0f, 0.82f, 0.5f, alpha * 0.8f});
     glow->SetRaycastTarget(false);
+    for (int i = 1; i < kRings; ++i) {
+        const float d = diameter * (1.0f - 0.11f * static_cast<float>(i));
+        Handle<Image> ring = UIFactory::CreateImage("Ring", glow->transform(), {1.0f, 0.86f, 0.58f, alpha}, {d, d},
+                                                    d * 0.5f);
+        ring->SetRaycastTarget(false);
+    }
     return glow;
 }
 
@@ -42,15 +50,21 @@ Handle<GameObject> GameTemplates::BuildSplash() {
     Handle<CanvasGroup> group = root->AddComponent<CanvasGroup>();
     Kit::Backdrop(root->transform());
     // Catches the touches while the splash is up.
-    Handle<Image> veil = UIFactory::CreatePanel("Veil", root->transform(), {0.10f, 0.05f, 0.02f, 0.35f});
+    Handle<Image> veil = UIFactory::CreatePanel("SplashVeil", root->transform(), {0.10f, 0.05f, 0.02f, 0.35f});
     veil->SetGradient({0.05f, 0.02f, 0.0f, 0.55f});
 
     Handle<RectTransform> logoRoot = UIFactory::CreateRect("SplashLogo", root->transform(), {1000.0f, 1000.0f});
     logoRoot->SetAnchoredPosition({0.0f, 80.0f});
-    logoRoot->gameObject()->AddComponent<CanvasGroup>();
-    Handle<Image> glow = Glow(logoRoot->transform(), 860.0f, 0.10f);
+    Handle<CanvasGroup> logoGroup = logoRoot->gameObject()->AddComponent<CanvasGroup>();
+    logoGroup->SetAlpha(0.0f);
+    Handle<Image> glow = Glow(logoRoot->transform(), 1000.0f, 0.025f);
     glow->rectTransform()->SetAnchoredPosition({0.0f, 40.0f});
-    Kit::Logo(logoRoot->transform(), "Timber Tumble", 120);
+    Kit::Logo(logoRoot->transform(), "Timber Tumble", 112);
+    Handle<EmbossedText> tagline = Kit::Label(logoRoot->transform(), "Tagline", "", 46, Theme::kLightText,
+                                              {900.0f, 80.0f}, {0.1f, 0.05f, 0.0f, 0.6f});
+    tagline->SetBold(false);
+    tagline->rectTransform()->SetAnchoredPosition({0.0f, -360.0f});
+    Localise(tagline, "Generic.Tagline");
 
     Handle<engine::Animator> animator = root->AddComponent<engine::Animator>(std::string(kSplashAnimator));
     // The splash runs on real time: a paused game must not hold it up.
@@ -58,6 +72,13 @@ Handle<GameObject> GameTemplates::BuildSplash() {
     Handle<PopUpMotion> motion = root->AddComponent<PopUpMotion>();
     motion->SetScaleFrom(1.0f);
     motion->Setup(animator, group, {});
+    Handle<ZUDiru::UI::UIAnimator> uiAnimator = root->AddComponent<ZUDiru::UI::UIAnimator>();
+    uiAnimator->SetAnimator(animator);
+    uiAnimator->AddState(ZUDiru::UI::PopUpBase::ANIM_OUTRO);
+
+    Handle<ZUDiru::UI::SplashScreenUI> splash = root->AddComponent<ZUDiru::UI::SplashScreenUI>();
+    splash->SetLogo(glow);
+    splash->SetLogoGroup(logoGroup);
     return root;
 }
 
