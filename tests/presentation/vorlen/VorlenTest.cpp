@@ -12,6 +12,8 @@
 #include "core/events/CoreEvents.h"
 #include "core/events/VLLoadEvents.h"
 #include "core/facade/CoreAccess.h"
+#include "core/facade/CoreUIInterface.h"
+#include "core/ui/CoreUI.h"
 #include "core/facade/Umbrella.h"
 #include "core/loading/VLLoadGameSettings.h"
 #include "core/save/buckets/sdk/BucketCore.h"
@@ -31,7 +33,13 @@
 #include "presentation/audio/AudioChannel.h"
 #include "presentation/audio/AudioClipReference.h"
 #include "presentation/audio/AudioInterface.h"
+#include "engine/scene/Templates.h"
+#include "engine/ui/UIText.h"
+#include "engine/ui/factory/UIFactory.h"
 #include "presentation/install/PresentationInstallers.h"
+#include "presentation/localisation/TextWrapper.h"
+#include "presentation/popups/PopUpBase.h"
+#include "presentation/popups/PopUpInfo.h"
 #include "presentation/vorlen/VLInput.h"
 #include "presentation/vorlen/Vorlen.h"
 
@@ -62,6 +70,18 @@ public:
 };
 
 constexpr double kDt = 0.1;
+constexpr const char* kInfo = "Tests/PopUp-Info";
+
+// The information pop-up: a panel with a body text.
+engine::Handle<engine::GameObject> BuildInfoPopUp() {
+    using namespace engine::UI;
+    auto body = UIFactory::CreateImage("PopUp-Info", nullptr, {1.0f, 0.97f, 0.9f, 1.0f}, {900, 700}, 48);
+    auto info = body->gameObject()->AddComponent<ZUDiru::UI::PopUpInfo>();
+    auto text = UIFactory::CreateText("Body", body->transform(), "Template body", 44, {0.35f, 0.22f, 0.12f, 1.0f},
+                                      {800, 400});
+    info->SetBodyText(text->gameObject()->AddComponent<VLLocalisation::Localisation::UITextWrapper>(text));
+    return engine::Handle<engine::GameObject>(body->gameObject());
+}
 
 // Reads the finger queries inside the frame, as the game's input code does.
 class FingerProbe : public engine::Behaviour {
@@ -85,6 +105,8 @@ void ResetStatics() {
     VLGameCore::LoadGame::VLLoadGameSettings::OnTimerRunOut.Clear();
     VLGameSettings::GameSettingsEvents::ResetForTests();
     ZUDiru::SplashScreen::SplashScreenInterface::ResetForTests();
+    ZUDiru::UI::PopUpBase::ResetForTests();
+    ZUDiru::UI::CoreUI::SetInfoPopUpPresenter(nullptr);
     VLAnalytics::Analytics::AnalyticsManager::ResetForTests();
     VLAnalytics::Analytics::AnalyticsCommonParameters::ResetForTests();
     Bootstrap::ClearInstallers();
@@ -115,7 +137,12 @@ protected:
             auto audio = bootstrap.gameObject()->AddComponent<VLAudio::Interface::AudioInterface>();
             audio->UseStandardMixer();
             bootstrap.SetAudioInterface(audio);
+            auto coreUI = bootstrap.GetComponent<ZUDiru::Interface::CoreUIInterface>();
+            auto canvas = engine::UI::UIFactory::CreateCanvas("CoreCanvas");
+            coreUI->SetSceneCanvas(engine::Handle<engine::GameObject>(canvas->gameObject()));
+            coreUI->SetInfoPopUp(engine::Templates::Load(kInfo));
         };
+        engine::Templates::Register(kInfo, BuildInfoPopUp);
         Bootstrap::RegisterFirstScene(setup);
         engine::Engine::Boot("Bootstrap");
         VLGameSettings::GameSettingsEvents::SendGameSettingsUpdatedEvent();
@@ -128,6 +155,13 @@ protected:
 
     static void Frames(int count, double dt = kDt) {
         for (int i = 0; i < count; ++i) engine::Engine::Step(dt);
+    }
+    // The information pop-up on screen, or none.
+    static engine::Handle<ZUDiru::UI::PopUpInfo> InfoPopUp() {
+        return engine::Object::FindObjectOfType<ZUDiru::UI::PopUpInfo>();
+    }
+    static std::string BodyOf(const engine::Handle<ZUDiru::UI::PopUpInfo>& popUp) {
+        return popUp && popUp->GetBodyText() ? popUp->GetBodyText()->GetText() : "<none>";
     }
     bool Logged(const std::string& fragment) const {
         for (const std::string& line : lines)
@@ -177,13 +211,40 @@ TEST_F(VorlenTest, AFinishedVideoWithoutASuccessCallbackLogsAndCallsNothing) {
     EXPECT_TRUE(Logged("ShowRewardAd success callback failed: reward lost"));
 }
 
-TEST_F(VorlenTest, OfflineNoAdIsAskedForAndFailComesThroughTheInformationPopUp) {
+TEST_F(VorlenTest, OfflineNoAdIsAskedForAndFailWaitsForTheInformationPopUp) {
     platform::Reachability::SetInternetReachable(false);
     int successes = 0, failures = 0;
     Vorlen::ShowRewardAd("revive", [&] { ++successes; }, [&] { ++failures; });
     EXPECT_EQ(ScriptedAds::Requests(), 0);
-    EXPECT_EQ(successes, 0);
+    engine::Handle<ZUDiru::UI::PopUpInfo> popUp = InfoPopUp();
+    ASSERT_TRUE(popUp);
+    EXPECT_EQ(BodyOf(popUp), "Template body");
+    Frames(5);
+    EXPECT_EQ(failures, 0);
+
+    popUp->OnClosedPopUpPressed();
     EXPECT_EQ(failures, 1);
+    EXPECT_EQ(successes, 0);
+}
+
+TEST_F(VorlenTest, AFailedVideoShowsWhyAndFailsAtOnceWhileThePopUpIsUp) {
+    ScriptedAds::NextResult() = VideoResult::Failed;
+    int failures = 0;
+    Vorlen::ShowRewardAd("revive", [] {}, [&] { ++failures; });
+    engine::Handle<ZUDiru::UI::PopUpInfo> popUp = InfoPopUp();
+    ASSERT_TRUE(popUp);
+    EXPECT_EQ(BodyOf(popUp), Vorlen::GetLocalisedText(Vorlen::NO_AD_TO_SHOW_KEY));
+    EXPECT_NE(BodyOf(popUp), "-KEY NOT FOUND-");
+    EXPECT_EQ(failures, 1);
+    popUp->OnClosedPopUpPressed();
+    Frames(1);
+    EXPECT_EQ(failures, 1);
+
+    // Without internet the pop-up keeps its own text.
+    ScriptedAds::NextResult() = VideoResult::FailedNoInternet;
+    Vorlen::ShowRewardAd("revive", [] {}, [&] { ++failures; });
+    EXPECT_EQ(BodyOf(InfoPopUp()), "Template body");
+    EXPECT_EQ(failures, 2);
 }
 
 TEST_F(VorlenTest, LocalisedTextsAreFilledOrShownUnfilledWhenTheArgumentsDoNotFit) {
