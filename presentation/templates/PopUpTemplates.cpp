@@ -11,6 +11,7 @@
 #include "core/facade/CoreAccess.h"
 #include "core/facade/Umbrella.h"
 #include "presentation/localisation/TextWrapper.h"
+#include "presentation/consent/VLIDFAPopUp.h"
 #include "presentation/popups/PopUpForceConnection.h"
 #include "presentation/popups/PopUpInfo.h"
 #include "presentation/popups/UIAnimator.h"
@@ -224,6 +225,13 @@ Handle<GameObject> GameTemplates::BuildVorlenIDFAPopUp() {
     Place(fakeDecline, {0.0f, -420.0f});
     LocaliseNow(fakeDeclineText, "IDFA.DontAllowButton");
     fakeDecline->gameObject()->SetActive(false);
+
+    Handle<ZUDiru::VLIDFAPopUp> popUp = shell.root->AddComponent<ZUDiru::VLIDFAPopUp>();
+    popUp->SetAcceptButton(accept);
+    popUp->SetDeclineButton(decline);
+    popUp->SetFakeDeclineButton(fakeDecline);
+    popUp->SetTexts(WrapText(title), WrapText(description), WrapText(declineText), WrapText(fakeDeclineText),
+                    WrapText(accept->GetComponentInChildren<Text>()));
     return shell.root;
 }
 
@@ -259,15 +267,22 @@ Handle<GameObject> GameTemplates::BuildIDFAPopUp() {
         label->SetBold(bold);
         label->rectTransform()->SetFullStretch();
         LocaliseNow(label, key);
-        return button;
+        return std::pair{button, label};
     };
-    choice("Accept", "IDFA.Allow", -170.0f, true);
+    auto [accept, acceptText] = choice("Accept", "IDFA.Allow", -170.0f, true);
     Handle<Image> rule2 = UIFactory::CreateImage("Rule", panel, {0.0f, 0.0f, 0.0f, 0.12f}, {820.0f, 3.0f});
     rule2->SetRaycastTarget(false);
     Place(rule2, {0.0f, -222.0f});
-    choice("Decline", "IDFA.DontAllowButton", -272.0f, false);
-    Handle<Button> fake = choice("FakeDecline", "IDFA.DontAllowButton", -272.0f, false);
+    auto [decline, declineText] = choice("Decline", "IDFA.DontAllowButton", -272.0f, false);
+    auto [fake, fakeText] = choice("FakeDecline", "IDFA.DontAllowButton", -272.0f, false);
     fake->gameObject()->SetActive(false);
+
+    Handle<ZUDiru::VLIDFAPopUp> popUp = shell.root->AddComponent<ZUDiru::VLIDFAPopUp>();
+    popUp->SetAcceptButton(accept);
+    popUp->SetDeclineButton(decline);
+    popUp->SetFakeDeclineButton(fake);
+    popUp->SetTexts(WrapText(title), WrapText(description), WrapText(declineText), WrapText(fakeText),
+                    WrapText(acceptText));
     return shell.root;
 }
 

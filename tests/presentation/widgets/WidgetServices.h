@@ -11,10 +11,25 @@
 #include "core/events/CoreEvents.h"
 #include "core/events/GameCoreEvents.h"
 #include "core/events/UIEvents.h"
+#include "core/facade/CoreUIInterface.h"
 #include "core/facade/Umbrella.h"
+#include "core/network/NetworkSettingsManager.h"
+#include "core/input/VLInputController.h"
+#include "core/ui/CoreUI.h"
+#include "core/startup/SplashScreenInterface.h"
+#include "engine/scene/Templates.h"
+#include "engine/ui/factory/UIFactory.h"
+#include "platform/system/Reachability.h"
+#include "presentation/haptics/HapticsAccess.h"
+#include "presentation/haptics/HapticsBase.h"
+#include "presentation/haptics/HapticsManager.h"
+#include "presentation/install/PresentationInstallers.h"
+#include "presentation/popups/PopUpBase.h"
+#include "presentation/templates/GameTemplates.h"
 #include "core/progress/BaseBank.h"
 #include "core/save/SaveDataManager.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -28,6 +43,14 @@
 #include "presentation/localisation/TextManager.h"
 
 namespace widgettest {
+
+// A vibration motor that is always there.
+class TestHaptics : public VLHaptics::Haptics::HapticsBase {
+public:
+    bool IsSupported() override { return supported; }
+    void Trigger(int32_t) override {}
+    bool supported = true;
+};
 
 // A bank that keeps its balances in memory.
 class MemoryBank : public VLGameCore::Bank::BaseBank {
@@ -59,6 +82,8 @@ protected:
         audio.reset();
         ResetStatics();
         text.reset();
+        network.reset();
+        coreUI.reset();
         saveData.reset();
     }
     static void ResetStatics() {
@@ -69,13 +94,34 @@ protected:
         VLGameCore::Events::GameCoreEvents::ResetForTests();
         ZUDiru::Debugging::Debugger::ResetForTests();
         engine::Application::SetUrlOpener(nullptr);
+        ZUDiru::UI::PopUpBase::ResetForTests();
+        ZUDiru::UI::CoreUI::SetInfoPopUpPresenter(nullptr);
+        ZUDiru::Network::NetworkSettingsManager::SetShowForceConnectionPopUp(nullptr);
+        ZUDiru::Input::VLInputController::SetPopUpMatchesTemplate(nullptr);
+        ZUDiru::SplashScreen::SplashScreenInterface::ResetForTests();
+        platform::Reachability::SetInternetReachable(true);
         platform::Prefs::Reset();
     }
 
-    // Publishes core (save data only), game core with the bank, localisation and audio.
+    // Publishes core (save data, core UI over a canvas with the game's
+    // templates, the connection gate), game core with the bank,
+    // localisation, audio and haptics, with the pop-up hooks installed.
     void PublishServices() {
-        ZUDiru::Umbrella::InitialiseCoreUmbrella(nullptr, saveData.get(), nullptr, nullptr, {}, nullptr, nullptr,
-                                                 nullptr, {}, nullptr, {});
+        Look::GameTemplates::RegisterAll();
+        RegisterPopUpHooks();
+        engine::Handle<engine::GameObject> host = engine::GameObject::Create("Core UI");
+        coreUIInterface = host->AddComponent<ZUDiru::Interface::CoreUIInterface>();
+        canvas = engine::UI::UIFactory::CreateCanvas("CoreCanvas");
+        coreUIInterface->SetSceneCanvas(engine::Handle<engine::GameObject>(canvas->gameObject()));
+        coreUIInterface->SetInfoPopUp(engine::Templates::Load(Look::TemplatePaths::kInfo));
+        coreUIInterface->SetForceConnectionPopUp(engine::Templates::Load(Look::TemplatePaths::kForceConnection));
+        coreUI = std::make_unique<ZUDiru::UI::CoreUI>();
+        coreUI->Initialise(coreUIInterface);
+        network = std::make_unique<ZUDiru::Network::NetworkSettingsManager>();
+        network->Initialise(coreUIInterface);
+        ZUDiru::Umbrella::InitialiseCoreUmbrella(nullptr, saveData.get(), nullptr, nullptr, {}, nullptr, coreUI.get(),
+                                                 network.get(), {}, nullptr, {});
+        PublishHaptics();
         ZUDiru::Umbrella::InitialiseGameCoreUmbrella(nullptr, nullptr, &bank);
         PublishLocalisation();
         PublishAudio();
@@ -85,6 +131,13 @@ protected:
         text->Initialise();
         text->SetCurrentLanguage(std::string("en"));
         VLLocalisation::Localisation::InitialiseLocalisationUmbrella(text);
+    }
+    void PublishHaptics() {
+        auto motor = std::make_unique<TestHaptics>();
+        motor->supported = hapticsSupported;
+        haptics = engine::GameObject::Create("Haptics")->AddComponent<VLHaptics::Haptics::HapticsManager>();
+        haptics->Initialise(std::move(motor));
+        VLHaptics::Haptics::InitialiseHapticsUmbrella(haptics);
     }
     void PublishAudio() {
         sounds = std::make_shared<VLAudio::AudioSoundList>();
@@ -116,6 +169,12 @@ protected:
     }
 
     std::shared_ptr<platform::MemoryPreferenceStore> store;
+    std::unique_ptr<ZUDiru::UI::CoreUI> coreUI;
+    std::unique_ptr<ZUDiru::Network::NetworkSettingsManager> network;
+    engine::Handle<ZUDiru::Interface::CoreUIInterface> coreUIInterface;
+    engine::Handle<engine::UI::Canvas> canvas;
+    engine::Handle<VLHaptics::Haptics::HapticsManager> haptics;
+    bool hapticsSupported = true;
     std::unique_ptr<ZUDiru::SaveData::SaveDataManager> saveData;
     MemoryBank bank;
     std::shared_ptr<VLLocalisation::Localisation::TextManager> text;
