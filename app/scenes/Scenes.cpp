@@ -1,10 +1,12 @@
 #include "app/scenes/Scenes.h"
 
+#include "app/scenes/LifecycleLog.h"
 #include "app/scenes/MainView.h"
 #include "core/facade/CoreUIInterface.h"
 #include "core/facade/GameCoreInterface.h"
 #include "core/startup/Bootstrap.h"
 #include "core/startup/SplashScreenInterface.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneManager.h"
@@ -82,6 +84,7 @@ void BuildMainScene() {
 
 void RegisterScenes() {
     Look::GameTemplates::RegisterAll();
+    engine::Engine::AddLoadHook(&LogUILifecycle);
     engine::SceneManager::RegisterScene(ZUDiru::Bootstrap::MAIN_SCENE_NAME, &BuildMainScene);
 
     // The first scene holds the start-up object and the plug-ins the program supplies.

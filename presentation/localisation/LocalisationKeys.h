@@ -90,11 +90,9 @@ struct LocalisationKeys {
     static constexpr std::string_view Generic_Tagline = "Generic.Tagline";
     static constexpr std::string_view Generic_TripleButton = "Generic.TripleButton";
     static constexpr std::string_view IDFA_Accept = "IDFA.Accept";
-    static constexpr std::string_view IDFA_Allow = "IDFA.Allow";
     static constexpr std::string_view IDFA_Description = "IDFA.Description";
     static constexpr std::string_view IDFA_DontAllowButton = "IDFA.DontAllowButton";
     static constexpr std::string_view IDFA_NSUserTrackingUsageDescription = "IDFA.NSUserTrackingUsageDescription";
-    static constexpr std::string_view IDFA_SystemTitle = "IDFA.SystemTitle";
     static constexpr std::string_view IDFA_Title = "IDFA.Title";
     static constexpr std::string_view Leaderboard_DefaultPlayerName = "Leaderboard.DefaultPlayerName";
     static constexpr std::string_view Leaderboard_HeaderInfo = "Leaderboard.HeaderInfo";
@@ -163,7 +161,7 @@ struct LocalisationKeys {
     static constexpr std::string_view SubscriptionPopup_vipMembership = "SubscriptionPopup.vipMembership";
 
     // Every key above, in the same order.
-    static constexpr std::array<std::string_view, 155> ALL = {
+    static constexpr std::array<std::string_view, 153> ALL = {
         AdBreakPopup_CollectButton,
         AdBreakPopup_ContinueButton,
         AdBreakPopup_NoThanks,
@@ -248,11 +246,9 @@ struct LocalisationKeys {
         Generic_Tagline,
         Generic_TripleButton,
         IDFA_Accept,
-        IDFA_Allow,
         IDFA_Description,
         IDFA_DontAllowButton,
         IDFA_NSUserTrackingUsageDescription,
-        IDFA_SystemTitle,
         IDFA_Title,
         Leaderboard_DefaultPlayerName,
         Leaderboard_HeaderInfo,

@@ -200,7 +200,7 @@ Handle<GameObject> GameTemplates::BuildVorlenIDFAPopUp() {
     Transform* panel = shell.panel->transform();
     Handle<EmbossedText> title = Kit::Ribbon(panel, "", 820.0f);
     title->SetFontSize(50);
-    LocaliseNow(title, "IDFA.Title");
+    LocaliseNow(title, ZUDiru::VLIDFAPopUp::TITLE_KEY);
 
     Handle<Image> badge = Badge(panel, ButtonStyle::Orange, 200.0f);
     Place(badge, {0.0f, 300.0f});
@@ -211,19 +211,19 @@ Handle<GameObject> GameTemplates::BuildVorlenIDFAPopUp() {
 
     Handle<Text> description = Kit::BodyText(panel, "Description", "", {760.0f, 300.0f});
     Place(description, {0.0f, 20.0f});
-    LocaliseNow(description, "IDFA.Description");
+    LocaliseNow(description, ZUDiru::VLIDFAPopUp::DESCRIPTION_KEY);
 
     Handle<Button> accept = Kit::GlossyButton(panel, "Accept", "", ButtonStyle::Green, {600.0f, 160.0f});
     Place(accept, {0.0f, -250.0f});
-    LocaliseNow(accept->GetComponentInChildren<Text>(), "IDFA.Accept");
+    LocaliseNow(accept->GetComponentInChildren<Text>(), ZUDiru::VLIDFAPopUp::ACCEPT_KEY);
 
     Handle<Text> declineText, fakeDeclineText;
     Handle<Button> decline = TextButton(panel, "Decline", {500.0f, 90.0f}, declineText);
     Place(decline, {0.0f, -420.0f});
-    LocaliseNow(declineText, "IDFA.DontAllowButton");
+    LocaliseNow(declineText, ZUDiru::VLIDFAPopUp::DONT_ALLOW_KEY);
     Handle<Button> fakeDecline = TextButton(panel, "FakeDecline", {500.0f, 90.0f}, fakeDeclineText);
     Place(fakeDecline, {0.0f, -420.0f});
-    LocaliseNow(fakeDeclineText, "IDFA.DontAllowButton");
+    LocaliseNow(fakeDeclineText, ZUDiru::VLIDFAPopUp::DONT_ALLOW_KEY);
     fakeDecline->gameObject()->SetActive(false);
 
     Handle<ZUDiru::VLIDFAPopUp> popUp = shell.root->AddComponent<ZUDiru::VLIDFAPopUp>();
@@ -247,16 +247,16 @@ Handle<GameObject> GameTemplates::BuildIDFAPopUp() {
 
     Handle<Text> title = UIFactory::CreateText("Title", panel, "", 48, {0.12f, 0.10f, 0.09f, 1.0f}, {700.0f, 160.0f});
     title->SetBold(true);
-    Place(title, {0.0f, 190.0f});
-    LocaliseNow(title, "IDFA.SystemTitle");
+    Place(title, {0.0f, 205.0f});
+    LocaliseNow(title, ZUDiru::VLIDFAPopUp::TITLE_KEY);
     Handle<Text> description = UIFactory::CreateText("Description", panel, "", 38, {0.30f, 0.28f, 0.26f, 1.0f},
                                                      {700.0f, 180.0f});
-    Place(description, {0.0f, 20.0f});
-    LocaliseNow(description, "IDFA.NSUserTrackingUsageDescription");
+    Place(description, {0.0f, 45.0f});
+    LocaliseNow(description, ZUDiru::VLIDFAPopUp::DESCRIPTION_KEY);
 
     Handle<Image> rule = UIFactory::CreateImage("Rule", panel, {0.0f, 0.0f, 0.0f, 0.12f}, {820.0f, 3.0f});
     rule->SetRaycastTarget(false);
-    Place(rule, {0.0f, -110.0f});
+    Place(rule, {0.0f, -85.0f});
     auto choice = [&](const std::string& name, const std::string& key, float y, bool bold) {
         Handle<RectTransform> rect = UIFactory::CreateRect(name, panel, {820.0f, 100.0f});
         Place(rect->gameObject()->AddComponent<Image>(Color(1.0f, 1.0f, 1.0f, 0.0f)), {0.0f, y});
@@ -269,12 +269,12 @@ Handle<GameObject> GameTemplates::BuildIDFAPopUp() {
         LocaliseNow(label, key);
         return std::pair{button, label};
     };
-    auto [accept, acceptText] = choice("Accept", "IDFA.Allow", -170.0f, true);
+    auto [accept, acceptText] = choice("Accept", ZUDiru::VLIDFAPopUp::ACCEPT_KEY, -145.0f, true);
     Handle<Image> rule2 = UIFactory::CreateImage("Rule", panel, {0.0f, 0.0f, 0.0f, 0.12f}, {820.0f, 3.0f});
     rule2->SetRaycastTarget(false);
-    Place(rule2, {0.0f, -222.0f});
-    auto [decline, declineText] = choice("Decline", "IDFA.DontAllowButton", -272.0f, false);
-    auto [fake, fakeText] = choice("FakeDecline", "IDFA.DontAllowButton", -272.0f, false);
+    Place(rule2, {0.0f, -197.0f});
+    auto [decline, declineText] = choice("Decline", ZUDiru::VLIDFAPopUp::DONT_ALLOW_KEY, -252.0f, false);
+    auto [fake, fakeText] = choice("FakeDecline", ZUDiru::VLIDFAPopUp::DONT_ALLOW_KEY, -252.0f, false);
     fake->gameObject()->SetActive(false);
 
     Handle<ZUDiru::VLIDFAPopUp> popUp = shell.root->AddComponent<ZUDiru::VLIDFAPopUp>();

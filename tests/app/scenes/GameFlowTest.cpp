@@ -33,6 +33,7 @@
 #include "platform/system/Reachability.h"
 #include "presentation/install/PresentationInstallers.h"
 #include "presentation/popups/PopUpBase.h"
+#include "presentation/templates/GameTemplates.h"
 #include "presentation/vorlen/Vorlen.h"
 #include "presentation/widgets/SettingsButton.h"
 #include "presentation/widgets/SettingsPopUp.h"
@@ -190,6 +191,33 @@ TEST_F(GameFlowTest, TheSettingsButtonOpensTheSettingsPopUp) {
     EXPECT_TRUE(
         HasText(engine::render::LastDisplayList(), "No internet connection. Please check your connection and try again."));
     EXPECT_EQ(ZUDiru::UI::PopUpBase::NumPopupsActive(), 2);
+    EXPECT_TRUE(missingKeys.empty()) << missingKeys.front();
+}
+
+TEST_F(GameFlowTest, TheSDKsPopUpsShowOnTheMainCanvas) {
+    engine::Engine::Boot(app::kFirstScene);
+    ASSERT_TRUE(StepUntil([&] { return InMainScene() && ZUDiru::Umbrella::Audio(); }));
+    struct Case {
+        const char* path;
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {Look::TemplatePaths::kForceConnection, "force", "Retry"},
+        {Look::TemplatePaths::kVorlenIDFA, "consent", "Continue"},
+        {Look::TemplatePaths::kIDFA, "consent-system", "Don't Allow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        engine::Handle<ZUDiru::UI::PopUpBase> popUp = ZUDiru::UI::PopUpBase::ShowPopup<ZUDiru::UI::PopUpBase>(c.path);
+        ASSERT_TRUE(popUp);
+        StepUntil([] { return false; }, 20);
+        Paint(c.name);
+        EXPECT_TRUE(HasText(engine::render::LastDisplayList(), c.text));
+        popUp->Close(false);
+        StepUntil([] { return false; }, 20);
+        EXPECT_FALSE(popUp);
+    }
     EXPECT_TRUE(missingKeys.empty()) << missingKeys.front();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/scene/Templates.h"
 #include "engine/time/Time.h"
 #include "engine/ui/CanvasGroup.h"
+#include "presentation/audio/AudioSoundList.h"
 #include "presentation/consent/VLIDFAPopUp.h"
 #include "presentation/loading/VLLoadScreen.h"
 #include "presentation/localisation/TextWrapper.h"
@@ -163,6 +164,17 @@ TEST_F(GameTemplatesTest, TheSplashFadesInAndClosesOnRealTimeEvenWithTheGamePaus
     EXPECT_TRUE(closed);
     EXPECT_FALSE(splash);
     engine::Time::SetTimeScale(1.0f);
+}
+
+TEST_F(GameTemplatesTest, TheShippedSoundListHasTheSoundsThePopUpsAndWidgetsPlay) {
+    std::shared_ptr<VLAudio::AudioSoundList> list = VLAudio::AudioSoundList::Load("Audio/SoundList");
+    ASSERT_TRUE(list);
+    for (const char* name : {"ButtonPositive", "ButtonNegative", "AutoButton", "CoinWidgetTallyUp", "CoinWidgetTallyDown"}) {
+        const VLAudio::AudioClipReference* entry = list->Find(name);
+        ASSERT_NE(entry, nullptr) << name;
+        ASSERT_TRUE(entry->audioClip) << name;
+        EXPECT_GT(entry->audioClip->length(), 0.0f) << name;
+    }
 }
 
 }  // namespace
