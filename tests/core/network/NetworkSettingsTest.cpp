@@ -215,7 +215,9 @@ TEST_F(NetworkSettingsTest, WithoutAPopUpLayerOrWithAFailingOnePlayGoesOn) {
     EXPECT_TRUE(Logged("WARNING NETWORK_MANAGER :: CheckCanPlay() no pop-up layer to show the force-connection pop-up"));
 
     NetworkSettingsManager::SetShowForceConnectionPopUp(
-        [](engine::Handle<engine::GameObject>, std::function<void()>) -> bool { throw std::runtime_error("no canvas"); });
+        [](engine::Handle<engine::GameObject>, std::function<void()>) -> bool {
+            throw std::runtime_error("no canvas");
+        });
     EXPECT_TRUE(manager.CheckCanPlay(nullptr));
     EXPECT_TRUE(Logged("showing the force-connection pop-up failed: no canvas"));
 

@@ -247,7 +247,8 @@ TEST_F(PopUpBaseTest, AnOutroTheAnimatorRefusesClosesAtOnce) {
         {"animator switched off", [](TestPopUp& p) { p.GetUIAnimator()->StopAnimator(); }},
         {"animator without the state",
          [](TestPopUp& p) { p.GetComponent<engine::Animator>()->SetController(nullptr); }},
-        {"animator removed", [](TestPopUp& p) { engine::Object::DestroyImmediate(p.GetComponent<engine::Animator>().get()); }},
+        {"animator removed",
+         [](TestPopUp& p) { engine::Object::DestroyImmediate(p.GetComponent<engine::Animator>().get()); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

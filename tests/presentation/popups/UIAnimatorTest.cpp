@@ -187,6 +187,22 @@ TEST_F(UIAnimatorTest, ANewerPlayCallsTheReplacedPlaysCallbackAtOnce) {
     EXPECT_EQ(calls, (std::vector<std::string>{"still", "auto", "again"}));
 }
 
+// The state being replaced reaching its end must not end the play that replaces it.
+TEST_F(UIAnimatorTest, APlayWaitingToStartIsNotEndedByTheStateItReplaces) {
+    std::vector<std::string> calls;
+    ASSERT_TRUE(ui->PlayAnimation("Still", [&calls] { calls.push_back("still"); }));
+    Frames(10);  // Still has just reached its end; its finish would be seen next frame
+    ASSERT_TRUE(calls.empty());
+    ASSERT_TRUE(ui->PlayAnimation("Next", [&calls] { calls.push_back("next"); }));
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"still"}));
+    EXPECT_EQ(ui->GetCurrentAnim(), "Still");
+    Frames(1);
+    EXPECT_EQ(ui->GetCurrentAnim(), "Next");
+    Frames(8);
+    EXPECT_EQ(calls, (std::vector<std::string>{"still", "next"}));
+}
+
 TEST_F(UIAnimatorTest, ARelativeStateMovesFromWhereTheObjectStood) {
     ASSERT_TRUE(ui->PlayAnimation("Slide"));
     EXPECT_EQ(ui->startPosition(), (Vector3{50, 20, 0}));
