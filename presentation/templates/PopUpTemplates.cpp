@@ -258,10 +258,12 @@ Handle<GameObject> GameTemplates::BuildIDFAPopUp() {
     rule->SetRaycastTarget(false);
     Place(rule, {0.0f, -85.0f});
     auto choice = [&](const std::string& name, const std::string& key, float y, bool bold) {
-        Handle<RectTransform> rect = UIFactory::CreateRect(name, panel, {820.0f, 100.0f});
-        Place(rect->gameObject()->AddComponent<Image>(Color(1.0f, 1.0f, 1.0f, 0.0f)), {0.0f, y});
-        Handle<Button> button = rect->gameObject()->AddComponent<Button>();
-        button->SetTargetGraphic(rect->gameObject()->GetComponent<Image>());
+        // A clear touch area the width of the card, with its label.
+        Handle<Image> area = UIFactory::CreateImage(name, panel, Color::clear(), {820.0f, 100.0f});
+        Place(area, {0.0f, y});
+        Handle<Button> button = area->gameObject()->AddComponent<Button>();
+        button->SetTargetGraphic(area);
+        Handle<RectTransform> rect = area->rectTransform();
         Handle<Text> label = UIFactory::CreateText("Label", rect->transform(), "", 42,
                                                    {0.13f, 0.45f, 0.90f, 1.0f}, {820.0f, 100.0f});
         label->SetBold(bold);
