@@ -1,19 +1,96 @@
 #include "app/scenes/Scenes.h"
 
+#include "app/scenes/LifecycleLog.h"
+#include "app/scenes/MainView.h"
+#include "core/facade/CoreUIInterface.h"
+#include "core/facade/GameCoreInterface.h"
 #include "core/startup/Bootstrap.h"
+#include "core/startup/SplashScreenInterface.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Templates.h"
+#include "engine/ui/factory/UIFactory.h"
 #include "presentation/audio/AudioInterface.h"
+#include "presentation/audio/AudioSoundList.h"
+#include "presentation/canvas/VorlenCanvas.h"
+#include "presentation/look/Theme.h"
+#include "presentation/templates/GameTemplates.h"
 
 namespace app {
 
+namespace {
+
+using engine::Handle;
+using engine::Templates;
+using engine::UI::UIFactory;
+using Look::TemplatePaths;
+
+constexpr const char* kSoundList = "Audio/SoundList";
+constexpr const char* kCurrency = "coin";
+// Over the main scene's canvas, so the loading screen covers the main view until it goes.
+constexpr int32_t kCoreCanvasOrder = 10;
+
+// The canvas the SDK shows its splash, loading screen and first pop-ups on,
+// under a parent that survives the scene loads.
+Handle<engine::GameObject> BuildCoreCanvas() {
+    Handle<engine::GameObject> holder = engine::GameObject::Create("CoreUI");
+    Handle<engine::UI::Canvas> canvas =
+        UIFactory::CreateCanvas("CoreCanvas", Look::Theme::kReferenceResolution, 0.5f, kCoreCanvasOrder);
+    canvas->transform()->SetParent(holder->transform(), false);
+    // Touches reach every later scene through the same event system.
+    if (Handle<engine::UI::EventSystem> events = UIFactory::EnsureEventSystem())
+        engine::Object::DontDestroyOnLoad(events->gameObject());
+    return Handle<engine::GameObject>(canvas->gameObject());
+}
+
+void ConfigureFirstScene(ZUDiru::Bootstrap& bootstrap, ZUDiru::SplashScreen::SplashScreenInterface& splash) {
+    auto audio = bootstrap.gameObject()->AddComponent<VLAudio::Interface::AudioInterface>();
+    if (audio) {
+        audio->UseStandardMixer();
+        audio->SetAudioSoundList(VLAudio::AudioSoundList::Load(kSoundList));
+    }
+    bootstrap.SetAudioInterface(audio);
+
+    if (auto coreUI = bootstrap.GetComponent<ZUDiru::Interface::CoreUIInterface>()) {
+        coreUI->SetSceneCanvas(BuildCoreCanvas());
+        coreUI->SetInfoPopUp(Templates::Load(TemplatePaths::kInfo));
+        coreUI->SetForceConnectionPopUp(Templates::Load(TemplatePaths::kForceConnection));
+        coreUI->SetIDFAPopUp(Templates::Load(TemplatePaths::kIDFA));
+        coreUI->SetVorlenIDFAPopUp(Templates::Load(TemplatePaths::kVorlenIDFA));
+    }
+    if (auto gameCore = bootstrap.GetComponent<VLGameCore::Interface::GameCoreInterface>()) {
+        gameCore->SetLoadingScreenPrefab(Templates::Load(TemplatePaths::kLoadingScreen));
+        gameCore->SetGameRewardCurrencyID(kCurrency);
+        gameCore->SetCurrencies({kCurrency});
+    }
+    splash.SetSplashScreenPrefab(Templates::Load(TemplatePaths::kSplash));
+}
+
+void BuildMainScene() {
+    Handle<engine::UI::Canvas> canvas =
+        UIFactory::CreateCanvas("MainCanvas", Look::Theme::kReferenceResolution, 0.5f, 0);
+    if (!canvas) return;
+    Handle<engine::UI::RectTransform> view = BuildMainView(canvas->transform());
+    // On its first frame the canvas becomes the one pop-ups go on, which completes the splash.
+    Handle<ZUDiru::UI::VorlenCanvas> fitter = canvas->gameObject()->AddComponent<ZUDiru::UI::VorlenCanvas>();
+    fitter->SetCanvas(canvas);
+    fitter->SetSafeAreaRect(view);
+    fitter->SetOverrideCanvas(true);
+}
+
+}  // namespace
+
 void RegisterScenes() {
+    Look::GameTemplates::RegisterAll();
+    engine::Engine::AddLoadHook(&LogUILifecycle);
+    engine::SceneManager::RegisterScene(ZUDiru::Bootstrap::MAIN_SCENE_NAME, &BuildMainScene);
+
     // The first scene holds the start-up object and the plug-ins the program supplies.
     ZUDiru::Bootstrap::FirstSceneSetup setup;
-    setup.configure = [](ZUDiru::Bootstrap& bootstrap, ZUDiru::SplashScreen::SplashScreenInterface&) {
-        auto audio = bootstrap.gameObject()->AddComponent<VLAudio::Interface::AudioInterface>();
-        if (audio) audio->UseStandardMixer();
-        bootstrap.SetAudioInterface(audio);
-    };
+    setup.waitForCanvasOverride = true;
+    setup.configure = &ConfigureFirstScene;
     ZUDiru::Bootstrap::RegisterFirstScene(std::move(setup));
 }
 

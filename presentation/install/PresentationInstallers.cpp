@@ -17,6 +17,7 @@
 #include "presentation/haptics/HapticsManager.h"
 #include "presentation/localisation/LocalisationAccess.h"
 #include "presentation/localisation/TextManager.h"
+#include "presentation/splash/SplashPresenter.h"
 #include "presentation/popups/PopUpBase.h"
 #include "presentation/popups/PopUpForceConnection.h"
 #include "presentation/popups/PopUpInfo.h"
@@ -82,4 +83,5 @@ void RegisterPresentationInstallers() {
     RegisterHapticsInstaller();
     RegisterAudioInstaller();
     RegisterPopUpHooks();
+    RegisterSplashPresenter();
 }

@@ -86,6 +86,8 @@ struct LocalisationKeys {
     static constexpr std::string_view Generic_CollectButton = "Generic.CollectButton";
     static constexpr std::string_view Generic_DoubleButton = "Generic.DoubleButton";
     static constexpr std::string_view Generic_GameName = "Generic.GameName";
+    static constexpr std::string_view Generic_MoneyFormat = "Generic.MoneyFormat";
+    static constexpr std::string_view Generic_Tagline = "Generic.Tagline";
     static constexpr std::string_view Generic_TripleButton = "Generic.TripleButton";
     static constexpr std::string_view IDFA_Accept = "IDFA.Accept";
     static constexpr std::string_view IDFA_Description = "IDFA.Description";
@@ -113,13 +115,19 @@ struct LocalisationKeys {
     static constexpr std::string_view PlayerProfile_LevelDisplay = "PlayerProfile.LevelDisplay";
     static constexpr std::string_view PlayerProfile_PlayerIDDisplay = "PlayerProfile.PlayerIDDisplay";
     static constexpr std::string_view PopupClearInterstitial_Title = "PopupClearInterstitial.Title";
+    static constexpr std::string_view PopUpForceConnection_Header = "PopUpForceConnection.Header";
     static constexpr std::string_view PopUpForceConnection_Okay = "PopUpForceConnection.Okay";
     static constexpr std::string_view PopUpForceConnection_Title = "PopUpForceConnection.Title";
+    static constexpr std::string_view PopUpInfo_Title = "PopUpInfo.Title";
     static constexpr std::string_view PopupNoConnection_NoAdToShow = "PopupNoConnection.NoAdToShow";
     static constexpr std::string_view PopupNoConnection_NoConnection = "PopupNoConnection.NoConnection";
     static constexpr std::string_view PopupNoConnection_Okay = "PopupNoConnection.Okay";
     static constexpr std::string_view PopUpSettings_ConsentManagement = "PopUpSettings.ConsentManagement";
+    static constexpr std::string_view PopUpSettings_Feedback = "PopUpSettings.Feedback";
+    static constexpr std::string_view PopUpSettings_Haptics = "PopUpSettings.Haptics";
+    static constexpr std::string_view PopUpSettings_Music = "PopUpSettings.Music";
     static constexpr std::string_view PopUpSettings_PrivacyPolicy = "PopUpSettings.PrivacyPolicy";
+    static constexpr std::string_view PopUpSettings_Sound = "PopUpSettings.Sound";
     static constexpr std::string_view PopUpSettings_Title = "PopUpSettings.Title";
     static constexpr std::string_view PushMessage_Body1 = "PushMessage.Body1";
     static constexpr std::string_view PushMessage_Body2 = "PushMessage.Body2";
@@ -153,7 +161,7 @@ struct LocalisationKeys {
     static constexpr std::string_view SubscriptionPopup_vipMembership = "SubscriptionPopup.vipMembership";
 
     // Every key above, in the same order.
-    static constexpr std::array<std::string_view, 145> ALL = {
+    static constexpr std::array<std::string_view, 153> ALL = {
         AdBreakPopup_CollectButton,
         AdBreakPopup_ContinueButton,
         AdBreakPopup_NoThanks,
@@ -234,6 +242,8 @@ struct LocalisationKeys {
         Generic_CollectButton,
         Generic_DoubleButton,
         Generic_GameName,
+        Generic_MoneyFormat,
+        Generic_Tagline,
         Generic_TripleButton,
         IDFA_Accept,
         IDFA_Description,
@@ -261,13 +271,19 @@ struct LocalisationKeys {
         PlayerProfile_LevelDisplay,
         PlayerProfile_PlayerIDDisplay,
         PopupClearInterstitial_Title,
+        PopUpForceConnection_Header,
         PopUpForceConnection_Okay,
         PopUpForceConnection_Title,
+        PopUpInfo_Title,
         PopupNoConnection_NoAdToShow,
         PopupNoConnection_NoConnection,
         PopupNoConnection_Okay,
         PopUpSettings_ConsentManagement,
+        PopUpSettings_Feedback,
+        PopUpSettings_Haptics,
+        PopUpSettings_Music,
         PopUpSettings_PrivacyPolicy,
+        PopUpSettings_Sound,
         PopUpSettings_Title,
         PushMessage_Body1,
         PushMessage_Body2,

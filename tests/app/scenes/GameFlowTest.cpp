@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/scenes/Scenes.h"
+#include "app/window/Painter.h"
+#include "core/analytics/AnalyticsManager.h"
+#include "core/debug/Debugger.h"
+#include "core/events/CoreEvents.h"
+#include "core/events/GameCoreEvents.h"
+#include "core/events/UIEvents.h"
+#include "core/events/VLLoadEvents.h"
+#include "core/facade/Umbrella.h"
+#include "core/loading/VLLoadGameSettings.h"
+#include "core/startup/Bootstrap.h"
+#include "core/startup/SplashScreenInterface.h"
+#include "core/time/NTPServerTimeManager.h"
+#include "core/utils/ActionsDispatcher.h"
+#include "engine/render/FrameRenderer.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Engine.h"
+#include "engine/runtime/Screen.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/controls/Button.h"
+#include "platform/store/MemoryPreferenceStore.h"
+#include "platform/store/Prefs.h"
+#include "platform/system/Reachability.h"
+#include "presentation/install/PresentationInstallers.h"
+#include "presentation/popups/PopUpBase.h"
+#include "presentation/templates/GameTemplates.h"
+#include "presentation/vorlen/Vorlen.h"
+#include "presentation/widgets/SettingsButton.h"
+#include "presentation/widgets/SettingsPopUp.h"
+#include "tests/app/window/PaintCanvas.h"
+
+namespace {
+
+using engine::render::DisplayList;
+using engine::render::DrawKind;
+using ZUDiru::Debugging::Debugger;
+
+constexpr double kDt = 1.0 / 30.0;
+
+void ResetStatics() {
+    engine::Engine::Reset();
+    ZUDiru::Umbrella::ResetForTests();
+    ZUDiru::Events::CoreEvents::ResetForTests();
+    ZUDiru::UI::UIEvents::ResetForTests();
+    VLGameCore::Events::GameCoreEvents::ResetForTests();
+    VLGameCore::Events::VLLoadEvents::ResetForTests();
+    VLGameCore::LoadGame::VLLoadGameSettings::OnTimerRunOut.Clear();
+    ZUDiru::SplashScreen::SplashScreenInterface::ResetForTests();
+    ZUDiru::UI::PopUpBase::ResetForTests();
+    ZUDiru::Bootstrap::ClearInstallers();
+    ZUDiru::Utils::NTPServerTimeManager::ResetForTests();
+    VLAnalytics::Analytics::AnalyticsManager::ResetForTests();
+    Vorlen::ResetForTests();
+    Debugger::ResetForTests();
+    engine::Application::SetUrlOpener(nullptr);
+    platform::Prefs::Reset();
+}
+
+bool HasText(const DisplayList& list, const std::string& text) {
+    for (const auto& c : list.commands)
+        if (c.kind == DrawKind::Text && c.text == text) return true;
+    return false;
+}
+
+bool DrawnBy(const DisplayList& list, const std::string& fragment) {
+    for (const auto& c : list.commands)
+        if (c.source.find(fragment) != std::string::npos) return true;
+    return false;
+}
+
+// The program's own start-up, headless: the first scene with the start-up
+// object, the splash, the loading screen, then the main scene.
+class GameFlowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetStatics();
+        platform::Prefs::SetStore(std::make_shared<platform::MemoryPreferenceStore>());
+        platform::Reachability::SetInternetReachable(false);
+        Debugger::SubscribeLineSent([this](const std::string& line) { lines.push_back(line); });
+        engine::Screen::SetSize(540, 960);
+        engine::Engine::AddLoadHook([] { ZUDiru::Utils::ActionsDispatcher::Initialize(); });
+        RegisterPresentationInstallers();
+        app::RegisterScenes();
+    }
+    void TearDown() override {
+        ResetStatics();
+        platform::Reachability::SetInternetReachable(true);
+    }
+
+    // Steps until the condition holds (false after the limit); each frame's
+    // drawing goes to the watcher.
+    bool StepUntil(const std::function<bool()>& done, int limit = 900) {
+        for (int i = 0; i < limit; ++i) {
+            engine::Engine::Step(kDt);
+            Watch(engine::render::LastDisplayList());
+            if (done()) return true;
+        }
+        return false;
+    }
+    void Watch(const DisplayList& list) {
+        for (const auto& c : list.commands) {
+            if (c.kind != DrawKind::Text) continue;
+            if (c.text.find("KEY NOT FOUND") != std::string::npos) missingKeys.push_back(c.source);
+        }
+        const int phase = Splash(list) ? 1 : Loading(list) ? 2 : Main(list) ? 3 : 0;
+        if (phase != 0 && (phases.empty() || phases.back() != phase)) phases.push_back(phase);
+        if (phase == 2 && HasText(list, "Stacking the planks...")) sawLoadingText = true;
+    }
+    // What is on top, told by a piece only it draws.
+    static bool Splash(const DisplayList& list) { return DrawnBy(list, "SplashVeil"); }
+    static bool Loading(const DisplayList& list) { return DrawnBy(list, "LoadingText"); }
+    static bool Main(const DisplayList& list) { return DrawnBy(list, "Amount"); }
+    static bool InMainScene() { return engine::SceneManager::GetActiveScene().name() == "MainScene"; }
+
+    // With TT_PAINT_LOOK=prefix, paints the frame's drawing to prefix-name.bmp to look at.
+    static void Paint(const std::string& name) {
+        const char* prefix = std::getenv("TT_PAINT_LOOK");
+        if (!prefix || !*prefix) return;
+        const DisplayList& list = engine::render::LastDisplayList();
+        app::testing::PaintCanvas canvas(list.screenWidth, list.screenHeight);
+        if (!canvas.renderer()) return;
+        app::Painter painter(canvas.renderer());
+        painter.Paint(list);
+        canvas.SaveBmp(std::string(prefix) + "-" + name + ".bmp");
+    }
+
+    std::vector<std::string> lines;
+    std::vector<std::string> missingKeys;
+    std::vector<int> phases;
+    bool sawLoadingText = false;
+};
+
+TEST_F(GameFlowTest, StartsWithTheSplashThenLoadsAndShowsTheMainView) {
+    bool completed = false;
+    ZUDiru::Events::CoreEvents::OnSplashScreenCompleted.Subscribe([&](bool) { completed = true; });
+    engine::Engine::Boot(app::kFirstScene);
+    ASSERT_TRUE(StepUntil([&] { return Splash(engine::render::LastDisplayList()); }, 5));
+    Paint("splash");
+    ASSERT_TRUE(StepUntil([&] { return !Splash(engine::render::LastDisplayList()); }));
+    EXPECT_TRUE(Loading(engine::render::LastDisplayList()));
+    StepUntil([] { return false; }, 10);
+    Paint("loading");
+    ASSERT_TRUE(StepUntil([&] { return InMainScene() && completed; }));
+    StepUntil([] { return false; }, 10);
+    Paint("main");
+
+    const DisplayList& list = engine::render::LastDisplayList();
+    EXPECT_TRUE(HasText(list, "Timber Tumble"));
+    EXPECT_TRUE(HasText(list, "0")) << "the coin balance";
+    EXPECT_FALSE(Loading(list));
+    EXPECT_EQ(phases, (std::vector<int>{1, 2, 3})) << "splash, loading, main, in that order";
+    EXPECT_TRUE(sawLoadingText);
+    EXPECT_TRUE(missingKeys.empty()) << missingKeys.front();
+}
+
+TEST_F(GameFlowTest, TheSettingsButtonOpensTheSettingsPopUp) {
+    engine::Engine::Boot(app::kFirstScene);
+    ASSERT_TRUE(StepUntil([&] { return InMainScene() && ZUDiru::Umbrella::Audio(); }));
+    StepUntil([] { return false; }, 10);
+
+    auto button = engine::Object::FindObjectOfType<VLUserInterface::SettingsButton>();
+    ASSERT_TRUE(button);
+    button->GetComponent<engine::UI::Button>()->onClick().Invoke();
+    StepUntil([] { return false; }, 30);
+    Paint("settings");
+
+    const DisplayList& list = engine::render::LastDisplayList();
+    for (const char* text : {"Settings", "Sound", "Music", "Privacy Policy", "Contact Us"})
+        EXPECT_TRUE(HasText(list, text)) << text;
+    EXPECT_FALSE(HasText(list, "Restore Purchases")) << "hidden when the pop-up opens";
+    EXPECT_FALSE(HasText(list, "Manage Subscription")) << "no subscription";
+    EXPECT_EQ(ZUDiru::UI::PopUpBase::NumPopupsActive(), 1);
+
+    // Offline, the feedback button shows the information pop-up over it.
+    auto settings = engine::Object::FindObjectOfType<VLUserInterface::SettingsPopUp>();
+    ASSERT_TRUE(settings);
+    settings->OnEmailPressed();
+    StepUntil([] { return false; }, 30);
+    Paint("info");
+    EXPECT_TRUE(HasText(engine::render::LastDisplayList(), "Oops!"));
+    EXPECT_TRUE(
+        HasText(engine::render::LastDisplayList(), "No internet connection. Please check your connection and try again."));
+    EXPECT_EQ(ZUDiru::UI::PopUpBase::NumPopupsActive(), 2);
+    EXPECT_TRUE(missingKeys.empty()) << missingKeys.front();
+}
+
+TEST_F(GameFlowTest, TheSDKsPopUpsShowOnTheMainCanvas) {
+    engine::Engine::Boot(app::kFirstScene);
+    ASSERT_TRUE(StepUntil([&] { return InMainScene() && ZUDiru::Umbrella::Audio(); }));
+    struct Case {
+        const char* path;
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {Look::TemplatePaths::kForceConnection, "force", "Retry"},
+        {Look::TemplatePaths::kVorlenIDFA, "consent", "Continue"},
+        {Look::TemplatePaths::kIDFA, "consent-system", "Don't Allow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        engine::Handle<ZUDiru::UI::PopUpBase> popUp = ZUDiru::UI::PopUpBase::ShowPopup<ZUDiru::UI::PopUpBase>(c.path);
+        ASSERT_TRUE(popUp);
+        StepUntil([] { return false; }, 20);
+        Paint(c.name);
+        EXPECT_TRUE(HasText(engine::render::LastDisplayList(), c.text));
+        popUp->Close(false);
+        StepUntil([] { return false; }, 20);
+        EXPECT_FALSE(popUp);
+    }
+    EXPECT_TRUE(missingKeys.empty()) << missingKeys.front();
+}
+
+}  // namespace
