@@ -1,29 +1,14 @@
 #include "core/utils/UrlEscape.h"
 
+#include "platform/http/UrlEscape.h"
+
 namespace ZUDiru::Utils {
 
 namespace {
 
-bool IsUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
-}
-
+// Unreserved characters of a link stay; "@" too where an address needs it.
 std::string Escape(std::string_view text, bool keepAt) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size() * 3);
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (IsUnreserved(c) || (keepAt && c == '@')) {
-            out.push_back(ch);
-        } else {
-            out.push_back('%');
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 0x0F]);
-        }
-    }
-    return out;
+    return platform::PercentEscape(text, keepAt ? "-._~@" : "-._~", false);
 }
 
 }  // namespace
