@@ -51,6 +51,16 @@ class ProgressManager;
 }
 namespace ZUDiru::Utils {
 class NTPServerTimeManager;
+class LocalPushNotificationManager;
+}
+namespace ZUDiru::Huq {
+class HuqManager;
+}
+namespace ZUDiru::Facebook {
+class FacebookManager;
+}
+namespace ZUDiru::Firebase {
+class FirebaseManager;
 }
 namespace VLGameCore::Interface {
 class GameCoreInterface;
@@ -157,6 +167,12 @@ public:
     VLGameCore::Bank::BaseBank* GetBank() const { return m_baseBank.get(); }
     VLGameCore::Progress::ProgressManager* GetProgressManager() const { return m_progressManager.get(); }
     Utils::NTPServerTimeManager* GetNTPServerTimeManager() const { return m_ntpServerTimeManager.get(); }
+    Utils::LocalPushNotificationManager* GetLocalPushNotificationManager() const {
+        return m_localPushNotificationManager.get();
+    }
+    Huq::HuqManager* GetHuqManager() const { return m_huqManager.get(); }
+    Facebook::FacebookManager* GetFacebookManager() const { return m_facebookManager.get(); }
+    Firebase::FirebaseManager* GetFirebaseManager() const { return m_firebaseManager.get(); }
     engine::Handle<VLAds::Ads::AdsManager> GetAdsManager() const { return m_adsManager; }
     // Only with at least one server plug-in, a market plug-in, an input plug-in.
     ServerManager* GetServerManager() const { return m_serverManager.get(); }
@@ -241,6 +257,10 @@ private:
     engine::Handle<SplashScreen::SplashScreenInterface> m_splashInterface;
 
     std::unique_ptr<Utils::NTPServerTimeManager> m_ntpServerTimeManager;
+    std::unique_ptr<Huq::HuqManager> m_huqManager;
+    std::unique_ptr<Utils::LocalPushNotificationManager> m_localPushNotificationManager;
+    std::unique_ptr<Facebook::FacebookManager> m_facebookManager;
+    std::unique_ptr<Firebase::FirebaseManager> m_firebaseManager;
     std::unique_ptr<EventsQueue> m_eventsQueue;
     std::shared_ptr<SaveData::SaveDataManager> m_saveDataManager;
     std::unique_ptr<Stats::UseStatsManager> m_useStatsManager;
