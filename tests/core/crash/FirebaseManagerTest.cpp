@@ -15,6 +15,7 @@
 #include "core/debug/SharedSystems.h"
 #include "core/events/GameCoreEvents.h"
 #include "core/facade/GameCoreAccess.h"
+#include "core/facade/ServerInterface.h"
 #include "core/save/VendorID.h"
 #include "engine/time/Time.h"
 #include "tests/core/startup/BootedSdk.h"
@@ -170,4 +171,33 @@ TEST_F(FirebaseManagerTest, TheTargetFrameRateIsLeftAlone) {
     Boot();
     Frames(2);
     EXPECT_EQ(engine::Time::targetFrameRate(), 30);
+}
+
+namespace {
+
+class PlayerServer : public ZUDiru::ServerInterface {
+public:
+    ZUDiru::IServer* GetServer() override { return nullptr; }
+    bool HasPlayer() override { return hasPlayer; }
+    std::string GetPlayerID() override { return "player-42"; }
+    bool hasPlayer = false;
+};
+
+}  // namespace
+
+TEST_F(FirebaseManagerTest, TheUserIdIsThePlayersOnceThereIsOne) {
+    engine::Handle<PlayerServer> server;
+    Boot([&](engine::GameObject& go, ZUDiru::Bootstrap& bootstrap) {
+        server = go.AddComponent<PlayerServer>();
+        server->SetHandlePlayer(true);
+        bootstrap.SetServerInterfaces({server});
+    });
+    Frames(1);
+    ASSERT_TRUE(FirebaseManager::IsInitialised());
+    ZUDiru::Events::CoreEvents::SendPlayerUpdated();  // no player yet
+    EXPECT_EQ(CrashReporter::UserId(), "");
+    server->hasPlayer = true;
+    ZUDiru::Events::CoreEvents::SendPlayerUpdated();
+    EXPECT_EQ(CrashReporter::UserId(), "player-42");
+    EXPECT_TRUE(InCrashLog("USER player-42"));
 }
