@@ -12,6 +12,7 @@
 #include "core/utils/ActionsDispatcher.h"
 #include "core/time/NTPServerTimeManager.h"
 #include "core/debug/Debugger.h"
+#include "core/location/VLHuqAndroidNative.h"
 #include "engine/runtime/Application.h"
 #include "engine/time/Clock.h"
 #include "engine/runtime/Engine.h"
@@ -21,7 +22,9 @@
 #include "engine/scene/Resources.h"
 #include "engine/time/Time.h"
 #include "presentation/install/PresentationInstallers.h"
+#include "platform/crash/CrashReporter.h"
 #include "platform/files/DataFolder.h"
+#include "platform/notifications/MobileNotifications.h"
 #include "platform/system/PlatformLog.h"
 #include "platform/system/Reachability.h"
 #include "platform/store/Prefs.h"
@@ -74,6 +77,15 @@ void ConfigureNetwork(const ProgramOptions& options) {
         ntp.port = options.ntpPort.value_or(ZUDiru::Utils::NTPServerTimeManager::NTP_SERVER_PORT);
     }
     ZUDiru::Utils::NTPServerTimeManager::SetSettings(std::move(ntp));
+}
+
+// The SDK stand-ins keep their files in the data folder; the location SDK gets its key.
+void ConfigureSdks(const ProgramOptions& options) {
+    platform::crash::CrashReporter::SetStorageFolder(platform::DataFolder::Path());
+    platform::notifications::MobileNotifications::SetStorageFolder(platform::DataFolder::Path());
+    if (options.openNotification)
+        platform::notifications::MobileNotifications::SetOpeningIntent(*options.openNotification);
+    ZUDiru::Native::Huq::VLHuqAndroidNative::SetApiKey(options.locationKey);
 }
 
 void PollQuitSignal() {
@@ -156,6 +168,7 @@ int RunProgram(const ProgramOptions& options) {
 
     ConnectLogging(options);
     ConfigureNetwork(options);
+    ConfigureSdks(options);
     auto store = platform::SqlitePreferenceStore::OpenDefault();
     platform::Prefs::SetStore(store);
 

@@ -68,6 +68,18 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
                 error = "--ntp-server takes HOST or HOST:PORT";
                 return std::nullopt;
             }
+        } else if (arg == "--open-notification") {
+            const std::string* v = value("--open-notification");
+            if (!v) return std::nullopt;
+            options.openNotification = *v;
+        } else if (arg == "--location-key") {
+            const std::string* v = value("--location-key");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--location-key takes a key";
+                return std::nullopt;
+            }
+            options.locationKey = *v;
         } else if (arg == "--offline") {
             options.offline = true;
         } else if (arg == "--dev-log") {
@@ -84,7 +96,8 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
 
 const char* ProgramUsage() {
     return "usage: timber-tumble [--headless] [--frames N] [--data-dir DIR] [--content-dir DIR] [--dev-log]\n"
-           "                     [--offline] [--ntp-server HOST[:PORT]]\n";
+           "                     [--offline] [--ntp-server HOST[:PORT]] [--open-notification DATA]\n"
+           "                     [--location-key KEY]\n";
 }
 
 }  // namespace app

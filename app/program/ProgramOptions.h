@@ -19,6 +19,10 @@ struct ProgramOptions {
     // Time server for network time (--ntp-server HOST[:PORT]); none by default.
     std::string ntpHost;
     std::optional<uint16_t> ntpPort;
+    // The run starts as if opened from a notification carrying this data (--open-notification DATA).
+    std::optional<std::string> openNotification;
+    // API key of the location SDK (--location-key KEY); none by default, and without one it never starts.
+    std::string locationKey;
     bool showHelp = false;
 };
 

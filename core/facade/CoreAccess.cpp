@@ -11,6 +11,8 @@
 #include "core/idfa/VLIDFAManager.h"
 #include "core/input/VLInputController.h"
 #include "core/network/NetworkSettingsManager.h"
+#include "core/notifications/LocalPushNotification.h"
+#include "core/notifications/LocalPushNotificationManager.h"
 #include "core/registry/MarketManager.h"
 #include "core/requests/CoreRequest.h"
 #include "core/requests/CoreRequestsHandler.h"
@@ -189,7 +191,12 @@ bool CoreAccess::HasPlayer() const {
     return server && server->HasPlayer();
 }
 
-void CoreAccess::CreateLocalPushNotification(int64_t, const std::string&, const std::string&, const std::string&) {}
+void CoreAccess::CreateLocalPushNotification(int64_t inMilliseconds, const std::string& title,
+                                             const std::string& messageBody, const std::string& customData) {
+    if (!m_localPushNotificationManager) return;
+    if (Utils::LocalPushNotification* notification = m_localPushNotificationManager->Settings())
+        notification->SendLocalPushNotification(inMilliseconds, title, messageBody, customData);
+}
 
 // Core UI.
 

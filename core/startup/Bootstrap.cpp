@@ -11,6 +11,7 @@
 #include "core/facade/AnalyticsAccess.h"
 #include "core/analytics/schemas/AnalyticsEvents.h"
 #include "core/analytics/AnalyticsManager.h"
+#include "core/crash/FirebaseManager.h"
 #include "core/progress/BankType.h"
 #include "core/progress/BaseBank.h"
 #include "core/facade/CoreAccess.h"
@@ -25,12 +26,16 @@
 #include "core/idfa/VLIDFAManager.h"
 #include "core/input/VLInputController.h"
 #include "core/loading/VLLoadManager.h"
+#include "core/location/HuqManager.h"
 #include "core/network/NetworkSettingsManager.h"
+#include "core/notifications/LocalPushNotification.h"
+#include "core/notifications/LocalPushNotificationManager.h"
 #include "core/registry/MarketManager.h"
 #include "core/requests/CoreRequestsHandler.h"
 #include "core/registry/ServerManager.h"
 #include "core/settings/GameSettingsInterface.h"
 #include "core/settings/GameSettingsManager.h"
+#include "core/social/FacebookManager.h"
 #include "core/progress/LocalBank.h"
 #include "core/progress/MarketInterface.h"
 #include "core/time/NTPServerTimeManager.h"
@@ -122,7 +127,9 @@ void Bootstrap::InitNTPTime() {
     m_ntpServerTimeManager->Initialise();
 }
 
-void Bootstrap::InitHuq() {}
+void Bootstrap::InitHuq() {
+    if (!m_huqManager) m_huqManager = std::make_unique<Huq::HuqManager>();
+}
 
 void Bootstrap::InitDebugger() { Debugger::Init(); }
 
@@ -139,7 +146,8 @@ void Bootstrap::InitCore() {
     ChoosePlayerServer();
     InitLocalPushNotificationManager();
     Umbrella::InitialiseCoreUmbrella(m_coreRequestsHandler.get(), m_saveDataManager.get(), m_eventsQueue.get(),
-                                     m_useStatsManager.get(), m_deviceSettingsManager, nullptr, m_coreUI.get(),
+                                     m_useStatsManager.get(), m_deviceSettingsManager,
+                                     m_localPushNotificationManager.get(), m_coreUI.get(),
                                      m_networkSettingsManager.get(), m_inputController, m_idfaManager.get(),
                                      m_playerServer);
     if (m_idfaManager) m_idfaManager->SetExistingTrackingEnabled();
@@ -225,7 +233,9 @@ void Bootstrap::ChoosePlayerServer() {
     }
 }
 
-void Bootstrap::InitLocalPushNotificationManager() {}
+void Bootstrap::InitLocalPushNotificationManager() {
+    m_localPushNotificationManager = std::make_unique<Utils::LocalPushNotificationManager>(m_eventsQueue.get());
+}
 
 void Bootstrap::InitServerSystems() {
     if (!m_serverInterfaces.empty()) {
@@ -311,7 +321,10 @@ void Bootstrap::InitGDPR() {}
 
 void Bootstrap::InitAttribution() {}
 
-void Bootstrap::InitLocalPushNotification() {}
+// Queues the permission step at priority 4.
+void Bootstrap::InitLocalPushNotification() {
+    if (m_localPushNotificationManager) m_localPushNotificationManager->Settings()->Initialise();
+}
 
 void Bootstrap::InitAds() {
     engine::Handle<engine::GameObject> host = engine::GameObject::Create("AdsManager");
@@ -352,9 +365,13 @@ void Bootstrap::RunInstaller(InstallerStep step) {
     }
 }
 
-void Bootstrap::InitFacebook() {}
+void Bootstrap::InitFacebook() {
+    if (!m_facebookManager) m_facebookManager = std::make_unique<Facebook::FacebookManager>();
+}
 
-void Bootstrap::InitFirebase() {}
+void Bootstrap::InitFirebase() {
+    if (!m_firebaseManager) m_firebaseManager = std::make_unique<Firebase::FirebaseManager>();
+}
 
 void Bootstrap::SetCrossLinks() {
     if (VLAds::Ads::AdsManager* ads = m_adsManager.get()) ads->CoreInitialisationCompleted();
@@ -408,6 +425,7 @@ void Bootstrap::OnApplicationFocus(bool hasFocus) {
 }
 
 void Bootstrap::ApplicationPause(bool paused) {
+    if (m_localPushNotificationManager) m_localPushNotificationManager->Settings()->DoOnApplicationPause(paused);
     if (m_serverManager) m_serverManager->DoOnApplicationPause(paused);
     if (m_analyticsManager) m_analyticsManager->AppSuspendHasBegun(paused);
     CoreEvents::SendHighPriorityOnApplicationPauseEvent(paused);
@@ -420,6 +438,8 @@ void Bootstrap::ApplicationPause(bool paused) {
     if (VLAds::Ads::AdsManager* ads = m_adsManager.get()) ads->DoOnApplicationPause(paused);
     if (m_marketManager) m_marketManager->DoOnApplicationPause(paused);
     if (m_gameSettingsManager) m_gameSettingsManager->DoOnApplicationPause(paused);
+    if (m_facebookManager) m_facebookManager->DoOnApplicationPause(paused);
+    if (m_firebaseManager) m_firebaseManager->DoOnApplicationPause(paused);
     if (m_useStatsManager) m_useStatsManager->DoOnApplicationPauseCompleted(paused);
     CoreEvents::SendLowPriorityOnApplicationPauseEvent(paused);
 }

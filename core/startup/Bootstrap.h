@@ -60,6 +60,16 @@ class VLLoadManager;
 }
 namespace ZUDiru::Utils {
 class NTPServerTimeManager;
+class LocalPushNotificationManager;
+}
+namespace ZUDiru::Huq {
+class HuqManager;
+}
+namespace ZUDiru::Facebook {
+class FacebookManager;
+}
+namespace ZUDiru::Firebase {
+class FirebaseManager;
 }
 namespace VLGameCore::Interface {
 class GameCoreInterface;
@@ -168,6 +178,12 @@ public:
     VLGameCore::Progress::ProgressManager* GetProgressManager() const { return m_progressManager.get(); }
     VLGameCore::LoadGame::VLLoadManager* GetLoadManager() const { return m_loadManager.get(); }
     Utils::NTPServerTimeManager* GetNTPServerTimeManager() const { return m_ntpServerTimeManager.get(); }
+    Utils::LocalPushNotificationManager* GetLocalPushNotificationManager() const {
+        return m_localPushNotificationManager.get();
+    }
+    Huq::HuqManager* GetHuqManager() const { return m_huqManager.get(); }
+    Facebook::FacebookManager* GetFacebookManager() const { return m_facebookManager.get(); }
+    Firebase::FirebaseManager* GetFirebaseManager() const { return m_firebaseManager.get(); }
     engine::Handle<VLAds::Ads::AdsManager> GetAdsManager() const { return m_adsManager; }
     // Only with at least one server plug-in, a market plug-in, an input plug-in.
     ServerManager* GetServerManager() const { return m_serverManager.get(); }
@@ -254,6 +270,10 @@ private:
 
     std::unique_ptr<Utils::NTPServerTimeManager> m_ntpServerTimeManager;
     std::unique_ptr<CoreRequests::CoreRequestsHandler> m_coreRequestsHandler;
+    std::unique_ptr<Huq::HuqManager> m_huqManager;
+    std::unique_ptr<Utils::LocalPushNotificationManager> m_localPushNotificationManager;
+    std::unique_ptr<Facebook::FacebookManager> m_facebookManager;
+    std::unique_ptr<Firebase::FirebaseManager> m_firebaseManager;
     std::unique_ptr<EventsQueue> m_eventsQueue;
     std::shared_ptr<SaveData::SaveDataManager> m_saveDataManager;
     std::unique_ptr<Stats::UseStatsManager> m_useStatsManager;

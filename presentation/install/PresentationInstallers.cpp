@@ -7,6 +7,7 @@
 
 #include "core/input/VLInputController.h"
 #include "core/network/NetworkSettingsManager.h"
+#include "core/notifications/LocalPushNotification.h"
 #include "core/startup/Bootstrap.h"
 #include "core/ui/CoreUI.h"
 #include "engine/scene/GameObject.h"
@@ -78,10 +79,18 @@ void RegisterPopUpHooks() {
         });
 }
 
+void RegisterNotificationTexts() {
+    ZUDiru::Utils::LocalPushNotification::SetTextLookup([](const std::string& key) {
+        ZUDiru::Umbrella::LocalisationAccess* localisation = ZUDiru::Umbrella::Localisation();
+        return localisation ? localisation->GetLocalisedString(key) : key;
+    });
+}
+
 void RegisterPresentationInstallers() {
     RegisterLocalisationInstaller();
     RegisterHapticsInstaller();
     RegisterAudioInstaller();
     RegisterPopUpHooks();
     RegisterSplashPresenter();
+    RegisterNotificationTexts();
 }

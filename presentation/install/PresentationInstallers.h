@@ -9,6 +9,8 @@ void RegisterAudioInstaller();
 // Lets the core show pop-ups: the info pop-up of core UI, the connection
 // gate's force-connection pop-up, and the input gate's pop-up comparison.
 void RegisterPopUpHooks();
+// Local notifications take their titles and texts from the localisation.
+void RegisterNotificationTexts();
 
 // Every installer of this folder.
 void RegisterPresentationInstallers();

@@ -39,9 +39,23 @@ TEST(ProgramOptions, TimeServerTakesAnOptionalPort) {
     }
 }
 
+TEST(ProgramOptions, NotificationAndLocationKeyHaveNoDefault) {
+    std::string error;
+    auto none = ParseProgramOptions({}, error);
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->openNotification);
+    EXPECT_TRUE(none->locationKey.empty());
+
+    auto given = ParseProgramOptions({"--open-notification", "{\"id\":\"M\"}", "--location-key", "k-1"}, error);
+    ASSERT_TRUE(given) << error;
+    EXPECT_EQ(given->openNotification, "{\"id\":\"M\"}");
+    EXPECT_EQ(given->locationKey, "k-1");
+}
+
 TEST(ProgramOptions, RefusesBadArguments) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames"}, {"--frames", "-1"}, {"--frames", "12x"}, {"--data-dir"}, {"--bogus"},
+        {"--open-notification"}, {"--location-key"}, {"--location-key", ""},
         {"--ntp-server"}, {"--ntp-server", "host:0"}, {"--ntp-server", "host:70000"}, {"--ntp-server", ":123"},
     };
     for (const auto& args : bad) {

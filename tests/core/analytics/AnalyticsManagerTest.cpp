@@ -607,7 +607,9 @@ TEST_F(AnalyticsTest, StartUpPublishesTheHubAndRelaysPauseAndQuitInOrder) {
         Journal().clear();
         return kept;
     };
-    EXPECT_EQ(Events(), (Strings{"debug.event player_install", "redshift.event player_install"}));
+    // Without a splash the start-up queue runs at once: the notification permission is asked.
+    EXPECT_EQ(Events(), (Strings{"debug.event player_install", "redshift.event player_install",
+                                 "debug.event game_push_notifications", "redshift.event game_push_notifications accepted"}));
     Journal().clear();
 
     engine::Engine::Step(0.1);  // the first frame (player created on boot 1), then the first focus gain

@@ -196,10 +196,10 @@ TEST_F(BootstrapTest, PauseAndQuitFanOutsRunInTheirOrder) {
 
     Umbrella::Core()->SetInt("stats_boot_count", 4);
     engine::Engine::SetFocus(false);
-    // The first pause also writes the analytics install flag.
+    // The first pause also writes the analytics install flag and the notification permission asked at start-up.
     EXPECT_EQ(Journal(), (std::vector<std::string>{"high.pause true", "store.write BUCKET_USE_STATS",
-                                                   "store.write BUCKET_ANALYTICS", "store.save", "ads.pause true",
-                                                   "low.pause true"}));
+                                                   "store.write BUCKET_CORE", "store.write BUCKET_ANALYTICS",
+                                                   "store.save", "ads.pause true", "low.pause true"}));
     Journal().clear();
 
     engine::Engine::SetFocus(true);

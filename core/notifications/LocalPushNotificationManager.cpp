@@ -1,0 +1,12 @@
+#include "core/notifications/LocalPushNotificationManager.h"
+
+#include "core/notifications/AndroidPushNotification.h"
+
+namespace ZUDiru::Utils {
+
+LocalPushNotificationManager::LocalPushNotificationManager(EventsQueue* eventsQueue)
+    : m_eventsQueue(eventsQueue), m_pushSettings(std::make_unique<AndroidPushNotification>(eventsQueue)) {}
+
+LocalPushNotificationManager::~LocalPushNotificationManager() = default;
+
+}  // namespace ZUDiru::Utils
