@@ -8,6 +8,7 @@
 
 #include "app/scenes/Scenes.h"
 #include "app/window/Window.h"
+#include "analytics/redshift/RedshiftAnalyticsProvider.h"
 #include "core/events/CoreEvents.h"
 #include "core/utils/ActionsDispatcher.h"
 #include "core/time/NTPServerTimeManager.h"
@@ -74,6 +75,7 @@ void ConfigureNetwork(const ProgramOptions& options) {
         ntp.port = options.ntpPort.value_or(ZUDiru::Utils::NTPServerTimeManager::NTP_SERVER_PORT);
     }
     ZUDiru::Utils::NTPServerTimeManager::SetSettings(std::move(ntp));
+    VLAnalytics::Analytics::RedshiftAnalyticsProvider::SetConfiguredEndPoint(options.analyticsEndpoint);
 }
 
 void PollQuitSignal() {

@@ -29,6 +29,12 @@ bool ParseServer(const std::string& text, std::string& host, std::optional<uint1
     return !host.empty();
 }
 
+bool IsHttpAddress(const std::string& text) {
+    for (const std::string scheme : {"http://", "https://"})
+        if (text.size() > scheme.size() && text.compare(0, scheme.size(), scheme) == 0) return true;
+    return false;
+}
+
 }  // namespace
 
 std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args, std::string& error) {
@@ -68,6 +74,14 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
                 error = "--ntp-server takes HOST or HOST:PORT";
                 return std::nullopt;
             }
+        } else if (arg == "--analytics-endpoint") {
+            const std::string* v = value("--analytics-endpoint");
+            if (!v) return std::nullopt;
+            if (!IsHttpAddress(*v)) {
+                error = "--analytics-endpoint takes an http:// or https:// address";
+                return std::nullopt;
+            }
+            options.analyticsEndpoint = *v;
         } else if (arg == "--offline") {
             options.offline = true;
         } else if (arg == "--dev-log") {
@@ -84,7 +98,7 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
 
 const char* ProgramUsage() {
     return "usage: timber-tumble [--headless] [--frames N] [--data-dir DIR] [--content-dir DIR] [--dev-log]\n"
-           "                     [--offline] [--ntp-server HOST[:PORT]]\n";
+           "                     [--offline] [--ntp-server HOST[:PORT]] [--analytics-endpoint URL]\n";
 }
 
 }  // namespace app

@@ -19,6 +19,9 @@ struct ProgramOptions {
     // Time server for network time (--ntp-server HOST[:PORT]); none by default.
     std::string ntpHost;
     std::optional<uint16_t> ntpPort;
+    // Where analytics batches go (--analytics-endpoint URL, http or https); none by
+    // default, so events wait in the offline store unless the remote settings name one.
+    std::string analyticsEndpoint;
     bool showHelp = false;
 };
 
