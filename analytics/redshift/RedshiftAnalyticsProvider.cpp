@@ -1,7 +1,6 @@
 #include "analytics/redshift/RedshiftAnalyticsProvider.h"
 
 #include <algorithm>
-#include <exception>
 #include <mutex>
 #include <unordered_set>
 #include <utility>

@@ -66,7 +66,7 @@ TEST_F(LocalStorageTest, PagesOutliveARestartAndRemovingSomeKeepsTheOthersInOrde
 
 TEST_F(LocalStorageTest, TheFirstWriteOfARunComesAfterThePagesOfTheLastOne) {
     StartSaveData();
-    AnalyticProviderLocalStorage({}).SaveEvent(std::vector<Table>{Event("old0"), Event("old1")});
+    AnalyticProviderLocalStorage().SaveEvent(std::vector<Table>{Event("old0"), Event("old1")});
 
     // Written before anyone called Initialise, as the install event is.
     auto store = Restart();
@@ -95,7 +95,7 @@ TEST_F(LocalStorageTest, NumbersComeBackWithTheKindTheyWereStoredWith) {
     event.insert_or_assign("game_level_value", JsonValue(12));
 
     StartSaveData();
-    AnalyticProviderLocalStorage({}).SaveEvent(event);
+    AnalyticProviderLocalStorage().SaveEvent(event);
     auto store = Restart();
     const std::vector<AnalyticProviderLocalStorage::Page> pages = store->GetAllEvents();
     ASSERT_EQ(pages.size(), 1u);
