@@ -8,6 +8,7 @@
 
 #include "app/scenes/Scenes.h"
 #include "app/window/Window.h"
+#include "analytics/redshift/RedshiftAnalyticsProvider.h"
 #include "core/events/CoreEvents.h"
 #include "core/utils/ActionsDispatcher.h"
 #include "core/time/NTPServerTimeManager.h"
@@ -77,6 +78,7 @@ void ConfigureNetwork(const ProgramOptions& options) {
         ntp.port = options.ntpPort.value_or(ZUDiru::Utils::NTPServerTimeManager::NTP_SERVER_PORT);
     }
     ZUDiru::Utils::NTPServerTimeManager::SetSettings(std::move(ntp));
+    VLAnalytics::Analytics::RedshiftAnalyticsProvider::SetConfiguredEndPoint(options.analyticsEndpoint);
 }
 
 // The SDK stand-ins keep their files in the data folder; the location SDK gets its key.

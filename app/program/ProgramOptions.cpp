@@ -29,6 +29,12 @@ bool ParseServer(const std::string& text, std::string& host, std::optional<uint1
     return !host.empty();
 }
 
+bool IsHttpAddress(const std::string& text) {
+    for (const std::string scheme : {"http://", "https://"})
+        if (text.size() > scheme.size() && text.compare(0, scheme.size(), scheme) == 0) return true;
+    return false;
+}
+
 }  // namespace
 
 std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>& args, std::string& error) {
@@ -80,6 +86,14 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
                 return std::nullopt;
             }
             options.locationKey = *v;
+        } else if (arg == "--analytics-endpoint") {
+            const std::string* v = value("--analytics-endpoint");
+            if (!v) return std::nullopt;
+            if (!IsHttpAddress(*v)) {
+                error = "--analytics-endpoint takes an http:// or https:// address";
+                return std::nullopt;
+            }
+            options.analyticsEndpoint = *v;
         } else if (arg == "--offline") {
             options.offline = true;
         } else if (arg == "--dev-log") {
@@ -97,7 +111,7 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
 const char* ProgramUsage() {
     return "usage: timber-tumble [--headless] [--frames N] [--data-dir DIR] [--content-dir DIR] [--dev-log]\n"
            "                     [--offline] [--ntp-server HOST[:PORT]] [--open-notification DATA]\n"
-           "                     [--location-key KEY]\n";
+           "                     [--location-key KEY] [--analytics-endpoint URL]\n";
 }
 
 }  // namespace app

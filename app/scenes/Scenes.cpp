@@ -2,6 +2,7 @@
 
 #include "app/scenes/LifecycleLog.h"
 #include "app/scenes/MainView.h"
+#include "analytics/redshift/RedshiftAnalyticsProvider.h"
 #include "core/facade/CoreUIInterface.h"
 #include "core/facade/GameCoreInterface.h"
 #include "core/startup/Bootstrap.h"
@@ -52,6 +53,9 @@ void ConfigureFirstScene(ZUDiru::Bootstrap& bootstrap, ZUDiru::SplashScreen::Spl
         audio->SetAudioSoundList(VLAudio::AudioSoundList::Load(kSoundList));
     }
     bootstrap.SetAudioInterface(audio);
+    // The analytics provider the start-up hands to the hub.
+    bootstrap.SetAnalyticsProvider(
+        bootstrap.gameObject()->AddComponent<VLAnalytics::Analytics::RedshiftAnalyticsProvider>());
 
     if (auto coreUI = bootstrap.GetComponent<ZUDiru::Interface::CoreUIInterface>()) {
         coreUI->SetSceneCanvas(BuildCoreCanvas());

@@ -19,6 +19,11 @@ TEST(ProgramOptions, ReadsEveryOption) {
     EXPECT_TRUE(options->devLog);
     EXPECT_TRUE(options->offline);
     EXPECT_TRUE(options->ntpHost.empty());  // no time server unless given
+    EXPECT_TRUE(options->analyticsEndpoint.empty());  // nor an analytics endpoint
+
+    options = ParseProgramOptions({"--analytics-endpoint", "http://127.0.0.1:8080/events"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->analyticsEndpoint, "http://127.0.0.1:8080/events");
 }
 
 TEST(ProgramOptions, TimeServerTakesAnOptionalPort) {
@@ -57,6 +62,7 @@ TEST(ProgramOptions, RefusesBadArguments) {
         {"--frames"}, {"--frames", "-1"}, {"--frames", "12x"}, {"--data-dir"}, {"--bogus"},
         {"--open-notification"}, {"--location-key"}, {"--location-key", ""},
         {"--ntp-server"}, {"--ntp-server", "host:0"}, {"--ntp-server", "host:70000"}, {"--ntp-server", ":123"},
+        {"--analytics-endpoint"}, {"--analytics-endpoint", "ftp://127.0.0.1/x"}, {"--analytics-endpoint", "http://"},
     };
     for (const auto& args : bad) {
         std::string error;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/redshift/RedshiftAnalyticsProvider.h"
 #include "app/scenes/Scenes.h"
 #include "app/window/Painter.h"
 #include "core/analytics/AnalyticsManager.h"
@@ -60,6 +61,7 @@ void ResetStatics() {
     ZUDiru::Bootstrap::ClearInstallers();
     ZUDiru::Utils::NTPServerTimeManager::ResetForTests();
     VLAnalytics::Analytics::AnalyticsManager::ResetForTests();
+    VLAnalytics::Analytics::RedshiftAnalyticsProvider::ResetForTests();
     Vorlen::ResetForTests();
     Debugger::ResetForTests();
     engine::Application::SetUrlOpener(nullptr);
@@ -161,6 +163,18 @@ TEST_F(GameFlowTest, StartsWithTheSplashThenLoadsAndShowsTheMainView) {
     EXPECT_EQ(phases, (std::vector<int>{1, 2, 3})) << "splash, loading, main, in that order";
     EXPECT_TRUE(sawLoadingText);
     EXPECT_TRUE(missingKeys.empty()) << missingKeys.front();
+}
+
+TEST_F(GameFlowTest, AnalyticsReachTheBatchingProviderWhichKeepsThemWithoutAnEndpoint) {
+    engine::Engine::Boot(app::kFirstScene);
+    ASSERT_TRUE(StepUntil([&] { return InMainScene(); }));
+    ZUDiru::Bootstrap* bootstrap = ZUDiru::Bootstrap::Instance();
+    ASSERT_NE(bootstrap, nullptr);
+    auto provider = bootstrap->GetComponent<VLAnalytics::Analytics::RedshiftAnalyticsProvider>();
+    ASSERT_TRUE(provider);
+    // Offline, with no endpoint set: the install event and those after it wait in the offline store.
+    EXPECT_GE(provider->LocalStorage().PageCount(), 2);
+    EXPECT_EQ(provider->PendingBatchCount(), 0u);
 }
 
 TEST_F(GameFlowTest, TheSettingsButtonOpensTheSettingsPopUp) {

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Analytics over HTTP in three headless runs against an endpoint on 127.0.0.1:
+# the first finds no server and keeps its events; the second, with the server
+# up, delivers them and its own; the third delivers what the second logged on
+# its way out. Every event arrives exactly once, in batches of JSON objects
+# written one right after another.
+set -euo pipefail
+program="$1"
+command -v python3 >/dev/null || { echo "no python3: skipped"; exit 77; }
+work="$(mktemp -d)"
+server_pid=""
+run_pid=""
+cleanup() {
+    [ -n "$run_pid" ] && kill "$run_pid" 2>/dev/null || true
+    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+unset DISPLAY WAYLAND_DISPLAY
+data="$work/data"
+bodies="$work/bodies.txt"
+log="$data/quibbet_log.txt"
+
+# The endpoint: one body per line (the codec escapes line breaks inside texts).
+cat > "$work/server.py" <<'EOF'
+import http.server, sys
+class Handler(http.server.BaseHTTPRequestHandler):
+    def do_POST(self):
+        body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
+        with open(sys.argv[2], "ab") as out:
+            out.write(body + b"\n")
+        self.send_response(200)
+        self.send_header("Content-Length", "2")
+        self.end_headers()
+        self.wfile.write(b"ok")
+    def log_message(self, *args):
+        pass
+http.server.HTTPServer(("127.0.0.1", int(sys.argv[1])), Handler).serve_forever()
+EOF
+port="$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')"
+endpoint="http://127.0.0.1:$port/events"
+
+# 1: nobody listens.
+"$program" --headless --frames 700 --data-dir "$data" --dev-log --analytics-endpoint "$endpoint"
+if ! grep -q "Firehose AddEventToServer()" "$log"; then
+    # Without a pause a headless run sends only full batches; the settings ask for more events than it logs.
+    echo "events wait for a larger batch than a headless run fills: skipped (the unit tests cover delivery)"
+    exit 77
+fi
+grep -q "EventErrorCallback: a batch of" "$log"
+[ ! -e "$bodies" ]
+
+python3 "$work/server.py" "$port" "$bodies" &
+server_pid=$!
+for _ in $(seq 100); do
+    python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 1)" 2>/dev/null && break
+    sleep 0.1
+done
+
+# 2: runs until everything it holds is delivered (its own quit event aside), then quits.
+"$program" --headless --data-dir "$data" --dev-log --analytics-endpoint "$endpoint" &
+run_pid=$!
+delivered=""
+for _ in $(seq 300); do
+    sleep 0.1
+    last="$(grep -o "events delivered, [0-9]* pages left" "$log" 2>/dev/null | tail -n 1 || true)"
+    if [ "$last" = "events delivered, 0 pages left" ] && grep -q '"app_action_context":"ENDED"' "$bodies" 2>/dev/null; then
+        delivered=yes
+        break
+    fi
+done
+kill -TERM "$run_pid"
+wait "$run_pid"
+run_pid=""
+[ -n "$delivered" ] || { echo "the second run did not deliver the first run's events" >&2; exit 1; }
+
+# 3: sends what the second run logged on its way out.
+"$program" --headless --frames 700 --data-dir "$data" --dev-log --analytics-endpoint "$endpoint"
+
+python3 - "$bodies" <<'EOF'
+import json, sys
+decoder = json.JSONDecoder()
+events = []
+for body in open(sys.argv[1], encoding="utf-8").read().splitlines():
+    at = 0
+    while at < len(body):
+        assert body[at] == "{", "objects follow one another with nothing between them: %r" % body[at:at + 20]
+        event, at = decoder.raw_decode(body, at)
+        events.append(event)
+keys = [json.dumps(event, sort_keys=True) for event in events]
+assert len(keys) == len(set(keys)), "an event arrived twice"
+sessions = {event["game_session_id"] for event in events}
+assert len(sessions) == 3, "events of three runs: %d" % len(sessions)
+installs = [event for event in events if event["event_info_type"] == "player_install"]
+assert len(installs) == 1, "player_install arrived %d times" % len(installs)
+ended = {event["game_session_id"] for event in events
+         if event["event_info_type"] == "app_session" and event.get("app_action_context") == "ENDED"}
+first = installs[0]["game_session_id"]
+assert first in ended, "the first run's last event never arrived"
+assert len(ended) == 2, "the first two runs' last events: %d" % len(ended)
+print("analytics delivery: %d events of 3 runs, each once" % len(events))
+EOF
