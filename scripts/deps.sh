@@ -3,7 +3,8 @@
 set -euo pipefail
 need=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
       libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core zlib1g-dev libssl-dev
-      libcurl4-openssl-dev libsqlite3-dev)
+      libcurl4-openssl-dev libsqlite3-dev
+      libcpp-httplib-dev)  # cpp-httplib only serves loopback HTTP in the tests
 missing=()
 for p in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
