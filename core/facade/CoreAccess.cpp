@@ -12,6 +12,8 @@
 #include "core/input/VLInputController.h"
 #include "core/network/NetworkSettingsManager.h"
 #include "core/registry/MarketManager.h"
+#include "core/requests/CoreRequest.h"
+#include "core/requests/CoreRequestsHandler.h"
 #include "core/ui/CoreUI.h"
 
 namespace ZUDiru {
@@ -254,6 +256,25 @@ bool CoreAccess::GetMouseButton(int32_t fingerIndex) const {
     return input && input->GetMouseButton(fingerIndex);
 }
 
-std::string CoreAccess::BeautifyJSONSubstring(const std::string& jsonData) const { return jsonData; }
+void CoreAccess::AddNewCoreServerRequest(std::shared_ptr<CoreRequests::CoreRequest> request) {
+    if (!request) return;
+    if (m_coreRequestsHandler) {
+        m_coreRequestsHandler->AddNewCoreRequest(std::move(request));
+        return;
+    }
+    if (const CoreRequests::CoreRequest::Callback& failed = request->errorCallback()) {
+        try {
+            failed("AddNewCoreServerRequest() - there is no request queue");
+        } catch (const std::exception& e) {
+            Debugging::Debugger::Error(std::string("Umbrella request error callback failed: ") + e.what());
+        } catch (...) {
+            Debugging::Debugger::Error("Umbrella request error callback failed");
+        }
+    }
+}
+
+std::string CoreAccess::BeautifyJSONSubstring(const std::string& jsonData) const {
+    return m_coreRequestsHandler ? CoreRequests::CoreRequestsHandler::BeautifyJsonSubstring(jsonData) : jsonData;
+}
 
 }  // namespace ZUDiru

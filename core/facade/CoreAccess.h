@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ class GameObject;
 namespace ZUDiru {
 
 class MarketManager;
+namespace CoreRequests {
+class CoreRequest;
+}
 
 // The core services: save data, the start-up step queue, usage statistics,
 // device facts, notifications, core UI, tracking consent, connection and
@@ -134,6 +138,9 @@ public:
     bool GetMouseButtonUp(int32_t fingerIndex) const;
     bool GetMouseButton(int32_t fingerIndex) const;
 
+    // Hands a backend request to the request queue. Without the queue the
+    // request's error callback is called at once.
+    void AddNewCoreServerRequest(std::shared_ptr<CoreRequests::CoreRequest> request);
     // A log-line helper of the request handler; the text comes back unchanged without it.
     std::string BeautifyJSONSubstring(const std::string& jsonData) const;
 

@@ -27,6 +27,7 @@
 #include "core/loading/VLLoadManager.h"
 #include "core/network/NetworkSettingsManager.h"
 #include "core/registry/MarketManager.h"
+#include "core/requests/CoreRequestsHandler.h"
 #include "core/registry/ServerManager.h"
 #include "core/settings/GameSettingsInterface.h"
 #include "core/settings/GameSettingsManager.h"
@@ -137,13 +138,18 @@ void Bootstrap::InitCore() {
     InitIDFAManager();
     ChoosePlayerServer();
     InitLocalPushNotificationManager();
-    Umbrella::InitialiseCoreUmbrella(nullptr, m_saveDataManager.get(), m_eventsQueue.get(), m_useStatsManager.get(),
-                                     m_deviceSettingsManager, nullptr, m_coreUI.get(), m_networkSettingsManager.get(),
-                                     m_inputController, m_idfaManager.get(), m_playerServer);
+    Umbrella::InitialiseCoreUmbrella(m_coreRequestsHandler.get(), m_saveDataManager.get(), m_eventsQueue.get(),
+                                     m_useStatsManager.get(), m_deviceSettingsManager, nullptr, m_coreUI.get(),
+                                     m_networkSettingsManager.get(), m_inputController, m_idfaManager.get(),
+                                     m_playerServer);
     if (m_idfaManager) m_idfaManager->SetExistingTrackingEnabled();
 }
 
-void Bootstrap::InitCoreRequests() {}
+void Bootstrap::InitCoreRequests() {
+    if (m_coreRequestsHandler) return;
+    m_coreRequestsHandler = std::make_unique<CoreRequests::CoreRequestsHandler>();
+    m_coreRequestsHandler->Initialise();
+}
 
 void Bootstrap::InitEventsQueue() { m_eventsQueue = std::make_unique<EventsQueue>(); }
 
@@ -408,6 +414,8 @@ void Bootstrap::ApplicationPause(bool paused) {
     if (m_useStatsManager) m_useStatsManager->DoOnApplicationPause(paused);
     if (m_progressManager) m_progressManager->DoOnApplicationPause(paused);
     if (m_analyticsManager) m_analyticsManager->DoOnApplicationPause(paused);
+    // After analytics, so a batch it hands over on the way out is cached too.
+    if (m_coreRequestsHandler) m_coreRequestsHandler->DoOnApplicationPause(paused);
     if (m_saveDataManager) m_saveDataManager->DoOnApplicationPause(paused);
     if (VLAds::Ads::AdsManager* ads = m_adsManager.get()) ads->DoOnApplicationPause(paused);
     if (m_marketManager) m_marketManager->DoOnApplicationPause(paused);
@@ -427,6 +435,7 @@ void Bootstrap::ApplicationQuit() {
     CoreEvents::SendHighPriorityOnApplicationQuitEvent();
     if (m_saveDataManager) m_saveDataManager->DoOnApplicationQuit();
     if (m_analyticsManager) m_analyticsManager->DoOnApplicationQuit();
+    if (m_coreRequestsHandler) m_coreRequestsHandler->DoOnApplicationQuit();
     if (m_serverManager) m_serverManager->DoOnApplicationQuit();
     if (m_baseBank) m_baseBank->Dispose();
     CoreEvents::SendLowPriorityOnApplicationQuitEvent();

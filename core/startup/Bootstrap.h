@@ -11,6 +11,9 @@
 
 namespace ZUDiru {
 class EventsQueue;
+namespace CoreRequests {
+class CoreRequestsHandler;
+}
 class MarketInterface;
 class MarketManager;
 class ServerInterface;
@@ -158,6 +161,7 @@ public:
     static void ClearInstallers();
 
     // The services made so far (null before their step).
+    CoreRequests::CoreRequestsHandler* GetCoreRequestsHandler() const { return m_coreRequestsHandler.get(); }
     SaveData::SaveDataManager* GetSaveDataManager() const { return m_saveDataManager.get(); }
     EventsQueue* GetEventsQueue() const { return m_eventsQueue.get(); }
     VLGameCore::Bank::BaseBank* GetBank() const { return m_baseBank.get(); }
@@ -249,6 +253,7 @@ private:
     engine::Handle<SplashScreen::SplashScreenInterface> m_splashInterface;
 
     std::unique_ptr<Utils::NTPServerTimeManager> m_ntpServerTimeManager;
+    std::unique_ptr<CoreRequests::CoreRequestsHandler> m_coreRequestsHandler;
     std::unique_ptr<EventsQueue> m_eventsQueue;
     std::shared_ptr<SaveData::SaveDataManager> m_saveDataManager;
     std::unique_ptr<Stats::UseStatsManager> m_useStatsManager;

@@ -75,8 +75,7 @@ bool IsAllowedUrl(const std::string& url)
     return true;
 }
 
-// Why the request cannot be sent, or empty.
-std::string Refusal(const HttpRequest& request)
+std::string RefusalOf(const HttpRequest& request)
 {
     if (!IsAllowedUrl(request.url))
         return "refused: only http and https addresses without spaces or control characters are sent";
@@ -443,6 +442,8 @@ HttpClient::HttpClient(MainThreadPoster poster) : m_shared(std::make_shared<Shar
 
 HttpClient::~HttpClient() { Shutdown(); }
 
+std::string HttpClient::Refusal(const HttpRequest& request) { return RefusalOf(request); }
+
 HttpClient::RequestId HttpClient::Send(HttpRequest request, Callback done)
 {
     Shared& s = *m_shared;
@@ -450,7 +451,7 @@ HttpClient::RequestId HttpClient::Send(HttpRequest request, Callback done)
         return 0;
     const RequestId id = s.nextId++;
     try {
-        if (std::string refusal = Refusal(request); !refusal.empty()) {
+        if (std::string refusal = RefusalOf(request); !refusal.empty()) {
             Deliver(m_shared, std::move(done), Failure(HttpResultKind::NetworkError, std::move(refusal)));
             return id;
         }

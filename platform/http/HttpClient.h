@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/http/HttpRequest.h"
 #include "platform/http/HttpResponse.h"
@@ -39,6 +40,10 @@ public:
     // unknown or finished one.
     void Cancel(RequestId id);
     void CancelAll();
+
+    // Why the request cannot be sent (a scheme other than http or https, a
+    // malformed method or header), or empty when it can.
+    static std::string Refusal(const HttpRequest& request);
 
     // Aborts every exchange without calling back and joins the worker.
     // Results already handed to the poster are dropped when they run.

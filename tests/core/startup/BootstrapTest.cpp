@@ -21,6 +21,9 @@
 #include "core/loading/VLLoadManager.h"
 #include "engine/scene/Templates.h"
 #include "core/progress/MarketInterface.h"
+#include "core/requests/CoreRequest.h"
+#include "core/requests/CoreRequestsCache.h"
+#include "core/requests/CoreRequestsHandler.h"
 #include "core/startup/SplashScreenInterface.h"
 #include "core/facade/Umbrella.h"
 #include "engine/runtime/Engine.h"
@@ -29,6 +32,10 @@
 #include "engine/scene/Transform.h"
 #include "platform/store/MemoryPreferenceStore.h"
 #include "platform/store/Prefs.h"
+#include "platform/files/DataFolder.h"
+#include "platform/files/Files.h"
+#include "platform/system/Reachability.h"
+#include "tests/platform/files/TempDir.h"
 
 using VLAds::Ads::AdsManager;
 using ZUDiru::Bootstrap;
@@ -204,6 +211,37 @@ TEST_F(BootstrapTest, PauseAndQuitFanOutsRunInTheirOrder) {
     engine::Engine::Shutdown();
     EXPECT_EQ(Journal(), (std::vector<std::string>{"high.quit", "store.write BUCKET_USE_STATS", "store.save",
                                                    "bank.dispose", "low.quit"}));
+}
+
+TEST_F(BootstrapTest, TheRequestQueueIsPublishedAndItsCacheFollowsPauseAndQuit) {
+    using ZUDiru::CoreRequests::CoreRequest;
+    using ZUDiru::CoreRequests::CoreRequestsCache;
+    using ZUDiru::CoreRequests::RequestMethod;
+    TempDir data;
+    const std::filesystem::path previous = platform::DataFolder::Path();
+    platform::DataFolder::SetPath(data.Path());
+    platform::Reachability::SetInternetReachable(false);
+    const std::filesystem::path cache = data.Path() / CoreRequestsCache::CACHE_FILE_NAME;
+
+    engine::Handle<Bootstrap> bootstrap = MakeBootstrap();
+    ASSERT_NE(bootstrap->GetCoreRequestsHandler(), nullptr);
+    EXPECT_TRUE(bootstrap->GetCoreRequestsHandler()->IsProcessActive());
+    ASSERT_NE(Umbrella::Core(), nullptr);
+    Umbrella::Core()->AddNewCoreServerRequest(std::make_shared<CoreRequest>(
+        RequestMethod::POST, "", "http://127.0.0.1:9/", "batch", std::nullopt,
+        std::vector<ZUDiru::CoreRequests::CoreRequestHeader>{}, nullptr, nullptr, true));
+    Frames(1);
+    EXPECT_FALSE(platform::Files::Exists(cache));
+
+    engine::Engine::SetFocus(false);
+    EXPECT_TRUE(platform::Files::Exists(cache));
+    ASSERT_TRUE(platform::Files::Remove(cache));
+    engine::Engine::SetFocus(true);
+    engine::Engine::Shutdown();
+    EXPECT_TRUE(platform::Files::Exists(cache));
+
+    platform::Reachability::SetInternetReachable(true);
+    platform::DataFolder::SetPath(previous);
 }
 
 TEST_F(BootstrapTest, OneStartUpObjectSurvivesDetachedAndASecondDestroysItself) {

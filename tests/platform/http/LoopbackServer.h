@@ -6,6 +6,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+// <arpa/nameser_compat.h>, which httplib pulls in, defines DELETE; our request
+// methods name an enumerator so.
+#ifdef DELETE
+#undef DELETE
+#endif
+
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
