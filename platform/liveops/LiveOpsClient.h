@@ -60,6 +60,7 @@ public:
     static void ResetInstanceForTests();
 
     void SetHost(Host host);
+    const Host& GetHost() const { return m_host; }
     // Without a fetcher, a configured content address is reported and the local copy used.
     void SetFetcher(Fetcher fetcher);
     void SetStorageHooks(StorageHooks hooks);
@@ -161,6 +162,7 @@ private:
     double m_nextRefresh = 0.0;
     bool m_started = false;
     bool m_ready = false;
+    bool m_modelsPrepared = false;
     bool m_isNewUser = false;
 };
 

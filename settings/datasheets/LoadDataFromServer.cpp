@@ -9,8 +9,8 @@
 #include "core/facade/Umbrella.h"
 #include "core/json/JsonSerializer.h"
 #include "core/loading/VLLoadGameSettings.h"
+#include "core/requests/MainThreadHttp.h"
 #include "core/save/buckets/game/BucketDataSheets.h"
-#include "core/utils/ActionsDispatcher.h"
 #include "core/utils/UrlEscape.h"
 #include "engine/time/Time.h"
 #include "platform/files/DataFolder.h"
@@ -33,14 +33,6 @@ LoadDataFromServer::HttpClientFactory& Factory() {
 std::string& DefaultUrlSetting() {
     static std::string url;
     return url;
-}
-
-std::unique_ptr<platform::HttpClient> MakeMainThreadClient() {
-    ZUDiru::Utils::ActionsDispatcher::Initialize();
-    return std::make_unique<platform::HttpClient>([](std::function<void()> action) {
-        if (ZUDiru::Utils::ActionsDispatcher* dispatcher = ZUDiru::Utils::ActionsDispatcher::Instance())
-            dispatcher->RunOnMainThread(std::move(action));
-    });
 }
 
 // What went wrong with a finished request, as the request tells it.
@@ -143,7 +135,7 @@ engine::Task LoadDataFromServer::DownloadFile(std::string version) {
         co_return;
     }
     if (!m_client) {
-        m_client = Factory() ? Factory()() : MakeMainThreadClient();
+        m_client = Factory() ? Factory()() : ZUDiru::CoreRequests::MakeMainThreadHttpClient();
         if (!m_client) {
             ReportError(std::string(DOWNLOAD_ERROR) + "no HTTP client");
             co_return;
