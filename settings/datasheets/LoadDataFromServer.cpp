@@ -68,7 +68,7 @@ void LoadDataFromServer::OnDestroy() {
 void LoadDataFromServer::Start() {
     LoadFromGameSetting();
     m_time = SecondsSinceStart();
-    if (!LoadFromLocalStorage() && m_hasRequiredVersion) {
+    if (!LoadFromLocalStorage() && HadDownloaded()) {
         Debugger::Warning("The cached " + m_system + " data sheet cannot be used; downloading it again.", kChannel);
         LoadFromServer(m_requiredVersion);
     }
@@ -109,7 +109,7 @@ void LoadDataFromServer::LoadFromGameSetting() {
     m_hasRequiredVersion = true;
     if (have != m_requiredVersion) {
         LoadFromServer(m_requiredVersion);
-    } else if (!platform::Files::Exists(GetCachePath())) {
+    } else if (HadDownloaded() && !platform::Files::Exists(GetCachePath())) {
         Debugger::Warning("The cached " + m_system + " data sheet is missing; downloading it again.", kChannel);
         LoadFromServer(m_requiredVersion);
     }
@@ -214,6 +214,10 @@ void LoadDataFromServer::ReportError(const std::string& message) {
 DataSheetAnalytics* LoadDataFromServer::Analytics() {
     if (!m_analytics) m_analytics = GetComponent<DataSheetAnalytics>();
     return m_analytics.get();
+}
+
+bool LoadDataFromServer::HadDownloaded() const {
+    return m_hasRequiredVersion && m_requiredVersion != BucketDataSheets::DEFAULT_VERSION;
 }
 
 int32_t LoadDataFromServer::SecondsSinceStart() const {

@@ -92,6 +92,9 @@ private:
     void ReportError(const std::string& message);
     DataSheetAnalytics* Analytics();
     int32_t SecondsSinceStart() const;
+    // Whether the version in hand came from a download (and so has a cached
+    // sheet to lose): the default version is the table the build ships.
+    bool HadDownloaded() const;
 
     std::string m_system;
     std::string m_url;
