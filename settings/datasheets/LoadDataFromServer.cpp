@@ -150,7 +150,11 @@ engine::Task LoadDataFromServer::DownloadFile(std::string version) {
     auto result = std::make_shared<std::optional<platform::HttpResponse>>();
     m_downloading = true;
     m_client->Send(std::move(request), [result](platform::HttpResponse response) { *result = std::move(response); });
-    co_await engine::WaitUntil([result] { return result->has_value(); });
+    // The frame keeps `result` alive; the predicate only looks at it. (A capturing
+    // temporary inside co_await is destroyed twice by this compiler.)
+    const std::optional<platform::HttpResponse>* arrived = result.get();
+    engine::WaitUntil waitForResult([arrived] { return arrived->has_value(); });
+    co_await waitForResult;
     m_downloading = false;
 
     const platform::HttpResponse& response = **result;
