@@ -26,6 +26,7 @@
 #include "platform/system/Reachability.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/SqlitePreferenceStore.h"
+#include "settings/datasheets/LoadDataFromServer.h"
 
 namespace app {
 
@@ -64,7 +65,7 @@ void ConnectLogging(const ProgramOptions& options) {
     if (options.devLog) Debugger::EnableLogFile(platform::DataFolder::Path());
 }
 
-// Network settings of this run: reachability and the time server (none unless given).
+// Network settings of this run: reachability, the time server and the data-sheet host (none unless given).
 void ConfigureNetwork(const ProgramOptions& options) {
     platform::Reachability::SetInternetReachable(!options.offline);
     ZUDiru::Utils::NTPServerSettings ntp = ZUDiru::Utils::NTPServerTimeManager::Settings();
@@ -74,6 +75,7 @@ void ConfigureNetwork(const ProgramOptions& options) {
         ntp.port = options.ntpPort.value_or(ZUDiru::Utils::NTPServerTimeManager::NTP_SERVER_PORT);
     }
     ZUDiru::Utils::NTPServerTimeManager::SetSettings(std::move(ntp));
+    LoadDataFromServer::SetDefaultUrl(options.dataSheetHost);
 }
 
 void PollQuitSignal() {

@@ -68,6 +68,14 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
                 error = "--ntp-server takes HOST or HOST:PORT";
                 return std::nullopt;
             }
+        } else if (arg == "--data-sheet-host") {
+            const std::string* v = value("--data-sheet-host");
+            if (!v) return std::nullopt;
+            if (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0) {
+                error = "--data-sheet-host takes an http:// or https:// address";
+                return std::nullopt;
+            }
+            options.dataSheetHost = *v;
         } else if (arg == "--offline") {
             options.offline = true;
         } else if (arg == "--dev-log") {
@@ -84,7 +92,7 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
 
 const char* ProgramUsage() {
     return "usage: timber-tumble [--headless] [--frames N] [--data-dir DIR] [--content-dir DIR] [--dev-log]\n"
-           "                     [--offline] [--ntp-server HOST[:PORT]]\n";
+           "                     [--offline] [--ntp-server HOST[:PORT]] [--data-sheet-host URL]\n";
 }
 
 }  // namespace app

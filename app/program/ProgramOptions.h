@@ -19,6 +19,8 @@ struct ProgramOptions {
     // Time server for network time (--ntp-server HOST[:PORT]); none by default.
     std::string ntpHost;
     std::optional<uint16_t> ntpPort;
+    // Base address of the data-sheet host (--data-sheet-host URL); none by default.
+    std::string dataSheetHost;
     bool showHelp = false;
 };
 

@@ -19,6 +19,11 @@ TEST(ProgramOptions, ReadsEveryOption) {
     EXPECT_TRUE(options->devLog);
     EXPECT_TRUE(options->offline);
     EXPECT_TRUE(options->ntpHost.empty());  // no time server unless given
+    EXPECT_TRUE(options->dataSheetHost.empty());
+
+    options = ParseProgramOptions({"--data-sheet-host", "http://127.0.0.1:8080/sheets/"}, error);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->dataSheetHost, "http://127.0.0.1:8080/sheets/");
 }
 
 TEST(ProgramOptions, TimeServerTakesAnOptionalPort) {
@@ -43,6 +48,7 @@ TEST(ProgramOptions, RefusesBadArguments) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames"}, {"--frames", "-1"}, {"--frames", "12x"}, {"--data-dir"}, {"--bogus"},
         {"--ntp-server"}, {"--ntp-server", "host:0"}, {"--ntp-server", "host:70000"}, {"--ntp-server", ":123"},
+        {"--data-sheet-host"}, {"--data-sheet-host", "ftp://host/"}, {"--data-sheet-host", "/etc/passwd"},
     };
     for (const auto& args : bad) {
         std::string error;
