@@ -66,9 +66,9 @@ void LoadDataFromServer::OnDestroy() {
 }
 
 void LoadDataFromServer::Start() {
-    LoadFromGameSetting();
+    const bool asked = CompareVersions();
     m_time = SecondsSinceStart();
-    if (!LoadFromLocalStorage() && HadDownloaded()) {
+    if (!LoadFromLocalStorage() && HadDownloaded() && !asked) {
         Debugger::Warning("The cached " + m_system + " data sheet cannot be used; downloading it again.", kChannel);
         LoadFromServer(m_requiredVersion);
     }
@@ -94,7 +94,9 @@ std::filesystem::path LoadDataFromServer::GetCachePath() const {
     return platform::DataFolder::Path() / GetFileName(std::nullopt);
 }
 
-void LoadDataFromServer::LoadFromGameSetting() {
+void LoadDataFromServer::LoadFromGameSetting() { CompareVersions(); }
+
+bool LoadDataFromServer::CompareVersions() {
     ZUDiru::Umbrella::CoreAccess* core = ZUDiru::Umbrella::Core();
     const std::string have = core ? core->GetString(BucketDataSheets::CURRENT_VERSION,
                                                     BucketDataSheets::DEFAULT_VERSION, m_system)
@@ -103,16 +105,20 @@ void LoadDataFromServer::LoadFromGameSetting() {
     if (!required) {
         Debugger::Warning("The LiveOps data names no " + m_system + " data-sheet version; keeping the sheet in hand.",
                           kChannel);
-        return;
+        return false;
     }
     m_requiredVersion = std::move(*required);
     m_hasRequiredVersion = true;
     if (have != m_requiredVersion) {
         LoadFromServer(m_requiredVersion);
-    } else if (HadDownloaded() && !platform::Files::Exists(GetCachePath())) {
+        return true;
+    }
+    if (HadDownloaded() && !platform::Files::Exists(GetCachePath())) {
         Debugger::Warning("The cached " + m_system + " data sheet is missing; downloading it again.", kChannel);
         LoadFromServer(m_requiredVersion);
+        return true;
     }
+    return false;
 }
 
 void LoadDataFromServer::LoadFromServer(const std::string& version) {

@@ -84,6 +84,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    // LoadFromGameSetting; true when it asked for a download.
+    bool CompareVersions();
     engine::Task DownloadFile(std::string version);
     // Decodes and hands over; false, with the reason, when the sheet was not taken.
     bool LoadJson(const std::string& json, std::string& failure);
