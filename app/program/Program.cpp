@@ -30,6 +30,7 @@
 #include "platform/system/Reachability.h"
 #include "platform/store/Prefs.h"
 #include "platform/store/SqlitePreferenceStore.h"
+#include "settings/datasheets/LoadDataFromServer.h"
 
 namespace app {
 
@@ -68,7 +69,7 @@ void ConnectLogging(const ProgramOptions& options) {
     if (options.devLog) Debugger::EnableLogFile(platform::DataFolder::Path());
 }
 
-// Network settings of this run: reachability and the time server (none unless given).
+// Network settings of this run: reachability, the time server and the data-sheet host (none unless given).
 void ConfigureNetwork(const ProgramOptions& options) {
     platform::Reachability::SetInternetReachable(!options.offline);
     ZUDiru::Utils::NTPServerSettings ntp = ZUDiru::Utils::NTPServerTimeManager::Settings();
@@ -79,6 +80,7 @@ void ConfigureNetwork(const ProgramOptions& options) {
     }
     ZUDiru::Utils::NTPServerTimeManager::SetSettings(std::move(ntp));
     VLAnalytics::Analytics::RedshiftAnalyticsProvider::SetConfiguredEndPoint(options.analyticsEndpoint);
+    LoadDataFromServer::SetDefaultUrl(options.dataSheetHost);
 }
 
 // The SDK stand-ins keep their files in the data folder; the location SDK gets its key.

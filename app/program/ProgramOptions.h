@@ -26,6 +26,8 @@ struct ProgramOptions {
     // Where analytics batches go (--analytics-endpoint URL, http or https); none by
     // default, so events wait in the offline store unless the remote settings name one.
     std::string analyticsEndpoint;
+    // Base address of the data-sheet host (--data-sheet-host URL); none by default.
+    std::string dataSheetHost;
     bool showHelp = false;
 };
 

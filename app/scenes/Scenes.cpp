@@ -5,6 +5,7 @@
 #include "analytics/redshift/RedshiftAnalyticsProvider.h"
 #include "core/facade/CoreUIInterface.h"
 #include "core/facade/GameCoreInterface.h"
+#include "core/save/buckets/game/ProjectSaveDataInterface.h"
 #include "core/startup/Bootstrap.h"
 #include "core/startup/SplashScreenInterface.h"
 #include "engine/runtime/Engine.h"
@@ -18,6 +19,10 @@
 #include "presentation/canvas/VorlenCanvas.h"
 #include "presentation/look/Theme.h"
 #include "presentation/templates/GameTemplates.h"
+#include "settings/datasheets/DataSheetAnalytics.h"
+#include "settings/quality/QualityDataDownloader.h"
+#include "settings/quality/QualityDataHandler.h"
+#include "settings/quality/QualitySettingsManager.h"
 
 namespace app {
 
@@ -47,6 +52,8 @@ Handle<engine::GameObject> BuildCoreCanvas() {
 }
 
 void ConfigureFirstScene(ZUDiru::Bootstrap& bootstrap, ZUDiru::SplashScreen::SplashScreenInterface& splash) {
+    bootstrap.SetSaveDataInterface(bootstrap.gameObject()->AddComponent<ProjectSaveDataInterface>());
+
     auto audio = bootstrap.gameObject()->AddComponent<VLAudio::Interface::AudioInterface>();
     if (audio) {
         audio->UseStandardMixer();
@@ -72,7 +79,20 @@ void ConfigureFirstScene(ZUDiru::Bootstrap& bootstrap, ZUDiru::SplashScreen::Spl
     splash.SetSplashScreenPrefab(Templates::Load(TemplatePaths::kSplash));
 }
 
+// The quality chooser with its device-table loader; the chooser survives scene loads.
+void BuildQualityObjects() {
+    if (QualitySettingsManager::Exist()) return;
+    Handle<engine::GameObject> object = engine::GameObject::Create(QualitySettingsManager::TypeName);
+    Handle<QualitySettingsManager> manager = object->AddComponent<QualitySettingsManager>();
+    if (!manager) return;
+    Handle<QualityDataHandler> handler = object->AddComponent<QualityDataHandler>();
+    handler->Settings = manager->GetQualityTable();
+    object->AddComponent<DataSheetAnalytics>();
+    object->AddComponent<QualityDataDownloader>();
+}
+
 void BuildMainScene() {
+    BuildQualityObjects();
     Handle<engine::UI::Canvas> canvas =
         UIFactory::CreateCanvas("MainCanvas", Look::Theme::kReferenceResolution, 0.5f, 0);
     if (!canvas) return;

@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/camera/Camera.h"
 #include "engine/render/RenderTexture.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/runtime/AppState.h"
 #include "engine/runtime/EngineInternal.h"
 #include "engine/runtime/FrameHooks.h"
@@ -165,6 +166,8 @@ void Engine::Reset() {
     Screen::Reset();
     LayerMask::ResetNames();
     RenderTexture::ResetAll();
+    QualitySettings::Reset();
+    GraphicsSettings::Reset();
     Camera::onPostRender().Clear();
     detail::TimeReset();
     Random::InitState(0);

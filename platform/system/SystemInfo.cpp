@@ -18,6 +18,7 @@ struct Sources {
     SystemInfo::RefreshRateSource refreshRate;
     SystemInfo::PermissionCheck permissionCheck;
     SystemInfo::PermissionRequest permissionRequest;
+    SystemInfo::DeviceFiguresSource deviceFigures;
 };
 
 std::mutex g_mutex;
@@ -110,6 +111,19 @@ void SystemInfo::RequestPermission(const std::string& permission)
     auto request = Take(&Sources::permissionRequest);
     if (request)
         Guarded([&] { request(permission); return 0; }, 0);
+}
+
+DeviceFigures SystemInfo::ReadDeviceFigures()
+{
+    auto source = Take(&Sources::deviceFigures);
+    if (!source)
+        return DeviceFigures::FromMachine();
+    return Guarded(source, DeviceFigures{});
+}
+
+void SystemInfo::SetDeviceFiguresSource(DeviceFiguresSource source)
+{
+    Put(&Sources::deviceFigures, std::move(source));
 }
 
 void SystemInfo::SetMemInfoSource(MemInfoSource source) { Put(&Sources::memInfo, std::move(source)); }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/system/DeviceFigures.h"
+
 namespace platform {
 
 // Space of one file system, in bytes.
@@ -30,17 +32,21 @@ public:
     // so every permission counts as granted and a request does nothing.
     static bool IsPermissionGranted(const std::string& permission);
     static void RequestPermission(const std::string& permission);
+    // The hardware figures (model, processor, memory, graphics).
+    static DeviceFigures ReadDeviceFigures();
 
     using MemInfoSource = std::function<std::optional<std::string>()>;
     using DiskSpaceSource = std::function<std::optional<DiskSpace>()>;
     using RefreshRateSource = std::function<std::int32_t()>;
     using PermissionCheck = std::function<bool(const std::string&)>;
     using PermissionRequest = std::function<void(const std::string&)>;
+    using DeviceFiguresSource = std::function<DeviceFigures()>;
 
     static void SetMemInfoSource(MemInfoSource source);
     static void SetDiskSpaceSource(DiskSpaceSource source);
     static void SetRefreshRateSource(RefreshRateSource source);
     static void SetPermissionHandlers(PermissionCheck check, PermissionRequest request);
+    static void SetDeviceFiguresSource(DeviceFiguresSource source);
     // All readers back to the machine's.
     static void Reset();
 };

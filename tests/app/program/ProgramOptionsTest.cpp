@@ -24,6 +24,11 @@ TEST(ProgramOptions, ReadsEveryOption) {
     options = ParseProgramOptions({"--analytics-endpoint", "http://127.0.0.1:8080/events"}, error);
     ASSERT_TRUE(options) << error;
     EXPECT_EQ(options->analyticsEndpoint, "http://127.0.0.1:8080/events");
+    EXPECT_TRUE(options->dataSheetHost.empty());
+
+    options = ParseProgramOptions({"--data-sheet-host", "http://127.0.0.1:8080/sheets/"}, error);
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->dataSheetHost, "http://127.0.0.1:8080/sheets/");
 }
 
 TEST(ProgramOptions, TimeServerTakesAnOptionalPort) {
@@ -63,6 +68,7 @@ TEST(ProgramOptions, RefusesBadArguments) {
         {"--open-notification"}, {"--location-key"}, {"--location-key", ""},
         {"--ntp-server"}, {"--ntp-server", "host:0"}, {"--ntp-server", "host:70000"}, {"--ntp-server", ":123"},
         {"--analytics-endpoint"}, {"--analytics-endpoint", "ftp://127.0.0.1/x"}, {"--analytics-endpoint", "http://"},
+        {"--data-sheet-host"}, {"--data-sheet-host", "ftp://host/"}, {"--data-sheet-host", "/etc/passwd"},
     };
     for (const auto& args : bad) {
         std::string error;
