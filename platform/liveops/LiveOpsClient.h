@@ -60,6 +60,7 @@ public:
     static void ResetInstanceForTests();
 
     void SetHost(Host host);
+    const Host& GetHost() const { return m_host; }
     // Without a fetcher, a configured content address is reported and the local copy used.
     void SetFetcher(Fetcher fetcher);
     void SetStorageHooks(StorageHooks hooks);
