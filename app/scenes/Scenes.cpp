@@ -1,6 +1,7 @@
 #include "app/scenes/Scenes.h"
 
 #include "app/scenes/LifecycleLog.h"
+#include "app/scenes/LiveOpsLog.h"
 #include "app/scenes/MainView.h"
 #include "core/facade/CoreUIInterface.h"
 #include "core/facade/GameCoreInterface.h"
@@ -17,6 +18,8 @@
 #include "presentation/canvas/VorlenCanvas.h"
 #include "presentation/look/Theme.h"
 #include "presentation/templates/GameTemplates.h"
+#include "settings/server/BalancyGameSettingsInterface.h"
+#include "settings/server/BalancyServerInterface.h"
 
 namespace app {
 
@@ -31,6 +34,23 @@ constexpr const char* kSoundList = "Audio/SoundList";
 constexpr const char* kCurrency = "coin";
 // Over the main scene's canvas, so the loading screen covers the main view until it goes.
 constexpr int32_t kCoreCanvasOrder = 10;
+// The game at the LiveOps service. The public key identifies the game; it is no secret.
+constexpr const char* kLiveOpsGameId = "timber-tumble";
+constexpr const char* kLiveOpsPublicKey = "timber-tumble-desktop";
+
+// The LiveOps backend (the player's backend) and the settings it brings.
+void AddLiveOps(ZUDiru::Bootstrap& bootstrap) {
+    auto server = bootstrap.gameObject()->AddComponent<BalancyServerInterface>();
+    if (server) {
+        server->SetGameId(kLiveOpsGameId);
+        server->SetPublicKey(kLiveOpsPublicKey);
+        server->SetKeepProfileBetweenReinstalls(false);
+        server->SetHandlePlayer(true);
+        bootstrap.SetServerInterfaces({Handle<ZUDiru::ServerInterface>(server.get())});
+    }
+    auto settings = bootstrap.gameObject()->AddComponent<BalancyGameSettingsInterface>();
+    if (settings) bootstrap.SetGameSettingsInterface(Handle<VLGameSettings::GameSettingsInterface>(settings.get()));
+}
 
 // The canvas the SDK shows its splash, loading screen and first pop-ups on,
 // under a parent that survives the scene loads.
@@ -52,6 +72,7 @@ void ConfigureFirstScene(ZUDiru::Bootstrap& bootstrap, ZUDiru::SplashScreen::Spl
         audio->SetAudioSoundList(VLAudio::AudioSoundList::Load(kSoundList));
     }
     bootstrap.SetAudioInterface(audio);
+    AddLiveOps(bootstrap);
 
     if (auto coreUI = bootstrap.GetComponent<ZUDiru::Interface::CoreUIInterface>()) {
         coreUI->SetSceneCanvas(BuildCoreCanvas());
@@ -85,6 +106,7 @@ void BuildMainScene() {
 void RegisterScenes() {
     Look::GameTemplates::RegisterAll();
     engine::Engine::AddLoadHook(&LogUILifecycle);
+    engine::Engine::AddLoadHook(&LogLiveOpsMilestones);
     engine::SceneManager::RegisterScene(ZUDiru::Bootstrap::MAIN_SCENE_NAME, &BuildMainScene);
 
     // The first scene holds the start-up object and the plug-ins the program supplies.

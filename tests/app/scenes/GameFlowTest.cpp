@@ -28,6 +28,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/controls/Button.h"
+#include "platform/files/DataFolder.h"
 #include "platform/store/MemoryPreferenceStore.h"
 #include "platform/store/Prefs.h"
 #include "platform/system/Reachability.h"
@@ -37,7 +38,9 @@
 #include "presentation/vorlen/Vorlen.h"
 #include "presentation/widgets/SettingsButton.h"
 #include "presentation/widgets/SettingsPopUp.h"
+#include "settings/server/BalancyServerInterface.h"
 #include "tests/app/window/PaintCanvas.h"
+#include "tests/platform/files/TempDir.h"
 
 namespace {
 
@@ -63,6 +66,7 @@ void ResetStatics() {
     Vorlen::ResetForTests();
     Debugger::ResetForTests();
     engine::Application::SetUrlOpener(nullptr);
+    BalancyServerInterface::ResetLiveOpsForTests();
     platform::Prefs::Reset();
 }
 
@@ -84,6 +88,8 @@ class GameFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetStatics();
+        // The LiveOps client keeps its copy and profiles in the data folder.
+        platform::DataFolder::SetPath(m_data.Path());
         platform::Prefs::SetStore(std::make_shared<platform::MemoryPreferenceStore>());
         platform::Reachability::SetInternetReachable(false);
         Debugger::SubscribeLineSent([this](const std::string& line) { lines.push_back(line); });
@@ -94,6 +100,7 @@ protected:
     }
     void TearDown() override {
         ResetStatics();
+        platform::DataFolder::Reset();
         platform::Reachability::SetInternetReachable(true);
     }
 
@@ -134,6 +141,7 @@ protected:
         canvas.SaveBmp(std::string(prefix) + "-" + name + ".bmp");
     }
 
+    TempDir m_data;
     std::vector<std::string> lines;
     std::vector<std::string> missingKeys;
     std::vector<int> phases;
