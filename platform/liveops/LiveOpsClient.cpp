@@ -230,6 +230,7 @@ std::string LiveOpsClient::ProfileId() const
 
 void LiveOpsClient::PrepareModels()
 {
+    m_modelsPrepared = true;
     if (m_hooks.prepareModels)
         Guarded("model preparation", [&] { m_hooks.prepareModels(); });
 }
@@ -378,7 +379,7 @@ void LiveOpsClient::SettleDownload(const std::string& failure)
 void LiveOpsClient::PostStartFinished()
 {
     // Without pre-initialisation the models are first prepared now.
-    if (m_config.preInit == 0)
+    if (!m_modelsPrepared)
         PrepareModels();
     auto onProgress = m_config.onProgress;
     auto onReady = m_config.onReady;
@@ -489,11 +490,14 @@ void LiveOpsClient::RestartUserProfile(std::function<void()> done)
         return;
     }
     if (auto folder = m_profiles.UserFolder(userId)) {
+        std::vector<std::string> keys;
         std::error_code ec;
         for (const auto& entry : fs::directory_iterator(*folder, ec)) {
             if (entry.path().extension() == ".json")
-                m_profiles.Clear(userId, entry.path().stem().string());
+                keys.push_back(entry.path().stem().string());
         }
+        for (const auto& key : keys)
+            m_profiles.Clear(userId, key);
     }
     finished();
 }

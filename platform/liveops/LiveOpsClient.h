@@ -162,6 +162,7 @@ private:
     double m_nextRefresh = 0.0;
     bool m_started = false;
     bool m_ready = false;
+    bool m_modelsPrepared = false;
     bool m_isNewUser = false;
 };
 

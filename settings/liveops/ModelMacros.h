@@ -30,11 +30,15 @@
     const std::shared_ptr<const Type>& Name() const { return m_##Name; }
 #define BALANCY_GETTER_HeldList(Type, Name) \
     const std::vector<std::shared_ptr<const Type>>& Name() const { return m_##Name; }
-#define BALANCY_GETTER_Ref(Type, Name)                                                          \
-    std::shared_ptr<const Type> Name() const { return ::Balancy::ModelLookup::Find<Type>(m_##Name); } \
+#define BALANCY_GETTER_Ref(Type, Name)                                      \
+    std::shared_ptr<const Type> Name() const {                              \
+        return ::Balancy::ModelLookup::Find<Type>(m_##Name);                \
+    }                                                                       \
     const std::string& Name##Id() const { return m_##Name; }
-#define BALANCY_GETTER_Refs(Type, Name)                                                                      \
-    std::vector<std::shared_ptr<const Type>> Name() const { return ::Balancy::ModelLookup::FindAll<Type>(m_##Name); } \
+#define BALANCY_GETTER_Refs(Type, Name)                                     \
+    std::vector<std::shared_ptr<const Type>> Name() const {                 \
+        return ::Balancy::ModelLookup::FindAll<Type>(m_##Name);             \
+    }                                                                       \
     const std::optional<std::vector<std::string>>& Name##Ids() const { return m_##Name; }
 
 #define BALANCY_MEMBER_Value(Type, Name) Type m_##Name{};

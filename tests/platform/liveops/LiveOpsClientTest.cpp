@@ -175,6 +175,18 @@ TEST_F(LiveOpsClientTest, StartCallbacksComeInOrderOnTheNextFrameNeverInsideInit
     EXPECT_TRUE(Take().empty());
 }
 
+TEST_F(LiveOpsClientTest, WithoutPreInitialisationTheModelsArePreparedOnceWhenTheDownloadSettles)
+{
+    ServeAll("{\"models\": [\"new\"]}");
+    Config config = MakeConfig("http://127.0.0.1:9/live");
+    config.preInit = 0;
+    client->Init(config);
+    EXPECT_TRUE(Take().empty());
+    Frames(2);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"prepare {\"models\": [\"new\"]}", "progress 0", "progress 1",
+                                                "progress 2", "ready ok 5", "progress 3"}));
+}
+
 TEST_F(LiveOpsClientTest, CallbacksWaitForALaterFrameOfTheHost)
 {
     int64_t frame = 7;
