@@ -236,6 +236,14 @@ TEST_F(SettingsAdaptersTest, MissingSubModelsGivePresentSectionsWithDefaultsAndE
     EXPECT_TRUE(tree->UserConsentForms()->GDPR()->EuCountries()->empty());
     ASSERT_TRUE(tree->AppsFlyer()->CustomEvents());
     EXPECT_TRUE(tree->AppsFlyer()->CustomEvents()->empty());
+
+    Prepare(R"({"models": [{"$type": "Settings.Core.Ads", "$id": "ads", "Insterstitials": "ints"},
+                           {"$type": "Settings.Core.AdsInterstitial", "$id": "ints", "Locations": [],
+                            "StartDelay": 4}]})");
+    interstitials = Tree()->Ads()->Interstitials();
+    ASSERT_TRUE(interstitials && interstitials->Locations());
+    EXPECT_TRUE(interstitials->Locations()->empty());
+    EXPECT_EQ(interstitials->StartDelay(), 4);
 }
 
 TEST_F(SettingsAdaptersTest, ServiceSectionsReadTheirGeneralParts) {
