@@ -1,6 +1,7 @@
 #include "app/scenes/Scenes.h"
 
 #include "app/scenes/LifecycleLog.h"
+#include "app/scenes/LiveOpsLog.h"
 #include "app/scenes/MainView.h"
 #include "analytics/redshift/RedshiftAnalyticsProvider.h"
 #include "core/facade/CoreUIInterface.h"
@@ -23,6 +24,8 @@
 #include "settings/quality/QualityDataDownloader.h"
 #include "settings/quality/QualityDataHandler.h"
 #include "settings/quality/QualitySettingsManager.h"
+#include "settings/server/BalancyGameSettingsInterface.h"
+#include "settings/server/BalancyServerInterface.h"
 
 namespace app {
 
@@ -37,6 +40,23 @@ constexpr const char* kSoundList = "Audio/SoundList";
 constexpr const char* kCurrency = "coin";
 // Over the main scene's canvas, so the loading screen covers the main view until it goes.
 constexpr int32_t kCoreCanvasOrder = 10;
+// The game at the LiveOps service. The public key identifies the game; it is no secret.
+constexpr const char* kLiveOpsGameId = "timber-tumble";
+constexpr const char* kLiveOpsPublicKey = "timber-tumble-desktop";
+
+// The LiveOps backend (the player's backend) and the settings it brings.
+void AddLiveOps(ZUDiru::Bootstrap& bootstrap) {
+    auto server = bootstrap.gameObject()->AddComponent<BalancyServerInterface>();
+    if (server) {
+        server->SetGameId(kLiveOpsGameId);
+        server->SetPublicKey(kLiveOpsPublicKey);
+        server->SetKeepProfileBetweenReinstalls(false);
+        server->SetHandlePlayer(true);
+        bootstrap.SetServerInterfaces({Handle<ZUDiru::ServerInterface>(server.get())});
+    }
+    auto settings = bootstrap.gameObject()->AddComponent<BalancyGameSettingsInterface>();
+    if (settings) bootstrap.SetGameSettingsInterface(Handle<VLGameSettings::GameSettingsInterface>(settings.get()));
+}
 
 // The canvas the SDK shows its splash, loading screen and first pop-ups on,
 // under a parent that survives the scene loads.
@@ -63,6 +83,7 @@ void ConfigureFirstScene(ZUDiru::Bootstrap& bootstrap, ZUDiru::SplashScreen::Spl
     // The analytics provider the start-up hands to the hub.
     bootstrap.SetAnalyticsProvider(
         bootstrap.gameObject()->AddComponent<VLAnalytics::Analytics::RedshiftAnalyticsProvider>());
+    AddLiveOps(bootstrap);
 
     if (auto coreUI = bootstrap.GetComponent<ZUDiru::Interface::CoreUIInterface>()) {
         coreUI->SetSceneCanvas(BuildCoreCanvas());
@@ -109,6 +130,7 @@ void BuildMainScene() {
 void RegisterScenes() {
     Look::GameTemplates::RegisterAll();
     engine::Engine::AddLoadHook(&LogUILifecycle);
+    engine::Engine::AddLoadHook(&LogLiveOpsMilestones);
     engine::SceneManager::RegisterScene(ZUDiru::Bootstrap::MAIN_SCENE_NAME, &BuildMainScene);
 
     // The first scene holds the start-up object and the plug-ins the program supplies.

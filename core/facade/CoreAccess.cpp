@@ -121,6 +121,10 @@ void CoreAccess::SaveBucketData() {
     if (m_saveDataManager) m_saveDataManager->Save();
 }
 
+void CoreAccess::DeleteAllSaveData() {
+    if (m_saveDataManager) m_saveDataManager->DeleteAll();
+}
+
 bool CoreAccess::BucketKeyExists(const std::string& key) const {
     return m_saveDataManager && m_saveDataManager->KeyExists(key);
 }

@@ -167,6 +167,7 @@ void DataEditor::PrepareModelsAndData() {
                   SharedSystems::SERVER);
     ModelStore::SetCurrent(std::move(store));
     PrepareGeneratedData();
+    if (Hooks().migrateOfflineProfile) Hooks().migrateOfflineProfile();
 }
 
 void DataEditor::PrepareGeneratedData() {

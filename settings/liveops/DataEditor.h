@@ -131,6 +131,8 @@ public:
         std::function<void(const std::string& userId)> completeUserChange;
         std::function<void(const std::string& userId, std::function<void()> done)> resetAllProfiles;
         std::function<void(const std::string& userId, bool skipServerLoading)> preload;
+        // The last step of preparing the models: an old offline profile moves over.
+        std::function<void()> migrateOfflineProfile;
     };
     static void SetProfileHooks(ProfileHooks hooks);
 

@@ -37,9 +37,11 @@ void Main::Init(platform::liveops::LiveOpsClient& client, platform::liveops::Con
     platform::liveops::LiveOpsClient::Host host = client.GetHost();
     host.frame = [] { return static_cast<int64_t>(engine::Time::frameCount()); };
     client.SetHost(std::move(host));
-    auto& frameStart = engine::FrameHooks::On(engine::FramePhase::FrameStart);
-    frameStart.Unsubscribe(PumpToken());
-    PumpToken() = frameStart.Subscribe([&client] { client.Update(); });
+    // Stepped where the dispatcher hands work over, after the frame's Starts
+    // and Updates: a component that woke in this frame hears the callbacks.
+    auto& pumpPhase = engine::FrameHooks::On(engine::FramePhase::AfterLateUpdate);
+    pumpPhase.Unsubscribe(PumpToken());
+    PumpToken() = pumpPhase.Subscribe([&client] { client.Update(); });
 
     client.Init(std::move(configuration));
 }
@@ -47,7 +49,7 @@ void Main::Init(platform::liveops::LiveOpsClient& client, platform::liveops::Con
 void Main::PrepareOtherPlugins() {}
 
 void Main::ResetForTests() {
-    engine::FrameHooks::On(engine::FramePhase::FrameStart).Unsubscribe(PumpToken());
+    engine::FrameHooks::On(engine::FramePhase::AfterLateUpdate).Unsubscribe(PumpToken());
     PumpToken() = 0;
 }
 

@@ -16,7 +16,7 @@ public:
     static void Init(platform::liveops::Config configuration);
     // Fills what the schema owns in the configuration (the documents, their
     // check, the shipped content folder when none is set), steps the client
-    // once per frame at the frame's start on the engine's frame count, and
+    // once per frame after LateUpdate on the engine's frame count, and
     // starts it.
     static void Init(platform::liveops::LiveOpsClient& client, platform::liveops::Config configuration);
 

@@ -29,6 +29,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/controls/Button.h"
+#include "platform/files/DataFolder.h"
 #include "platform/store/MemoryPreferenceStore.h"
 #include "platform/store/Prefs.h"
 #include "platform/system/Reachability.h"
@@ -38,7 +39,9 @@
 #include "presentation/vorlen/Vorlen.h"
 #include "presentation/widgets/SettingsButton.h"
 #include "presentation/widgets/SettingsPopUp.h"
+#include "settings/server/BalancyServerInterface.h"
 #include "tests/app/window/PaintCanvas.h"
+#include "tests/platform/files/TempDir.h"
 
 namespace {
 
@@ -65,6 +68,7 @@ void ResetStatics() {
     Vorlen::ResetForTests();
     Debugger::ResetForTests();
     engine::Application::SetUrlOpener(nullptr);
+    BalancyServerInterface::ResetLiveOpsForTests();
     platform::Prefs::Reset();
 }
 
@@ -86,6 +90,8 @@ class GameFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetStatics();
+        // The LiveOps client keeps its copy and profiles in the data folder.
+        platform::DataFolder::SetPath(m_data.Path());
         platform::Prefs::SetStore(std::make_shared<platform::MemoryPreferenceStore>());
         platform::Reachability::SetInternetReachable(false);
         Debugger::SubscribeLineSent([this](const std::string& line) { lines.push_back(line); });
@@ -96,6 +102,7 @@ protected:
     }
     void TearDown() override {
         ResetStatics();
+        platform::DataFolder::Reset();
         platform::Reachability::SetInternetReachable(true);
     }
 
@@ -136,6 +143,7 @@ protected:
         canvas.SaveBmp(std::string(prefix) + "-" + name + ".bmp");
     }
 
+    TempDir m_data;
     std::vector<std::string> lines;
     std::vector<std::string> missingKeys;
     std::vector<int> phases;
