@@ -1,13 +1,16 @@
 #include "core/json/JsonSerializer.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <iterator>
+#include <new>
 #include <string_view>
-#include <system_error>
 
 #include "core/debug/Debugger.h"
+#include "core/json/JsonNumbers.h"
 #include "core/json/Utf8.h"
 
 namespace ZUDiru::Utils {
@@ -15,16 +18,32 @@ namespace ZUDiru::Utils {
 namespace {
 
 constexpr size_t kBuilderCapacity = 2000;
-using Utf8::Append;
-using Utf8::Next;
 
-// ---- Reading ---------------------------------------------------------------
+// ---- Character classes -----------------------------------------------------
 
-enum class Token { None, CurlyOpen, CurlyClose, SquaredOpen, SquaredClose, Colon, Comma, String, Number, True, False, Null };
+enum : uint8_t {
+   kSpace = 1,        // skipped between tokens
+   kNumber = 2,       // 0-9 + - . e E
+   kStringPlain = 4,  // copied as is inside a string being read
+   kWritePlain = 8,   // written as is inside a string (0x20..0x7E but " and \)
+};
 
-bool IsNumberChar(char c) {
-   return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
-}
+struct CharTable {
+   uint8_t bits[256] = {};
+   constexpr CharTable() {
+      for (int c : {' ', '\t', '\n', '\r'}) bits[c] |= kSpace;
+      for (int c = '0'; c <= '9'; ++c) bits[c] |= kNumber;
+      for (int c : {'+', '-', '.', 'e', 'E'}) bits[c] |= kNumber;
+      for (int c = 0; c < 0x80; ++c) {
+         if (c != '"' && c != '\\') bits[c] |= kStringPlain;
+      }
+      for (int c = 0x20; c <= 0x7E; ++c) {
+         if (c != '"' && c != '\\') bits[c] |= kWritePlain;
+      }
+   }
+   bool Is(char c, uint8_t kind) const { return (bits[static_cast<uint8_t>(c)] & kind) != 0; }
+};
+constexpr CharTable kChars;
 
 int HexDigit(char c) {
    if (c >= '0' && c <= '9') return c - '0';
@@ -33,252 +52,158 @@ int HexDigit(char c) {
    return -1;
 }
 
-// Float text: [sign] digits [. digits] [e [sign] digits], a digit somewhere in
-// the mantissa. Overflow fails (and sets tooLarge); underflow reads as zero.
-bool ParseFloat(std::string_view run, float& out, bool& tooLarge) {
-   tooLarge = false;
-   size_t i = 0;
-   bool negative = false;
-   if (i < run.size() && (run[i] == '+' || run[i] == '-')) {
-      negative = run[i] == '-';
-      ++i;
-   }
-   size_t mantissaStart = i;
-   size_t intDigits = 0;
-   size_t firstSignificant = std::string_view::npos;  // offset from the point, 0 = units
-   for (; i < run.size() && run[i] >= '0' && run[i] <= '9'; ++i) {
-      ++intDigits;
-   }
-   for (size_t k = mantissaStart; k < mantissaStart + intDigits; ++k) {
-      if (run[k] != '0') {
-         firstSignificant = k;
-         break;
-      }
-   }
-   long magnitude = 0;  // rough decimal exponent of the value
-   if (firstSignificant != std::string_view::npos) {
-      magnitude = static_cast<long>(mantissaStart + intDigits - firstSignificant) - 1;
-   }
-   size_t fracDigits = 0;
-   if (i < run.size() && run[i] == '.') {
-      ++i;
-      for (; i < run.size() && run[i] >= '0' && run[i] <= '9'; ++i, ++fracDigits) {
-         if (firstSignificant == std::string_view::npos && run[i] != '0') {
-            firstSignificant = i;
-            magnitude = -static_cast<long>(fracDigits) - 1;
-         }
-      }
-   }
-   if (intDigits + fracDigits == 0) {
-      return false;
-   }
-   if (i < run.size() && (run[i] == 'e' || run[i] == 'E')) {
-      ++i;
-      bool expNegative = false;
-      if (i < run.size() && (run[i] == '+' || run[i] == '-')) {
-         expNegative = run[i] == '-';
-         ++i;
-      }
-      size_t expStart = i;
-      long exponent = 0;
-      for (; i < run.size() && run[i] >= '0' && run[i] <= '9'; ++i) {
-         exponent = std::min(exponent * 10 + (run[i] - '0'), 100000L);
-      }
-      if (i == expStart) {
-         return false;
-      }
-      magnitude += expNegative ? -exponent : exponent;
-   }
-   if (i != run.size()) {
-      return false;
-   }
-   // from_chars takes no leading '+'.
-   std::string_view digits = run.substr(run[0] == '+' ? 1 : 0);
-   float value = 0.0f;
-   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general);
-   if (ec == std::errc::result_out_of_range) {
-      if (firstSignificant != std::string_view::npos && magnitude >= 0) {
-         tooLarge = true;
-         return false;
-      }
-      value = negative ? -0.0f : 0.0f;
-   } else if (ec != std::errc() || end != digits.data() + digits.size()) {
-      return false;
-   }
-   out = value;
-   return true;
-}
+// ---- Reading ---------------------------------------------------------------
 
-// Wider than a float: only a double written by this codec gets here, so it
-// reads back as one rather than failing the whole document.
-bool ParseWideNumber(std::string_view run, double& out) {
-   std::string_view digits = run.substr(run[0] == '+' ? 1 : 0);
-   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out, std::chars_format::general);
-   return ec == std::errc() && end == digits.data() + digits.size() && std::isfinite(out);
-}
-
-template <typename T>
-bool ParseInteger(std::string_view run, T& out) {
-   auto [end, ec] = std::from_chars(run.data(), run.data() + run.size(), out);
-   return ec == std::errc() && end == run.data() + run.size();
-}
-
+// One pass over the text. Containers collect their elements on shared stacks
+// and are built at their exact size when they close.
 class Reader {
 public:
-   explicit Reader(std::string_view text) : text_(text) { scratch_.reserve(kBuilderCapacity); }
+   explicit Reader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
 
    bool ParseValue(JsonValue& out) {
-      switch (LookAhead()) {
-         case Token::String: {
+      SkipSpace();
+      if (p_ == end_) return false;
+      switch (*p_) {
+         case '{':
+            return ParseObject(out);
+         case '[':
+            return ParseArray(out);
+         case '"': {
             std::string text;
             if (!ParseString(text)) return false;
             out = JsonValue(std::move(text));
             return true;
          }
-         case Token::Number:
+         case '-':
+         case '0':
+         case '1':
+         case '2':
+         case '3':
+         case '4':
+         case '5':
+         case '6':
+         case '7':
+         case '8':
+         case '9':
             return ParseNumber(out);
-         case Token::CurlyOpen:
-            return ParseObject(out);
-         case Token::SquaredOpen:
-            return ParseArray(out);
-         case Token::True:
-            NextToken();
-            out = JsonValue(true);
-            return true;
-         case Token::False:
-            NextToken();
-            out = JsonValue(false);
-            return true;
-         case Token::Null:
-            NextToken();
-            out = JsonValue();
-            return true;
-         default:
+         // The words only count when enough characters remain; what follows them is not checked.
+         case 't':
+            if (Remaining() >= 4 && std::memcmp(p_, "true", 4) == 0) {
+               p_ += 4;
+               out = JsonValue(true);
+               return true;
+            }
             return false;
+         case 'f':
+            if (Remaining() >= 5 && std::memcmp(p_, "false", 5) == 0) {
+               p_ += 5;
+               out = JsonValue(false);
+               return true;
+            }
+            return false;
+         case 'n':
+            if (Remaining() >= 4 && std::memcmp(p_, "null", 4) == 0) {
+               p_ += 4;
+               out = JsonValue();
+               return true;
+            }
+            return false;
+         default:
+            return false;  // end of input, a closing brace or bracket, a colon or a comma
       }
    }
 
 private:
-   // Remote input must not be able to exhaust the stack.
-   struct DepthGuard {
-      explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
-      ~DepthGuard() { --depth_; }
-      bool Exceeded() const { return depth_ > JsonSerializer::kMaxDepth; }
-      int& depth_;
-   };
+   size_t Remaining() const { return static_cast<size_t>(end_ - p_); }
 
-   bool AtEnd() const { return pos_ >= text_.size(); }
-
-   void EatWhitespace() {
-      while (!AtEnd()) {
-         char c = text_[pos_];
-         if (c != ' ' && c != '\t' && c != '\n' && c != '\r') break;
-         ++pos_;
-      }
+   void SkipSpace() {
+      while (p_ != end_ && kChars.Is(*p_, kSpace)) ++p_;
    }
 
-   Token LookAhead() {
-      size_t saved = pos_;
-      Token token = NextToken();
-      pos_ = saved;
-      return token;
-   }
-
-   Token NextToken() {
-      EatWhitespace();
-      if (AtEnd()) return Token::None;
-      char c = text_[pos_++];
-      switch (c) {
-         case '{': return Token::CurlyOpen;
-         case '}': return Token::CurlyClose;
-         case '[': return Token::SquaredOpen;
-         case ']': return Token::SquaredClose;
-         case ',': return Token::Comma;
-         case '"': return Token::String;
-         case ':': return Token::Colon;
-         case '-': return Token::Number;
-         default:
-            if (c >= '0' && c <= '9') return Token::Number;
-            break;
-      }
-      --pos_;
-      std::string_view rest = text_.substr(pos_);
-      // The words only count when enough characters remain; what follows them is not checked.
-      if (rest.size() >= 5 && rest.substr(0, 5) == "false") {
-         pos_ += 5;
-         return Token::False;
-      }
-      if (rest.size() >= 4 && rest.substr(0, 4) == "true") {
-         pos_ += 4;
-         return Token::True;
-      }
-      if (rest.size() >= 4 && rest.substr(0, 4) == "null") {
-         pos_ += 4;
-         return Token::Null;
-      }
-      return Token::None;
-   }
-
+   // Commas between members are optional and extra ones are skipped; a later
+   // member with the same name replaces the value of the earlier one.
    bool ParseObject(JsonValue& out) {
-      DepthGuard guard(depth_);
-      if (guard.Exceeded()) return false;
-      NextToken();  // {
-      JsonTable table;
+      // Remote input must not be able to exhaust the stack.
+      if (depth_ >= JsonSerializer::kMaxDepth) return false;
+      ++depth_;
+      ++p_;  // {
+      const size_t base = members_.size();
+      bool ok = false;
       while (true) {
-         switch (LookAhead()) {
-            case Token::Comma:
-               NextToken();
-               break;
-            case Token::CurlyClose:
-               NextToken();
-               out = JsonValue(std::move(table));
-               return true;
-            case Token::String: {
-               std::string name;
-               if (!ParseString(name)) return false;
-               if (NextToken() != Token::Colon) return false;
-               JsonValue value;
-               if (!ParseValue(value)) return false;
-               // A later member with the same name wins.
-               table.insert_or_assign(std::move(name), std::move(value));
-               break;
-            }
-            default:
-               return false;  // end of input, or a name that is not a string
+         SkipSpace();
+         if (p_ == end_) break;
+         char c = *p_;
+         if (c == ',') {
+            ++p_;
+            continue;
          }
+         if (c == '}') {
+            ++p_;
+            ok = true;
+            break;
+         }
+         if (c != '"') break;  // a name that is not a string
+         std::string name;
+         if (!ParseString(name)) break;
+         SkipSpace();
+         if (p_ == end_ || *p_ != ':') break;
+         ++p_;
+         JsonValue value;
+         if (!ParseValue(value)) break;
+         members_.emplace_back(std::move(name), std::move(value));
       }
+      if (ok) {
+         JsonTable table;
+         table.reserve(members_.size() - base);
+         for (size_t i = base; i < members_.size(); ++i) {
+            table.insert_or_assign(std::move(members_[i].first), std::move(members_[i].second));
+         }
+         out = JsonValue(std::move(table));
+      }
+      members_.resize(base);
+      --depth_;
+      return ok;
    }
 
    bool ParseArray(JsonValue& out) {
-      DepthGuard guard(depth_);
-      if (guard.Exceeded()) return false;
-      NextToken();  // [
-      JsonList list;
+      if (depth_ >= JsonSerializer::kMaxDepth) return false;
+      ++depth_;
+      ++p_;  // [
+      const size_t base = elements_.size();
+      bool ok = false;
       while (true) {
-         switch (LookAhead()) {
-            case Token::None:
-               return false;
-            case Token::Comma:
-               NextToken();
-               break;
-            case Token::SquaredClose:
-               NextToken();
-               out = JsonValue(std::move(list));
-               return true;
-            default: {
-               JsonValue value;
-               if (!ParseValue(value)) return false;
-               list.push_back(std::move(value));
-               break;
-            }
+         SkipSpace();
+         if (p_ == end_) break;
+         char c = *p_;
+         if (c == ',') {
+            ++p_;
+            continue;
          }
+         if (c == ']') {
+            ++p_;
+            ok = true;
+            break;
+         }
+         JsonValue value;
+         if (!ParseValue(value)) break;
+         elements_.push_back(std::move(value));
       }
+      if (ok) {
+         JsonList list;
+         list.reserve(elements_.size() - base);
+         list.insert(list.end(), std::make_move_iterator(elements_.begin() + static_cast<std::ptrdiff_t>(base)),
+                     std::make_move_iterator(elements_.end()));
+         out = JsonValue(std::move(list));
+      }
+      elements_.resize(base);
+      --depth_;
+      return ok;
    }
 
-   bool ReadHex4(size_t at, char32_t& out) const {
+   bool ReadHex4(const char* at, char32_t& out) const {
       char32_t value = 0;
-      for (size_t k = 0; k < 4; ++k) {
-         int digit = HexDigit(text_[at + k]);
+      for (int k = 0; k < 4; ++k) {
+         int digit = HexDigit(at[k]);
          if (digit < 0) return false;
          value = (value << 4) | static_cast<char32_t>(digit);
       }
@@ -286,21 +211,46 @@ private:
       return true;
    }
 
-   // \u escapes are UTF-16 code units; a surrogate pair becomes one code point.
+   // Text without escapes or non-ASCII bytes is copied in one piece. Bytes
+   // that are not valid UTF-8 become U+FFFD, as the writer writes them, so a
+   // text reads and writes back the same.
    bool ParseString(std::string& out) {
-      EatWhitespace();
-      ++pos_;  // opening quote
-      scratch_.clear();
+      ++p_;  // opening quote
+      const char* start = p_;
+      while (p_ != end_ && kChars.Is(*p_, kStringPlain)) ++p_;
+      if (p_ == end_) return false;
+      if (*p_ == '"') {
+         out.assign(start, p_);
+         ++p_;
+         return true;
+      }
+      scratch_.assign(start, p_);
       while (true) {
-         if (AtEnd()) return false;
-         char c = text_[pos_++];
-         if (c == '"') break;
+         if (p_ == end_) return false;
+         char c = *p_;
+         if (c == '"') {
+            ++p_;
+            break;
+         }
          if (c != '\\') {
-            scratch_.push_back(c);
+            if (static_cast<uint8_t>(c) < 0x80) {
+               const char* run = p_;
+               while (p_ != end_ && kChars.Is(*p_, kStringPlain)) ++p_;
+               scratch_.append(run, p_);
+               continue;
+            }
+            size_t pos = 0;
+            if (Utf8::Next(std::string_view(p_, Remaining()), pos) == Utf8::kReplacement) {
+               Utf8::Append(scratch_, Utf8::kReplacement);  // also for a well-formed U+FFFD
+            } else {
+               scratch_.append(p_, pos);
+            }
+            p_ += pos;
             continue;
          }
-         if (AtEnd()) return false;
-         c = text_[pos_++];
+         ++p_;
+         if (p_ == end_) return false;
+         c = *p_++;
          switch (c) {
             case '"': scratch_.push_back('"'); break;
             case '\\': scratch_.push_back('\\'); break;
@@ -311,21 +261,22 @@ private:
             case 'r': scratch_.push_back('\r'); break;
             case 't': scratch_.push_back('\t'); break;
             case 'u': {
+               // \u escapes are UTF-16 code units; a surrogate pair becomes one code point.
                char32_t unit = 0;
-               if (text_.size() - pos_ < 4 || !ReadHex4(pos_, unit)) return false;
-               pos_ += 4;
+               if (Remaining() < 4 || !ReadHex4(p_, unit)) return false;
+               p_ += 4;
                if (unit >= 0xD800 && unit <= 0xDBFF) {
                   char32_t low = 0;
-                  if (text_.size() - pos_ < 6 || text_[pos_] != '\\' || text_[pos_ + 1] != 'u' ||
-                      !ReadHex4(pos_ + 2, low) || low < 0xDC00 || low > 0xDFFF) {
+                  if (Remaining() < 6 || p_[0] != '\\' || p_[1] != 'u' || !ReadHex4(p_ + 2, low) || low < 0xDC00 ||
+                      low > 0xDFFF) {
                      return false;
                   }
-                  pos_ += 6;
+                  p_ += 6;
                   unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
                } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
                   return false;  // low surrogate without its high half
                }
-               Append(scratch_, unit);
+               Utf8::Append(scratch_, unit);
                break;
             }
             default:
@@ -336,34 +287,42 @@ private:
       return true;
    }
 
+   // The longest run of number characters. With a point or an exponent it is
+   // a float (a double only beyond the float range either way, so a written
+   // double reads back); otherwise an integer typed by its length in
+   // characters, the sign counted.
    bool ParseNumber(JsonValue& out) {
-      EatWhitespace();
-      size_t start = pos_;
-      while (!AtEnd() && IsNumberChar(text_[pos_])) ++pos_;
-      std::string_view run = text_.substr(start, pos_ - start);
+      const char* start = p_;
+      bool fraction = false;
+      while (p_ != end_ && kChars.Is(*p_, kNumber)) {
+         char c = *p_;
+         fraction |= c == '.' || c == 'e' || c == 'E';
+         ++p_;
+      }
+      std::string_view run(start, static_cast<size_t>(p_ - start));
+      if (fraction) return ParseFraction(run, out);
 
-      if (run.find_first_of(".eE") != std::string_view::npos) {
-         float value = 0.0f;
-         bool tooLarge = false;
-         if (ParseFloat(run, value, tooLarge)) {
-            out = JsonValue(value);
-            return true;
-         }
-         double wide = 0.0;
-         if (!tooLarge || !ParseWideNumber(run, wide)) return false;
-         out = JsonValue(wide);
-         return true;
+      size_t i = run[0] == '-' ? 1 : 0;
+      if (i == run.size()) return false;
+      while (i < run.size() && run[i] == '0') ++i;  // leading zeros
+      uint64_t magnitude = 0;
+      size_t significant = 0;
+      for (; i < run.size(); ++i, ++significant) {
+         unsigned d = static_cast<unsigned>(run[i] - '0');
+         if (d > 9) return false;
+         if (significant == 19) return false;  // beyond 64 bits
+         magnitude = magnitude * 10 + d;
       }
-      // Integers are typed by their length in characters, the sign counted.
+      const bool negative = run[0] == '-';
       if (run.size() < 10) {
-         int32_t value = 0;
-         if (!ParseInteger(run, value)) return false;
-         out = JsonValue(value);
+         int32_t value = static_cast<int32_t>(magnitude);
+         out = JsonValue(negative ? -value : value);
          return true;
       }
-      int64_t value = 0;
-      if (!ParseInteger(run, value)) return false;
-      if (run.size() <= 11 && value >= -2147483647 && value <= 2147483647) {
+      constexpr uint64_t kMaxPositive = 9223372036854775807ull;
+      if (magnitude > kMaxPositive + (negative ? 1 : 0)) return false;
+      int64_t value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+      if (run.size() <= 11 && magnitude <= 2147483647u) {
          out = JsonValue(static_cast<int32_t>(value));
       } else {
          out = JsonValue(value);
@@ -371,10 +330,37 @@ private:
       return true;
    }
 
-   std::string_view text_;
-   size_t pos_ = 0;
+   static bool ParseFraction(std::string_view run, JsonValue& out) {
+      float value = 0.0f;
+      switch (JsonNumbers::ParseFloat(run, value)) {
+         case JsonNumbers::FloatResult::Ok:
+            out = JsonValue(value);
+            return true;
+         case JsonNumbers::FloatResult::TooLarge:
+         case JsonNumbers::FloatResult::TooSmall: {
+            // Only a double written by this codec gets here; it reads back as one
+            // rather than failing the whole document or turning into zero.
+            double wide = 0.0;
+            if (!JsonNumbers::ParseDouble(run, wide)) return false;
+            if (wide == 0.0) {
+               out = JsonValue(std::signbit(wide) ? -0.0f : 0.0f);
+            } else {
+               out = JsonValue(wide);
+            }
+            return true;
+         }
+         case JsonNumbers::FloatResult::Invalid:
+            break;
+      }
+      return false;
+   }
+
+   const char* p_;
+   const char* end_;
    int depth_ = 0;
    std::string scratch_;
+   std::vector<std::pair<std::string, JsonValue>> members_;
+   JsonList elements_;
 };
 
 JsonValue Decode(std::string_view text, bool& success) {
@@ -394,24 +380,35 @@ JsonValue Decode(std::string_view text, bool& success) {
 
 // ---- Writing ---------------------------------------------------------------
 
+// Writes into one growing buffer; each piece reserves its worst case first,
+// then writes without further checks.
 class Writer {
 public:
-   Writer() { out_.reserve(kBuilderCapacity); }
+   Writer() : begin_(Allocate(kBuilderCapacity)), cur_(begin_), end_(begin_ + kBuilderCapacity) {}
+   ~Writer() { std::free(begin_); }
+   Writer(const Writer&) = delete;
+   Writer& operator=(const Writer&) = delete;
 
    // level: indent level of pretty tables; depth: containers entered so far.
    bool WriteValue(const JsonValue& value, bool pretty, int level, int depth) {
       switch (value.Type()) {
          case JsonType::Null:
-            out_ += "null";
+            Put("null", 4);
             return true;
          case JsonType::Bool:
-            out_ += *value.AsBool() ? "true" : "false";
+            if (*value.AsBool()) {
+               Put("true", 4);
+            } else {
+               Put("false", 5);
+            }
             return true;
          case JsonType::Int32:
-            WriteInteger(*value.AsInt32());
+            Reserve(JsonNumbers::kMaxIntegerText);
+            cur_ += JsonNumbers::FormatInteger(*value.AsInt32(), cur_);
             return true;
          case JsonType::Int64:
-            WriteInteger(*value.AsInt64());
+            Reserve(JsonNumbers::kMaxIntegerText);
+            cur_ += JsonNumbers::FormatInteger(*value.AsInt64(), cur_);
             return true;
          case JsonType::Float:
             WriteDouble(static_cast<double>(*value.AsFloat()));
@@ -431,93 +428,137 @@ public:
       return false;
    }
 
-   std::string Take() { return std::move(out_); }
+   std::string Take() const { return std::string(begin_, cur_); }
 
 private:
-   template <typename T>
-   void WriteInteger(T value) {
-      char buffer[24];
-      auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-      out_.append(buffer, result.ptr);
+   static char* Allocate(size_t size) {
+      char* buffer = static_cast<char*>(std::malloc(size));
+      if (!buffer) throw std::bad_alloc();
+      return buffer;
    }
 
-   // General format, 15 significant digits, exponent as E+XX / E-XX (the
-   // same text as printf's %.15G, independent of the C locale).
+   void Reserve(size_t count) {
+      if (static_cast<size_t>(end_ - cur_) >= count) return;
+      size_t used = static_cast<size_t>(cur_ - begin_);
+      size_t capacity = static_cast<size_t>(end_ - begin_);
+      while (capacity - used < count) capacity *= 2;
+      char* grown = static_cast<char*>(std::realloc(begin_, capacity));
+      if (!grown) throw std::bad_alloc();
+      begin_ = grown;
+      cur_ = grown + used;
+      end_ = grown + capacity;
+   }
+
+   void Put(const char* text, size_t count) {
+      Reserve(count);
+      std::memcpy(cur_, text, count);
+      cur_ += count;
+   }
+
+   void Put(char c) {
+      Reserve(1);
+      *cur_++ = c;
+   }
+
+   // JSON has no NaN or infinity.
    void WriteDouble(double value) {
       if (!std::isfinite(value)) {
-         out_ += "null";  // JSON has no NaN or infinity
+         Put("null", 4);
          return;
       }
-      char buffer[32];
-      auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 15);
-      std::replace(buffer, result.ptr, 'e', 'E');
-      out_.append(buffer, result.ptr);
+      Reserve(JsonNumbers::kMaxDoubleText);
+      cur_ += JsonNumbers::FormatDouble(value, cur_);
    }
 
-   void WriteEscapedUnit(char32_t unit) {
+   static char* EscapedUnit(char* p, char32_t unit) {
       static constexpr char kHex[] = "0123456789abcdef";
-      char escape[6] = {'\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF],
-                        kHex[unit & 0xF]};
-      out_.append(escape, sizeof(escape));
+      p[0] = '\\';
+      p[1] = 'u';
+      p[2] = kHex[(unit >> 12) & 0xF];
+      p[3] = kHex[(unit >> 8) & 0xF];
+      p[4] = kHex[(unit >> 4) & 0xF];
+      p[5] = kHex[unit & 0xF];
+      return p + 6;
    }
 
    // Escapes count UTF-16 code units: a character beyond U+FFFF is written as
-   // its surrogate pair. Broken UTF-8 is written as U+FFFD.
+   // its surrogate pair. Broken UTF-8 is written as U+FFFD. A byte takes at
+   // most six characters, so each chunk reserves six per byte (and one
+   // character's worth for a sequence running past the chunk).
    void WriteString(std::string_view text) {
-      out_.push_back('"');
-      size_t pos = 0;
-      while (pos < text.size()) {
-         char32_t cp = Next(text, pos);
-         switch (cp) {
-            case '"': out_ += "\\\""; break;
-            case '\\': out_ += "\\\\"; break;
-            case '\b': out_ += "\\b"; break;
-            case '\f': out_ += "\\f"; break;
-            case '\n': out_ += "\\n"; break;
-            case '\r': out_ += "\\r"; break;
-            case '\t': out_ += "\\t"; break;
-            default:
-               if (cp >= 0x20 && cp <= 0x7E) {
-                  out_.push_back(static_cast<char>(cp));
-               } else if (cp < 0x10000) {
-                  WriteEscapedUnit(cp);
-               } else {
-                  char32_t offset = cp - 0x10000;
-                  WriteEscapedUnit(0xD800 + (offset >> 10));
-                  WriteEscapedUnit(0xDC00 + (offset & 0x3FF));
+      constexpr size_t kChunk = 4096;
+      Put('"');
+      const char* s = text.data();
+      const size_t n = text.size();
+      size_t i = 0;
+      while (i < n) {
+         const size_t chunkEnd = std::min(n, i + kChunk);
+         Reserve((chunkEnd - i) * 6 + 12);
+         char* p = cur_;
+         while (i < chunkEnd) {
+            size_t run = i;
+            while (run < chunkEnd && kChars.Is(s[run], kWritePlain)) ++run;
+            if (run != i) {
+               std::memcpy(p, s + i, run - i);
+               p += run - i;
+               i = run;
+               if (i == chunkEnd) break;
+            }
+            uint8_t c = static_cast<uint8_t>(s[i]);
+            if (c < 0x80) {
+               ++i;
+               switch (c) {
+                  case '"': p[0] = '\\'; p[1] = '"'; p += 2; break;
+                  case '\\': p[0] = '\\'; p[1] = '\\'; p += 2; break;
+                  case '\b': p[0] = '\\'; p[1] = 'b'; p += 2; break;
+                  case '\f': p[0] = '\\'; p[1] = 'f'; p += 2; break;
+                  case '\n': p[0] = '\\'; p[1] = 'n'; p += 2; break;
+                  case '\r': p[0] = '\\'; p[1] = 'r'; p += 2; break;
+                  case '\t': p[0] = '\\'; p[1] = 't'; p += 2; break;
+                  default: p = EscapedUnit(p, c); break;
                }
-               break;
+               continue;
+            }
+            char32_t cp = Utf8::Next(text, i);
+            if (cp < 0x10000) {
+               p = EscapedUnit(p, cp);
+            } else {
+               char32_t offset = cp - 0x10000;
+               p = EscapedUnit(p, 0xD800 + (offset >> 10));
+               p = EscapedUnit(p, 0xDC00 + (offset & 0x3FF));
+            }
          }
+         cur_ = p;
       }
-      out_.push_back('"');
+      Put('"');
    }
 
    // Elements are always compact, whatever the pretty flag.
    bool WriteList(const JsonList& list, int depth) {
       if (depth > JsonSerializer::kMaxDepth) return false;
-      out_.push_back('[');
+      Put('[');
       bool first = true;
       for (const JsonValue& element : list) {
-         if (!first) out_ += ", ";
+         if (!first) Put(", ", 2);
          first = false;
          if (!WriteValue(element, false, 0, depth)) return false;
       }
-      out_.push_back(']');
+      Put(']');
       return true;
    }
 
    bool WriteCompactTable(const JsonTable& table, int depth) {
       if (depth > JsonSerializer::kMaxDepth) return false;
-      out_.push_back('{');
+      Put('{');
       bool first = true;
       for (const auto& [name, member] : table) {
-         if (!first) out_ += ", ";
+         if (!first) Put(", ", 2);
          first = false;
          WriteString(name);
-         out_.push_back(':');
+         Put(':');
          if (!WriteValue(member, false, 0, depth)) return false;
       }
-      out_.push_back('}');
+      Put('}');
       return true;
    }
 
@@ -529,23 +570,31 @@ private:
       for (const auto& entry : table) members.push_back(&entry);
       std::sort(members.begin(), members.end(), [](auto* a, auto* b) { return a->first < b->first; });
 
-      out_ += "{\n";
+      Put("{\n", 2);
       bool first = true;
       for (const auto* entry : members) {
-         if (!first) out_ += ",\n";
+         if (!first) Put(",\n", 2);
          first = false;
-         out_.append(static_cast<size_t>(3 * (level + 1)), ' ');
+         size_t indent = static_cast<size_t>(3 * (level + 1));
+         Reserve(indent);
+         std::memset(cur_, ' ', indent);
+         cur_ += indent;
          WriteString(entry->first);
-         out_ += ": ";
+         Put(": ", 2);
          if (!WriteValue(entry->second, true, level + 1, depth)) return false;
       }
-      out_.push_back('\n');
-      out_.append(static_cast<size_t>(3 * level), ' ');
-      out_.push_back('}');
+      size_t indent = static_cast<size_t>(3 * level);
+      Reserve(indent + 2);
+      *cur_++ = '\n';
+      std::memset(cur_, ' ', indent);
+      cur_ += indent;
+      *cur_++ = '}';
       return true;
    }
 
-   std::string out_;
+   char* begin_;
+   char* cur_;
+   char* end_;
 };
 
 // ---- Beautify --------------------------------------------------------------
@@ -636,16 +685,12 @@ JsonValue JsonSerializer::JsonDecode(const std::string* json) {
 JsonValue JsonSerializer::JsonDecode(const std::string& json, bool& success) { return Decode(json, success); }
 
 JsonValue JsonSerializer::JsonDecode(const std::vector<uint8_t>& bytes) {
-   std::string text;
-   try {
-      std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-      if (raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);
-      text = Utf8::Sanitize(raw);
-   } catch (const std::exception& e) {
-      Debugging::Debugger::Error(std::string("JsonSerializer: decoding failed: ") + e.what());
-      return JsonValue();
-   }
-   return JsonDecode(text);
+   // The reader replaces broken UTF-8 in texts itself; anywhere else a
+   // non-ASCII byte is no token either way.
+   std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+   if (raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);
+   bool success = true;
+   return Decode(raw, success);
 }
 
 std::optional<std::string> JsonSerializer::JsonEncode(const JsonValue& value, bool pretty) {
