@@ -336,6 +336,32 @@ FloatResult ParseFloat(std::string_view text, float& out) {
    return ParseFloatSlow(text, out);
 }
 
+bool FastFloat(uint64_t m, int exp10, float& out) {
+   if (m == 0) {
+      out = 0.0f;
+      return true;
+   }
+   if (exp10 < -22 || exp10 > 22) return false;
+   // Converting m and scaling it cost at most two roundings, under two units
+   // in the last place; the float is certain when the double stays clear of
+   // a float midpoint by more than that.
+   double value = static_cast<double>(m);
+   value = exp10 >= 0 ? value * kPow10[exp10] : value / kPow10[-exp10];
+   constexpr double kMin = static_cast<double>(std::numeric_limits<float>::min());
+   constexpr double kMax = static_cast<double>(std::numeric_limits<float>::max());
+   if (!(value >= kMin && value < kMax)) return false;
+   uint64_t below = std::bit_cast<uint64_t>(value) & ((uint64_t{1} << 29) - 1);
+   constexpr uint64_t kMidpoint = uint64_t{1} << 28;
+   constexpr uint64_t kMargin = 8;
+   if (m < (uint64_t{1} << 53)) {
+      if (below == kMidpoint) return false;  // one exact rounding: only a tie is unsure
+   } else if (below + kMargin >= kMidpoint && below <= kMidpoint + kMargin) {
+      return false;
+   }
+   out = static_cast<float>(value);
+   return true;
+}
+
 bool ParseDouble(std::string_view text, double& out) {
    std::string_view digits = text.substr(!text.empty() && text[0] == '+' ? 1 : 0);
    if (digits.empty() || digits[0] == '+') return false;

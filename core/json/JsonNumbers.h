@@ -21,6 +21,10 @@ enum class FloatResult {
 // somewhere in the mantissa, rounded to the nearest float.
 FloatResult ParseFloat(std::string_view text, float& out);
 
+// m * 10^exp10 as a float when that is quick and certain: the result is a
+// normal float and the rounding is unambiguous. False means use ParseFloat.
+bool FastFloat(uint64_t m, int exp10, float& out);
+
 // The same grammar as a double; false when invalid or beyond the double range.
 // Below the smallest double it reads as a signed zero.
 bool ParseDouble(std::string_view text, double& out);

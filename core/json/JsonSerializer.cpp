@@ -1,6 +1,7 @@
 #include "core/json/JsonSerializer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -116,8 +117,14 @@ public:
 private:
    size_t Remaining() const { return static_cast<size_t>(end_ - p_); }
 
+   // Locals in the scanning loops: a char read may alias p_ itself, which
+   // would make the compiler keep storing it.
    void SkipSpace() {
-      while (p_ != end_ && kChars.Is(*p_, kSpace)) ++p_;
+      const char* p = p_;
+      const char* const end = end_;
+      if (p != end && static_cast<uint8_t>(*p) > ' ') return;  // compact text: the usual case
+      while (p != end && kChars.Is(*p, kSpace)) ++p;
+      p_ = p;
    }
 
    // Commas between members are optional and extra ones are skipped; a later
@@ -155,14 +162,58 @@ private:
       if (ok) {
          JsonTable table;
          table.reserve(members_.size() - base);
-         for (size_t i = base; i < members_.size(); ++i) {
-            table.insert_or_assign(std::move(members_[i].first), std::move(members_[i].second));
+         if (HasDuplicateName(base)) {
+            for (size_t i = base; i < members_.size(); ++i) {
+               table.insert_or_assign(std::move(members_[i].first), std::move(members_[i].second));
+            }
+         } else {
+            for (size_t i = base; i < members_.size(); ++i) {
+               table.emplace_back_unique(std::move(members_[i].first), std::move(members_[i].second));
+            }
          }
          out = JsonValue(std::move(table));
       }
       members_.resize(base);
       --depth_;
       return ok;
+   }
+
+   // Names rarely repeat, so the table is built without lookups unless they
+   // do. Small objects compare a cheap fingerprint pairwise; large ones hash.
+   bool HasDuplicateName(size_t base) {
+      const size_t count = members_.size() - base;
+      if (count < 2) return false;
+      if (count <= kPairwiseLimit) {
+         uint64_t prints[kPairwiseLimit];
+         for (size_t i = 0; i < count; ++i) {
+            const std::string& name = members_[base + i].first;
+            uint64_t print = name.size();
+            if (!name.empty()) {
+               print |= static_cast<uint64_t>(static_cast<uint8_t>(name[0])) << 32;
+               print |= static_cast<uint64_t>(static_cast<uint8_t>(name[name.size() - 1])) << 40;
+               print |= static_cast<uint64_t>(static_cast<uint8_t>(name[name.size() / 2])) << 48;
+            }
+            for (size_t j = 0; j < i; ++j) {
+               if (prints[j] == print && members_[base + j].first == name) return true;
+            }
+            prints[i] = print;
+         }
+         return false;
+      }
+      size_t capacity = 64;
+      while (capacity < count * 2) capacity *= 2;
+      slots_.assign(capacity, 0);
+      std::hash<std::string> hash;
+      for (size_t i = 0; i < count; ++i) {
+         const std::string& name = members_[base + i].first;
+         size_t slot = hash(name) & (capacity - 1);
+         while (slots_[slot] != 0) {
+            if (members_[base + slots_[slot] - 1].first == name) return true;
+            slot = (slot + 1) & (capacity - 1);
+         }
+         slots_[slot] = static_cast<uint32_t>(i + 1);
+      }
+      return false;
    }
 
    bool ParseArray(JsonValue& out) {
@@ -200,6 +251,26 @@ private:
       return ok;
    }
 
+   // Past the ASCII that needs no care (anything but a quote, a backslash or
+   // a byte of 0x80 and above), eight bytes at a time.
+   static const char* SkipPlain(const char* p, const char* end) {
+      constexpr uint64_t kOnes = 0x0101010101010101ull;
+      constexpr uint64_t kHigh = 0x8080808080808080ull;
+      while (end - p >= 8) {
+         uint64_t word;
+         std::memcpy(&word, p, 8);
+         uint64_t quote = word ^ (kOnes * '"');
+         uint64_t slash = word ^ (kOnes * '\\');
+         // A byte is flagged when it is zero after the xor, or has its top bit.
+         uint64_t hits = ((quote - kOnes) & ~quote) | ((slash - kOnes) & ~slash) | word;
+         hits &= kHigh;
+         if (hits != 0) return p + (std::countr_zero(hits) >> 3);
+         p += 8;
+      }
+      while (p != end && kChars.Is(*p, kStringPlain)) ++p;
+      return p;
+   }
+
    bool ReadHex4(const char* at, char32_t& out) const {
       char32_t value = 0;
       for (int k = 0; k < 4; ++k) {
@@ -215,16 +286,17 @@ private:
    // that are not valid UTF-8 become U+FFFD, as the writer writes them, so a
    // text reads and writes back the same.
    bool ParseString(std::string& out) {
-      ++p_;  // opening quote
-      const char* start = p_;
-      while (p_ != end_ && kChars.Is(*p_, kStringPlain)) ++p_;
-      if (p_ == end_) return false;
-      if (*p_ == '"') {
-         out.assign(start, p_);
-         ++p_;
+      const char* start = p_ + 1;  // after the opening quote
+      const char* const end = end_;
+      const char* p = SkipPlain(start, end);
+      if (p == end) return false;
+      if (*p == '"') {
+         out = std::string(start, p);
+         p_ = p + 1;
          return true;
       }
-      scratch_.assign(start, p_);
+      p_ = p;
+      scratch_.assign(start, p);
       while (true) {
          if (p_ == end_) return false;
          char c = *p_;
@@ -235,8 +307,9 @@ private:
          if (c != '\\') {
             if (static_cast<uint8_t>(c) < 0x80) {
                const char* run = p_;
-               while (p_ != end_ && kChars.Is(*p_, kStringPlain)) ++p_;
-               scratch_.append(run, p_);
+               const char* p = SkipPlain(run, end_);
+               scratch_.append(run, p);
+               p_ = p;
                continue;
             }
             size_t pos = 0;
@@ -283,7 +356,7 @@ private:
                break;  // unknown escape: both characters dropped
          }
       }
-      out.assign(scratch_);
+      out = scratch_;
       return true;
    }
 
@@ -292,14 +365,17 @@ private:
    // double reads back); otherwise an integer typed by its length in
    // characters, the sign counted.
    bool ParseNumber(JsonValue& out) {
+      if (ParsePlainNumber(out)) return true;
       const char* start = p_;
+      const char* p = start;
+      const char* const end = end_;
       bool fraction = false;
-      while (p_ != end_ && kChars.Is(*p_, kNumber)) {
-         char c = *p_;
-         fraction |= c == '.' || c == 'e' || c == 'E';
-         ++p_;
+      while (p != end && kChars.Is(*p, kNumber)) {
+         fraction |= *p == '.' || *p == 'e' || *p == 'E';
+         ++p;
       }
-      std::string_view run(start, static_cast<size_t>(p_ - start));
+      p_ = p;
+      std::string_view run(start, static_cast<size_t>(p - start));
       if (fraction) return ParseFraction(run, out);
 
       size_t i = run[0] == '-' ? 1 : 0;
@@ -313,20 +389,82 @@ private:
          if (significant == 19) return false;  // beyond 64 bits
          magnitude = magnitude * 10 + d;
       }
-      const bool negative = run[0] == '-';
-      if (run.size() < 10) {
+      StoreInteger(run.size(), run[0] == '-', magnitude, out);
+      return magnitude <= 9223372036854775807ull + (run[0] == '-' ? 1 : 0);
+   }
+
+   static void StoreInteger(size_t length, bool negative, uint64_t magnitude, JsonValue& out) {
+      if (length < 10) {
          int32_t value = static_cast<int32_t>(magnitude);
          out = JsonValue(negative ? -value : value);
-         return true;
+         return;
       }
-      constexpr uint64_t kMaxPositive = 9223372036854775807ull;
-      if (magnitude > kMaxPositive + (negative ? 1 : 0)) return false;
       int64_t value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
-      if (run.size() <= 11 && magnitude <= 2147483647u) {
+      if (length <= 11 && magnitude <= 2147483647u) {
          out = JsonValue(static_cast<int32_t>(value));
       } else {
          out = JsonValue(value);
       }
+   }
+
+   // The common shapes in one pass: -?digits(.digits)?([eE][+-]?digits)? with
+   // at most 19 significant digits, a float in the normal range. Anything
+   // else leaves the position alone and answers false for the general path.
+   bool ParsePlainNumber(JsonValue& out) {
+      const char* s = p_;
+      const char* const end = end_;
+      const bool negative = *s == '-';
+      if (negative) ++s;
+      uint64_t m = 0;
+      int significant = 0;
+      const char* digits = s;
+      while (s != end && static_cast<unsigned>(*s - '0') < 10) {
+         m = m * 10 + static_cast<unsigned>(*s - '0');
+         significant += m != 0;
+         ++s;
+      }
+      const size_t intDigits = static_cast<size_t>(s - digits);
+      if (s == end || !kChars.Is(*s, kNumber)) {
+         if (intDigits == 0 || intDigits > 18) return false;
+         StoreInteger(static_cast<size_t>(s - p_), negative, m, out);
+         p_ = s;
+         return true;
+      }
+      int exp10 = 0;
+      size_t fracDigits = 0;
+      if (*s == '.') {
+         ++s;
+         const char* frac = s;
+         while (s != end && static_cast<unsigned>(*s - '0') < 10) {
+            m = m * 10 + static_cast<unsigned>(*s - '0');
+            significant += m != 0;
+            ++s;
+         }
+         fracDigits = static_cast<size_t>(s - frac);
+         exp10 = -static_cast<int>(fracDigits);
+      }
+      if (intDigits + fracDigits == 0 || significant > 19) return false;
+      if (s != end && (*s == 'e' || *s == 'E')) {
+         ++s;
+         bool expNegative = false;
+         if (s != end && (*s == '+' || *s == '-')) {
+            expNegative = *s == '-';
+            ++s;
+         }
+         const char* expDigits = s;
+         int exponent = 0;
+         while (s != end && static_cast<unsigned>(*s - '0') < 10 && exponent < 10000) {
+            exponent = exponent * 10 + (*s - '0');
+            ++s;
+         }
+         if (s == expDigits) return false;
+         exp10 += expNegative ? -exponent : exponent;
+      }
+      if (s != end && kChars.Is(*s, kNumber)) return false;
+      float value = 0.0f;
+      if (!JsonNumbers::FastFloat(m, exp10, value)) return false;
+      out = JsonValue(negative ? -value : value);
+      p_ = s;
       return true;
    }
 
@@ -359,7 +497,9 @@ private:
    const char* end_;
    int depth_ = 0;
    std::string scratch_;
+   static constexpr size_t kPairwiseLimit = 24;
    std::vector<std::pair<std::string, JsonValue>> members_;
+   std::vector<uint32_t> slots_;  // HasDuplicateName's hash set
    JsonList elements_;
 };
 

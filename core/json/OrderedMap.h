@@ -37,7 +37,7 @@ public:
    using iterator = value_type*;
    using const_iterator = const value_type*;
 
-   static constexpr size_type kIndexThreshold = 8;
+   static constexpr size_type kIndexThreshold = 32;
 
    OrderedMap() = default;
 
@@ -157,6 +157,16 @@ public:
       new (data_ + size_) value_type(std::forward<KK>(key), std::forward<M>(value));
       ++size_;
       return {Appended(), true};
+   }
+
+   // Appends without looking for the key: for builders that know it is absent
+   // (a present key would be found only at its first position).
+   template <typename KK, typename M>
+   void emplace_back_unique(KK&& key, M&& value) {
+      Grow();
+      new (data_ + size_) value_type(std::forward<KK>(key), std::forward<M>(value));
+      ++size_;
+      Appended();
    }
 
    size_type erase(const K& key) {

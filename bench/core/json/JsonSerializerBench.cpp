@@ -79,13 +79,14 @@ void WriteNlohmann(benchmark::State& state, const std::string& text) {
 
 using BenchFunction = void (*)(benchmark::State&, const std::string&);
 
-// Console output as usual; the mean time per benchmark name is kept for the ratios.
+// Console output as usual; the CPU time per benchmark name is kept for the
+// ratios (steadier than wall time on a busy machine).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
    void ReportRuns(const std::vector<Run>& runs) override {
       for (const Run& run : runs) {
          if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-         double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+         double seconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
          m_seconds[run.benchmark_name()] = seconds;
       }
       ConsoleReporter::ReportRuns(runs);
