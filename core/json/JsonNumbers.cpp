@@ -137,13 +137,33 @@ void WriteDigits(uint64_t value, int count, char* out) {
    while (p > out) *--p = '0';
 }
 
+constexpr uint64_t kPow10U64[] = {1ull,
+                                  10ull,
+                                  100ull,
+                                  1000ull,
+                                  10000ull,
+                                  100000ull,
+                                  1000000ull,
+                                  10000000ull,
+                                  100000000ull,
+                                  1000000000ull,
+                                  10000000000ull,
+                                  100000000000ull,
+                                  1000000000000ull,
+                                  10000000000000ull,
+                                  100000000000000ull,
+                                  1000000000000000ull,
+                                  10000000000000000ull,
+                                  100000000000000000ull,
+                                  1000000000000000000ull,
+                                  10000000000000000000ull};
+
 int DecimalLength(uint64_t value) {
-   int n = 1;
-   while (value >= 10) {
-      value /= 10;
-      ++n;
-   }
-   return n;
+   // log10(2) ~ 1233 / 4096 from the bit length, then one comparison.
+   // value | 1 has the same digits and at least one (zero too).
+   const uint64_t odd = value | 1;
+   int estimate = (std::bit_width(odd) * 1233) >> 12;
+   return estimate + (odd >= kPow10U64[estimate] ? 1 : 0);
 }
 
 // %G layout of digits (no trailing zeros, count >= 1) times 10^exp10 (the

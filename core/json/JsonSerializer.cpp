@@ -610,6 +610,20 @@ private:
       cur_ += JsonNumbers::FormatDouble(value, cur_);
    }
 
+   // The top bit of each byte of the word that cannot be written as it is:
+   // below 0x20, 0x7F and above, a quote or a backslash. Exact for the lowest
+   // flagged byte, which is all the caller uses.
+   static uint64_t SpecialBytes(uint64_t word) {
+      constexpr uint64_t kOnes = 0x0101010101010101ull;
+      constexpr uint64_t kHigh = 0x8080808080808080ull;
+      uint64_t quote = word ^ (kOnes * '"');
+      uint64_t slash = word ^ (kOnes * '\\');
+      uint64_t del = word ^ (kOnes * 0x7F);
+      uint64_t hits = (word - kOnes * 0x20) | ((quote - kOnes) & ~quote) | ((slash - kOnes) & ~slash) |
+                      ((del - kOnes) & ~del) | word;
+      return hits & kHigh;
+   }
+
    static char* EscapedUnit(char* p, char32_t unit) {
       static constexpr char kHex[] = "0123456789abcdef";
       p[0] = '\\';
@@ -636,6 +650,23 @@ private:
          Reserve((chunkEnd - i) * 6 + 12);
          char* p = cur_;
          while (i < chunkEnd) {
+            // Eight bytes are stored at once (the reserve leaves room) and the
+            // position moves past those that need no escape.
+            while (chunkEnd - i >= 8) {
+               uint64_t word;
+               std::memcpy(&word, s + i, 8);
+               std::memcpy(p, &word, 8);
+               uint64_t special = SpecialBytes(word);
+               if (special != 0) {
+                  size_t plain = static_cast<size_t>(std::countr_zero(special) >> 3);
+                  i += plain;
+                  p += plain;
+                  break;
+               }
+               i += 8;
+               p += 8;
+            }
+            if (i == chunkEnd) break;
             size_t run = i;
             while (run < chunkEnd && kChars.Is(s[run], kWritePlain)) ++run;
             if (run != i) {

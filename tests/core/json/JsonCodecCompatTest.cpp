@@ -22,6 +22,15 @@ namespace {
 
 using S = JsonSerializer;
 
+// Where two long texts part, with some context.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+   size_t i = 0;
+   while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+   if (i == a.size() && i == b.size()) return "none";
+   size_t from = i < 40 ? 0 : i - 40;
+   return "at " + std::to_string(i) + ": now ..." + a.substr(from, 80) + "\nbefore ..." + b.substr(from, 80);
+}
+
 std::string LegacyText(const JsonValue& value, bool pretty = false) {
    return LegacyJson::Encode(value, pretty).value_or("<unencodable>");
 }
@@ -47,7 +56,8 @@ TEST(JsonCodecCompatTest, GeneratedDocumentsReadAndWriteAsBefore) {
          SCOPED_TRACE(pretty);
          std::optional<std::string> text = S::JsonEncode(tree, pretty);
          ASSERT_TRUE(text.has_value());
-         EXPECT_TRUE(*text == LegacyText(legacy, pretty)) << "the written text differs";
+         const std::string before = LegacyText(legacy, pretty);
+         EXPECT_TRUE(*text == before) << FirstDifference(*text, before);
          // What is written reads back (whole floats as integers) and writes the same text again.
          JsonValue back = S::JsonDecode(*text);
          EXPECT_TRUE(S::JsonEncode(back, pretty) == text);
@@ -215,8 +225,12 @@ JsonValue RandomTree(JsonBench::Random& random, int depth) {
          return JsonValue(value);
       }
       case 6: {
+         // Any bytes, or long plain runs with the odd character to escape.
          std::string text;
-         for (int64_t n = random.Range(0, 10); n > 0; --n) text += static_cast<char>(random.Range(0, 255));
+         bool plain = random.Chance(50);
+         for (int64_t n = random.Range(0, plain ? 40 : 10); n > 0; --n) {
+            text += static_cast<char>(plain && !random.Chance(5) ? random.Range(0x20, 0x7E) : random.Range(0, 255));
+         }
          return JsonValue(text);
       }
       case 7: {
