@@ -708,11 +708,11 @@ private:
    bool WriteList(const JsonList& list, int depth) {
       if (depth > JsonSerializer::kMaxDepth) return false;
       Put('[');
-      bool first = true;
-      for (const JsonValue& element : list) {
-         if (!first) Put(", ", 2);
-         first = false;
-         if (!WriteValue(element, false, 0, depth)) return false;
+      const size_t count = list.size();
+      for (size_t i = 0; i < count; ++i) {
+         if (i + 1 < count) Prefetch(list[i + 1]);
+         if (i != 0) Put(", ", 2);
+         if (!WriteValue(list[i], false, 0, depth)) return false;
       }
       Put(']');
       return true;
@@ -721,16 +721,28 @@ private:
    bool WriteCompactTable(const JsonTable& table, int depth) {
       if (depth > JsonSerializer::kMaxDepth) return false;
       Put('{');
-      bool first = true;
-      for (const auto& [name, member] : table) {
-         if (!first) Put(", ", 2);
-         first = false;
-         WriteString(name);
+      const auto* entry = table.begin();
+      const auto* end = table.end();
+      for (; entry != end; ++entry) {
+         if (entry + 1 != end) Prefetch(entry[1].second);
+         if (entry != table.begin()) Put(", ", 2);
+         WriteString(entry->first);
          Put(':');
-         if (!WriteValue(member, false, 0, depth)) return false;
+         if (!WriteValue(entry->second, false, 0, depth)) return false;
       }
       Put('}');
       return true;
+   }
+
+   // The next element's own memory lies elsewhere on the heap: ask for it
+   // while this one is written.
+   static void Prefetch(const JsonValue& value) {
+      switch (value.Type()) {
+         case JsonType::String: __builtin_prefetch(value.AsString()->data()); break;
+         case JsonType::List: __builtin_prefetch(value.AsList()->data()); break;
+         case JsonType::Table: __builtin_prefetch(value.AsTable()->begin()); break;
+         default: break;
+      }
    }
 
    // Names sorted by bytes so the layout does not depend on the device.
