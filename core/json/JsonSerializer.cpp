@@ -61,14 +61,16 @@ class Reader {
 public:
    explicit Reader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
 
-   bool ParseValue(JsonValue& out) {
+   // context: a hash of the path to this value (member names and list
+   // levels), which picks the room guessed for a container.
+   bool ParseValue(JsonValue& out, uint32_t context = 0) {
       SkipSpace();
       if (p_ == end_) return false;
       switch (*p_) {
          case '{':
-            return ParseObject(out);
+            return ParseObject(out, context);
          case '[':
-            return ParseArray(out);
+            return ParseArray(out, context);
          case '"': {
             std::string text;
             if (!ParseString(text)) return false;
@@ -129,12 +131,35 @@ private:
 
    // Commas between members are optional and extra ones are skipped; a later
    // member with the same name replaces the value of the earlier one.
-   bool ParseObject(JsonValue& out) {
+   static uint32_t Mix(uint32_t context, uint32_t value) {
+      uint32_t h = (context ^ value) * 0x9E3779B1u;
+      return h ^ (h >> 15);
+   }
+
+   static uint32_t NameHash(const std::string& name) {
+      uint32_t h = static_cast<uint32_t>(name.size());
+      if (!name.empty()) {
+         h |= static_cast<uint32_t>(static_cast<uint8_t>(name[0])) << 8;
+         h |= static_cast<uint32_t>(static_cast<uint8_t>(name[name.size() / 2])) << 16;
+         h |= static_cast<uint32_t>(static_cast<uint8_t>(name[name.size() - 1])) << 24;
+      }
+      return h;
+   }
+
+   uint32_t& Guess(uint32_t context) { return guesses_[context % kGuesses]; }
+
+   // Members are read straight into the table (nothing else appends to it
+   // meanwhile, so the entry being read stays put). Its room is guessed from
+   // the last container read at the same path: neighbours tend to look alike.
+   bool ParseObject(JsonValue& out, uint32_t context) {
       // Remote input must not be able to exhaust the stack.
       if (depth_ >= JsonSerializer::kMaxDepth) return false;
       ++depth_;
       ++p_;  // {
-      const size_t base = members_.size();
+      out = JsonValue(JsonTable());
+      JsonTable& table = *out.AsTable();
+      const uint32_t shape = Mix(context, 0x7B);
+      table.reserve(Guess(shape));
       bool ok = false;
       while (true) {
          SkipSpace();
@@ -155,38 +180,35 @@ private:
          SkipSpace();
          if (p_ == end_ || *p_ != ':') break;
          ++p_;
-         JsonValue value;
-         if (!ParseValue(value)) break;
-         members_.emplace_back(std::move(name), std::move(value));
+         const uint32_t member = Mix(context, NameHash(name));
+         table.emplace_back_unique(std::move(name), JsonValue());
+         if (!ParseValue(table.end()[-1].second, member)) break;
       }
       if (ok) {
-         JsonTable table;
-         table.reserve(members_.size() - base);
-         if (HasDuplicateName(base)) {
-            for (size_t i = base; i < members_.size(); ++i) {
-               table.insert_or_assign(std::move(members_[i].first), std::move(members_[i].second));
-            }
-         } else {
-            for (size_t i = base; i < members_.size(); ++i) {
-               table.emplace_back_unique(std::move(members_[i].first), std::move(members_[i].second));
-            }
+         Guess(shape) = static_cast<uint32_t>(table.size());
+         if (HasDuplicateName(table)) {
+            JsonTable merged;
+            merged.reserve(table.size());
+            for (auto& [name, value] : table) merged.insert_or_assign(name, std::move(value));
+            table.swap(merged);
          }
-         out = JsonValue(std::move(table));
+         if (table.capacity() > table.size() + table.size() / 2 + 2) table.shrink_to_fit();
       }
-      members_.resize(base);
       --depth_;
       return ok;
    }
 
-   // Names rarely repeat, so the table is built without lookups unless they
-   // do. Small objects compare a cheap fingerprint pairwise; large ones hash.
-   bool HasDuplicateName(size_t base) {
-      const size_t count = members_.size() - base;
+   // Names rarely repeat, so members are added without lookups and checked
+   // once at the end. Small objects compare a cheap fingerprint pairwise;
+   // large ones hash.
+   bool HasDuplicateName(const JsonTable& table) {
+      const size_t count = table.size();
       if (count < 2) return false;
+      const auto* entries = table.begin();
       if (count <= kPairwiseLimit) {
          uint64_t prints[kPairwiseLimit];
          for (size_t i = 0; i < count; ++i) {
-            const std::string& name = members_[base + i].first;
+            const std::string& name = entries[i].first;
             uint64_t print = name.size();
             if (!name.empty()) {
                print |= static_cast<uint64_t>(static_cast<uint8_t>(name[0])) << 32;
@@ -194,7 +216,7 @@ private:
                print |= static_cast<uint64_t>(static_cast<uint8_t>(name[name.size() / 2])) << 48;
             }
             for (size_t j = 0; j < i; ++j) {
-               if (prints[j] == print && members_[base + j].first == name) return true;
+               if (prints[j] == print && entries[j].first == name) return true;
             }
             prints[i] = print;
          }
@@ -205,10 +227,10 @@ private:
       slots_.assign(capacity, 0);
       std::hash<std::string> hash;
       for (size_t i = 0; i < count; ++i) {
-         const std::string& name = members_[base + i].first;
+         const std::string& name = entries[i].first;
          size_t slot = hash(name) & (capacity - 1);
          while (slots_[slot] != 0) {
-            if (members_[base + slots_[slot] - 1].first == name) return true;
+            if (entries[slots_[slot] - 1].first == name) return true;
             slot = (slot + 1) & (capacity - 1);
          }
          slots_[slot] = static_cast<uint32_t>(i + 1);
@@ -216,11 +238,15 @@ private:
       return false;
    }
 
-   bool ParseArray(JsonValue& out) {
+   // Elements are read straight into the list, its room guessed like a table's.
+   bool ParseArray(JsonValue& out, uint32_t context) {
       if (depth_ >= JsonSerializer::kMaxDepth) return false;
       ++depth_;
       ++p_;  // [
-      const size_t base = elements_.size();
+      out = JsonValue(JsonList());
+      JsonList& list = *out.AsList();
+      const uint32_t shape = Mix(context, 0x5B);
+      list.reserve(Guess(shape));
       bool ok = false;
       while (true) {
          SkipSpace();
@@ -235,18 +261,13 @@ private:
             ok = true;
             break;
          }
-         JsonValue value;
-         if (!ParseValue(value)) break;
-         elements_.push_back(std::move(value));
+         list.emplace_back();
+         if (!ParseValue(list.back(), shape)) break;
       }
       if (ok) {
-         JsonList list;
-         list.reserve(elements_.size() - base);
-         list.insert(list.end(), std::make_move_iterator(elements_.begin() + static_cast<std::ptrdiff_t>(base)),
-                     std::make_move_iterator(elements_.end()));
-         out = JsonValue(std::move(list));
+         Guess(shape) = static_cast<uint32_t>(list.size());
+         if (list.capacity() > list.size() + list.size() / 2 + 2) list.shrink_to_fit();
       }
-      elements_.resize(base);
       --depth_;
       return ok;
    }
@@ -296,7 +317,10 @@ private:
          return true;
       }
       p_ = p;
-      scratch_.assign(start, p);
+      // Escapes and broken bytes: the text is built in a buffer of our own;
+      // no step writes more than its plain run or four bytes.
+      Builder text(scratch_);
+      text.Append(start, static_cast<size_t>(p - start));
       while (true) {
          if (p_ == end_) return false;
          char c = *p_;
@@ -307,16 +331,16 @@ private:
          if (c != '\\') {
             if (static_cast<uint8_t>(c) < 0x80) {
                const char* run = p_;
-               const char* p = SkipPlain(run, end_);
-               scratch_.append(run, p);
-               p_ = p;
+               const char* next = SkipPlain(run, end_);
+               text.Append(run, static_cast<size_t>(next - run));
+               p_ = next;
                continue;
             }
             size_t pos = 0;
             if (Utf8::Next(std::string_view(p_, Remaining()), pos) == Utf8::kReplacement) {
-               Utf8::Append(scratch_, Utf8::kReplacement);  // also for a well-formed U+FFFD
+               text.CodePoint(Utf8::kReplacement);  // also for a well-formed U+FFFD
             } else {
-               scratch_.append(p_, pos);
+               text.Append(p_, pos);
             }
             p_ += pos;
             continue;
@@ -325,14 +349,14 @@ private:
          if (p_ == end_) return false;
          c = *p_++;
          switch (c) {
-            case '"': scratch_.push_back('"'); break;
-            case '\\': scratch_.push_back('\\'); break;
-            case '/': scratch_.push_back('/'); break;
-            case 'b': scratch_.push_back('\b'); break;
-            case 'f': scratch_.push_back('\f'); break;
-            case 'n': scratch_.push_back('\n'); break;
-            case 'r': scratch_.push_back('\r'); break;
-            case 't': scratch_.push_back('\t'); break;
+            case '"': text.Byte('"'); break;
+            case '\\': text.Byte('\\'); break;
+            case '/': text.Byte('/'); break;
+            case 'b': text.Byte('\b'); break;
+            case 'f': text.Byte('\f'); break;
+            case 'n': text.Byte('\n'); break;
+            case 'r': text.Byte('\r'); break;
+            case 't': text.Byte('\t'); break;
             case 'u': {
                // \u escapes are UTF-16 code units; a surrogate pair becomes one code point.
                char32_t unit = 0;
@@ -349,16 +373,71 @@ private:
                } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
                   return false;  // low surrogate without its high half
                }
-               Utf8::Append(scratch_, unit);
+               text.CodePoint(unit);
                break;
             }
             default:
                break;  // unknown escape: both characters dropped
          }
       }
-      out = scratch_;
+      out = text.Take();
       return true;
    }
+
+   // Appends to a reusable byte buffer with one capacity check per step.
+   class Builder {
+   public:
+      explicit Builder(std::vector<char>& buffer) : m_buffer(buffer) {
+         if (m_buffer.size() < kBuilderCapacity) m_buffer.resize(kBuilderCapacity);
+         m_at = m_buffer.data();
+         m_end = m_at + m_buffer.size();
+      }
+      void Append(const char* bytes, size_t count) {
+         Room(count);
+         std::memcpy(m_at, bytes, count);
+         m_at += count;
+      }
+      void Byte(char c) {
+         Room(1);
+         *m_at++ = c;
+      }
+      void CodePoint(char32_t cp) {
+         Room(4);
+         char* p = m_at;
+         if (cp < 0x80) {
+            *p++ = static_cast<char>(cp);
+         } else if (cp < 0x800) {
+            *p++ = static_cast<char>(0xC0 | (cp >> 6));
+            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+         } else if (cp < 0x10000) {
+            *p++ = static_cast<char>(0xE0 | (cp >> 12));
+            *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+         } else {
+            *p++ = static_cast<char>(0xF0 | (cp >> 18));
+            *p++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+         }
+         m_at = p;
+      }
+      std::string Take() const { return std::string(m_buffer.data(), m_at); }
+
+   private:
+      void Room(size_t count) {
+         if (static_cast<size_t>(m_end - m_at) >= count) return;
+         const size_t used = static_cast<size_t>(m_at - m_buffer.data());
+         size_t size = m_buffer.size();
+         while (size - used < count) size *= 2;
+         m_buffer.resize(size);
+         m_at = m_buffer.data() + used;
+         m_end = m_buffer.data() + size;
+      }
+
+      std::vector<char>& m_buffer;
+      char* m_at;
+      char* m_end;
+   };
 
    // The longest run of number characters. With a point or an exponent it is
    // a float (a double only beyond the float range either way, so a written
@@ -496,11 +575,11 @@ private:
    const char* p_;
    const char* end_;
    int depth_ = 0;
-   std::string scratch_;
+   std::vector<char> scratch_;  // ParseString's buffer
    static constexpr size_t kPairwiseLimit = 24;
-   std::vector<std::pair<std::string, JsonValue>> members_;
+   static constexpr uint32_t kGuesses = 509;  // prime: contexts spread evenly
+   uint32_t guesses_[kGuesses] = {};
    std::vector<uint32_t> slots_;  // HasDuplicateName's hash set
-   JsonList elements_;
 };
 
 JsonValue Decode(std::string_view text, bool& success) {

@@ -135,12 +135,46 @@ void JsonValue::CopyFrom(const JsonValue& other) {
    type_ = other.type_;
 }
 
+namespace {
+
+// A child's own memory lies elsewhere on the heap: ask for it early.
+void PrefetchHeap(const JsonValue& value) {
+   switch (value.Type()) {
+      case JsonType::String: __builtin_prefetch(value.AsString()->data()); break;
+      case JsonType::List: __builtin_prefetch(value.AsList()->data()); break;
+      case JsonType::Table: __builtin_prefetch(value.AsTable()->begin()); break;
+      default: break;
+   }
+}
+
+}  // namespace
+
+// Children are emptied one by one with the next one's memory on its way,
+// then the containers go with only null children left.
 void JsonValue::DestroyObject() noexcept {
    switch (type_) {
-      case JsonType::String: string_.~basic_string(); break;
-      case JsonType::List: list_.~JsonList(); break;
-      case JsonType::Table: table_.~JsonTable(); break;
-      default: break;
+      case JsonType::String:
+         string_.~basic_string();
+         break;
+      case JsonType::List: {
+         const size_t count = list_.size();
+         for (size_t i = 0; i < count; ++i) {
+            if (i + 1 < count) PrefetchHeap(list_[i + 1]);
+            list_[i].Reset();
+         }
+         list_.~JsonList();
+         break;
+      }
+      case JsonType::Table: {
+         for (auto* entry = table_.begin(); entry != table_.end(); ++entry) {
+            if (entry + 1 != table_.end()) PrefetchHeap(entry[1].second);
+            entry->second.Reset();
+         }
+         table_.~JsonTable();
+         break;
+      }
+      default:
+         break;
    }
 }
 

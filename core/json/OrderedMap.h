@@ -103,8 +103,20 @@ public:
    size_type size() const noexcept { return size_; }
    bool empty() const noexcept { return size_ == 0; }
 
+   size_type capacity() const noexcept { return capacity_; }
+
    void reserve(size_type count) {
       if (count > capacity_) Reallocate(count, size_);
+   }
+
+   void shrink_to_fit() {
+      if (capacity_ > size_) {
+         if (size_ == 0) {
+            Release();
+         } else {
+            Reallocate(size_, size_);
+         }
+      }
    }
 
    void clear() noexcept {
