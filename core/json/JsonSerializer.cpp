@@ -486,6 +486,33 @@ private:
       }
    }
 
+   // Accumulates the decimal digits at p into m (eight at a time while they
+   // last) and returns the first position after them. m is only meaningful
+   // for at most 19 significant digits.
+   static const char* Digits(const char* p, const char* end, uint64_t& m) {
+      while (end - p >= 8) {
+         uint64_t word;
+         std::memcpy(&word, p, 8);
+         // All eight are digits when each byte is 0x30..0x39.
+         if (((word & 0xF0F0F0F0F0F0F0F0ull) | (((word + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) !=
+             0x3333333333333333ull) {
+            break;
+         }
+         word -= 0x3030303030303030ull;
+         word = (word * 10) + (word >> 8);
+         word = (((word & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+                 (((word >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+                32;
+         m = m * 100000000 + word;
+         p += 8;
+      }
+      while (p != end && static_cast<unsigned>(*p - '0') < 10) {
+         m = m * 10 + static_cast<unsigned>(*p - '0');
+         ++p;
+      }
+      return p;
+   }
+
    // The common shapes in one pass: -?digits(.digits)?([eE][+-]?digits)? with
    // at most 19 significant digits, a float in the normal range. Anything
    // else leaves the position alone and answers false for the general path.
@@ -495,13 +522,8 @@ private:
       const bool negative = *s == '-';
       if (negative) ++s;
       uint64_t m = 0;
-      int significant = 0;
       const char* digits = s;
-      while (s != end && static_cast<unsigned>(*s - '0') < 10) {
-         m = m * 10 + static_cast<unsigned>(*s - '0');
-         significant += m != 0;
-         ++s;
-      }
+      s = Digits(s, end, m);
       const size_t intDigits = static_cast<size_t>(s - digits);
       if (s == end || !kChars.Is(*s, kNumber)) {
          if (intDigits == 0 || intDigits > 18) return false;
@@ -514,15 +536,17 @@ private:
       if (*s == '.') {
          ++s;
          const char* frac = s;
-         while (s != end && static_cast<unsigned>(*s - '0') < 10) {
-            m = m * 10 + static_cast<unsigned>(*s - '0');
-            significant += m != 0;
-            ++s;
-         }
+         s = Digits(s, end, m);
          fracDigits = static_cast<size_t>(s - frac);
          exp10 = -static_cast<int>(fracDigits);
       }
-      if (intDigits + fracDigits == 0 || significant > 19) return false;
+      if (intDigits + fracDigits == 0) return false;
+      if (intDigits + fracDigits > 19) {
+         // m holds the digits only when at most 19 follow the leading zeros.
+         size_t zeros = 0;
+         for (const char* z = digits; z != s && (*z == '0' || *z == '.'); ++z) zeros += *z == '0';
+         if (intDigits + fracDigits - zeros > 19) return false;
+      }
       if (s != end && (*s == 'e' || *s == 'E')) {
          ++s;
          bool expNegative = false;
