@@ -79,15 +79,18 @@ void WriteNlohmann(benchmark::State& state, const std::string& text) {
 
 using BenchFunction = void (*)(benchmark::State&, const std::string&);
 
-// Console output as usual; the CPU time per benchmark name is kept for the
-// ratios (steadier than wall time on a busy machine).
+// Console output as usual; the median CPU time per benchmark is kept for the
+// ratios (CPU time and the median are the steadiest on a busy machine).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
    void ReportRuns(const std::vector<Run>& runs) override {
       for (const Run& run : runs) {
-         if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-         double seconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-         m_seconds[run.benchmark_name()] = seconds;
+         if (run.error_occurred) continue;
+         const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+         const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+         if (!median && !single) continue;
+         m_seconds[run.run_name.function_name] =
+             run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
       }
       ConsoleReporter::ReportRuns(runs);
    }
@@ -108,7 +111,17 @@ std::string Name(const char* op, const std::string& document, const char* librar
 }  // namespace
 
 int main(int argc, char** argv) {
-   benchmark::Initialize(&argc, argv);
+   // Five interleaved repetitions unless told otherwise, so a burst of load
+   // elsewhere does not land on one library only.
+   std::vector<char*> args(argv, argv + argc);
+   std::string interleave = "--benchmark_enable_random_interleaving=true";
+   std::string repetitions = "--benchmark_repetitions=5";
+   std::string aggregates = "--benchmark_display_aggregates_only=true";
+   args.insert(args.begin() + 1, {interleave.data(), repetitions.data(), aggregates.data()});
+   int count = static_cast<int>(args.size());
+   benchmark::Initialize(&count, args.data());
+   argc = count;
+   argv = args.data();
    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
    const std::vector<JsonBench::Document> documents = JsonBench::AllDocuments();
@@ -126,7 +139,8 @@ int main(int argc, char** argv) {
                                             state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                                                                     static_cast<int64_t>(text->size()));
                                          })
-                ->Unit(benchmark::kMillisecond);
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(0.2);
          }
       }
    }
