@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <iterator>
 #include <new>
 #include <string_view>
 
@@ -55,8 +54,8 @@ int HexDigit(char c) {
 
 // ---- Reading ---------------------------------------------------------------
 
-// One pass over the text. Containers collect their elements on shared stacks
-// and are built at their exact size when they close.
+// One pass over the text, no exceptions on the way: every failure answers
+// false and the caller discards what was read.
 class Reader {
 public:
    explicit Reader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
@@ -129,8 +128,6 @@ private:
       p_ = p;
    }
 
-   // Commas between members are optional and extra ones are skipped; a later
-   // member with the same name replaces the value of the earlier one.
    static uint32_t Mix(uint32_t context, uint32_t value) {
       uint32_t h = (context ^ value) * 0x9E3779B1u;
       return h ^ (h >> 15);
@@ -146,8 +143,15 @@ private:
       return h;
    }
 
-   uint32_t& Guess(uint32_t context) { return guesses_[context % kGuesses]; }
+   // Capped, so one huge list cannot make every later one at its path reserve as much.
+   uint32_t Guess(uint32_t context) const { return std::min(guesses_[context % kGuesses], kMaxGuess); }
+   void Remember(uint32_t context, size_t count) {
+      guesses_[context % kGuesses] = static_cast<uint32_t>(std::min<size_t>(count, kMaxGuess));
+   }
 
+   // Commas between members are optional and extra ones are skipped; a later
+   // member with the same name replaces the value of the earlier one.
+   //
    // Members are read straight into the table (nothing else appends to it
    // meanwhile, so the entry being read stays put). Its room is guessed from
    // the last container read at the same path: neighbours tend to look alike.
@@ -185,7 +189,7 @@ private:
          if (!ParseValue(table.end()[-1].second, member)) break;
       }
       if (ok) {
-         Guess(shape) = static_cast<uint32_t>(table.size());
+         Remember(shape, table.size());
          if (HasDuplicateName(table)) {
             JsonTable merged;
             merged.reserve(table.size());
@@ -265,7 +269,7 @@ private:
          if (!ParseValue(list.back(), shape)) break;
       }
       if (ok) {
-         Guess(shape) = static_cast<uint32_t>(list.size());
+         Remember(shape, list.size());
          if (list.capacity() > list.size() + list.size() / 2 + 2) list.shrink_to_fit();
       }
       --depth_;
@@ -602,6 +606,7 @@ private:
    std::vector<char> scratch_;  // ParseString's buffer
    static constexpr size_t kPairwiseLimit = 24;
    static constexpr uint32_t kGuesses = 509;  // prime: contexts spread evenly
+   static constexpr uint32_t kMaxGuess = 1024;
    uint32_t guesses_[kGuesses] = {};
    std::vector<uint32_t> slots_;  // HasDuplicateName's hash set
 };
