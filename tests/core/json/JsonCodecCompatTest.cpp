@@ -203,6 +203,31 @@ TEST(JsonCodecCompatTest, RandomTextReadsAsBefore) {
    }
 }
 
+// Cut short anywhere, a document fails as a whole; with a byte changed it reads
+// as it did before.
+TEST(JsonCodecCompatTest, CutAndDamagedDocumentsReadAsBefore) {
+   JsonBench::Random random(31);
+   for (const JsonBench::Document& document : JsonBench::AllDocuments(0.01)) {
+      SCOPED_TRACE(document.name);
+      const std::string& text = document.text;
+      for (int i = 0; i < 150; ++i) {
+         size_t cut = static_cast<size_t>(random.Range(0, static_cast<int64_t>(text.size()) - 1));
+         bool ok = true;
+         EXPECT_TRUE(S::JsonDecode(text.substr(0, cut), ok).IsNull());
+         EXPECT_FALSE(ok);
+
+         std::string damaged = text;
+         size_t at = static_cast<size_t>(random.Range(0, static_cast<int64_t>(text.size()) - 1));
+         damaged[at] = "\"\\{}[]:,0.-e9 atn\x01"[random.Range(0, 18)];
+         bool legacyOk = false;
+         JsonValue legacy = LegacyJson::Decode(damaged, legacyOk);
+         JsonValue now = S::JsonDecode(damaged, ok);
+         ASSERT_EQ(ok, legacyOk) << at;
+         ASSERT_EQ(LegacyText(now), LegacyText(legacy)) << at;
+      }
+   }
+}
+
 // Random trees, texts with any bytes (broken UTF-8 included) and numbers of any kind.
 JsonValue RandomTree(JsonBench::Random& random, int depth) {
    int64_t kind = random.Range(0, depth > 3 ? 6 : 8);
