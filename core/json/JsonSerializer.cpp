@@ -70,12 +70,8 @@ public:
             return ParseObject(out, context);
          case '[':
             return ParseArray(out, context);
-         case '"': {
-            std::string text;
-            if (!ParseString(text)) return false;
-            out = JsonValue(std::move(text));
-            return true;
-         }
+         case '"':
+            return ParseString([&out](std::string_view text) { out = JsonValue(text); });
          case '-':
          case '0':
          case '1':
@@ -179,14 +175,14 @@ private:
             break;
          }
          if (c != '"') break;  // a name that is not a string
-         std::string name;
-         if (!ParseString(name)) break;
+         // The entry is added with its name before the colon is checked; a
+         // failure discards the whole table anyway.
+         if (!ParseString([&table](std::string_view name) { table.emplace_back_unique(name, JsonValue()); })) break;
+         auto& entry = table.end()[-1];
          SkipSpace();
          if (p_ == end_ || *p_ != ':') break;
          ++p_;
-         const uint32_t member = Mix(context, NameHash(name));
-         table.emplace_back_unique(std::move(name), JsonValue());
-         if (!ParseValue(table.end()[-1].second, member)) break;
+         if (!ParseValue(entry.second, Mix(context, NameHash(entry.first)))) break;
       }
       if (ok) {
          Remember(shape, table.size());
@@ -310,14 +306,17 @@ private:
    // Text without escapes or non-ASCII bytes is copied in one piece. Bytes
    // that are not valid UTF-8 become U+FFFD, as the writer writes them, so a
    // text reads and writes back the same.
-   bool ParseString(std::string& out) {
+   // The text goes to emit(std::string_view) once complete, so the caller
+   // can construct it where it is to stay.
+   template <typename Emit>
+   bool ParseString(Emit&& emit) {
       const char* start = p_ + 1;  // after the opening quote
       const char* const end = end_;
       const char* p = SkipPlain(start, end);
       if (p == end) return false;
       if (*p == '"') {
-         out = std::string(start, p);
          p_ = p + 1;
+         emit(std::string_view(start, static_cast<size_t>(p - start)));
          return true;
       }
       p_ = p;
@@ -384,7 +383,7 @@ private:
                break;  // unknown escape: both characters dropped
          }
       }
-      out = text.Take();
+      emit(text.View());
       return true;
    }
 
@@ -425,7 +424,9 @@ private:
          }
          m_at = p;
       }
-      std::string Take() const { return std::string(m_buffer.data(), m_at); }
+      std::string_view View() const {
+         return std::string_view(m_buffer.data(), static_cast<size_t>(m_at - m_buffer.data()));
+      }
 
    private:
       void Room(size_t count) {
