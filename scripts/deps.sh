@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, only when some are missing.
 set -euo pipefail
+# rapidjson-dev and nlohmann-json3-dev are only for the JSON benchmark's comparison.
 need=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
       libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core zlib1g-dev libssl-dev
       libcurl4-openssl-dev libsqlite3-dev
-      libcpp-httplib-dev)  # cpp-httplib only serves loopback HTTP in the tests
+      libcpp-httplib-dev      # cpp-httplib only serves loopback HTTP in the tests
+      rapidjson-dev nlohmann-json3-dev)  # benchmark comparisons only
 missing=()
 for p in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

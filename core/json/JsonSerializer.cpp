@@ -1,13 +1,16 @@
 #include "core/json/JsonSerializer.h"
 
 #include <algorithm>
-#include <charconv>
+#include <bit>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <new>
 #include <string_view>
-#include <system_error>
 
 #include "core/debug/Debugger.h"
+#include "core/json/JsonNumbers.h"
 #include "core/json/Utf8.h"
 
 namespace ZUDiru::Utils {
@@ -15,16 +18,32 @@ namespace ZUDiru::Utils {
 namespace {
 
 constexpr size_t kBuilderCapacity = 2000;
-using Utf8::Append;
-using Utf8::Next;
 
-// ---- Reading ---------------------------------------------------------------
+// ---- Character classes -----------------------------------------------------
 
-enum class Token { None, CurlyOpen, CurlyClose, SquaredOpen, SquaredClose, Colon, Comma, String, Number, True, False, Null };
+enum : uint8_t {
+   kSpace = 1,        // skipped between tokens
+   kNumber = 2,       // 0-9 + - . e E
+   kStringPlain = 4,  // copied as is inside a string being read
+   kWritePlain = 8,   // written as is inside a string (0x20..0x7E but " and \)
+};
 
-bool IsNumberChar(char c) {
-   return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
-}
+struct CharTable {
+   uint8_t bits[256] = {};
+   constexpr CharTable() {
+      for (int c : {' ', '\t', '\n', '\r'}) bits[c] |= kSpace;
+      for (int c = '0'; c <= '9'; ++c) bits[c] |= kNumber;
+      for (int c : {'+', '-', '.', 'e', 'E'}) bits[c] |= kNumber;
+      for (int c = 0; c < 0x80; ++c) {
+         if (c != '"' && c != '\\') bits[c] |= kStringPlain;
+      }
+      for (int c = 0x20; c <= 0x7E; ++c) {
+         if (c != '"' && c != '\\') bits[c] |= kWritePlain;
+      }
+   }
+   bool Is(char c, uint8_t kind) const { return (bits[static_cast<uint8_t>(c)] & kind) != 0; }
+};
+constexpr CharTable kChars;
 
 int HexDigit(char c) {
    if (c >= '0' && c <= '9') return c - '0';
@@ -33,252 +52,250 @@ int HexDigit(char c) {
    return -1;
 }
 
-// Float text: [sign] digits [. digits] [e [sign] digits], a digit somewhere in
-// the mantissa. Overflow fails (and sets tooLarge); underflow reads as zero.
-bool ParseFloat(std::string_view run, float& out, bool& tooLarge) {
-   tooLarge = false;
-   size_t i = 0;
-   bool negative = false;
-   if (i < run.size() && (run[i] == '+' || run[i] == '-')) {
-      negative = run[i] == '-';
-      ++i;
-   }
-   size_t mantissaStart = i;
-   size_t intDigits = 0;
-   size_t firstSignificant = std::string_view::npos;  // offset from the point, 0 = units
-   for (; i < run.size() && run[i] >= '0' && run[i] <= '9'; ++i) {
-      ++intDigits;
-   }
-   for (size_t k = mantissaStart; k < mantissaStart + intDigits; ++k) {
-      if (run[k] != '0') {
-         firstSignificant = k;
-         break;
-      }
-   }
-   long magnitude = 0;  // rough decimal exponent of the value
-   if (firstSignificant != std::string_view::npos) {
-      magnitude = static_cast<long>(mantissaStart + intDigits - firstSignificant) - 1;
-   }
-   size_t fracDigits = 0;
-   if (i < run.size() && run[i] == '.') {
-      ++i;
-      for (; i < run.size() && run[i] >= '0' && run[i] <= '9'; ++i, ++fracDigits) {
-         if (firstSignificant == std::string_view::npos && run[i] != '0') {
-            firstSignificant = i;
-            magnitude = -static_cast<long>(fracDigits) - 1;
-         }
-      }
-   }
-   if (intDigits + fracDigits == 0) {
-      return false;
-   }
-   if (i < run.size() && (run[i] == 'e' || run[i] == 'E')) {
-      ++i;
-      bool expNegative = false;
-      if (i < run.size() && (run[i] == '+' || run[i] == '-')) {
-         expNegative = run[i] == '-';
-         ++i;
-      }
-      size_t expStart = i;
-      long exponent = 0;
-      for (; i < run.size() && run[i] >= '0' && run[i] <= '9'; ++i) {
-         exponent = std::min(exponent * 10 + (run[i] - '0'), 100000L);
-      }
-      if (i == expStart) {
-         return false;
-      }
-      magnitude += expNegative ? -exponent : exponent;
-   }
-   if (i != run.size()) {
-      return false;
-   }
-   // from_chars takes no leading '+'.
-   std::string_view digits = run.substr(run[0] == '+' ? 1 : 0);
-   float value = 0.0f;
-   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general);
-   if (ec == std::errc::result_out_of_range) {
-      if (firstSignificant != std::string_view::npos && magnitude >= 0) {
-         tooLarge = true;
-         return false;
-      }
-      value = negative ? -0.0f : 0.0f;
-   } else if (ec != std::errc() || end != digits.data() + digits.size()) {
-      return false;
-   }
-   out = value;
-   return true;
-}
+// ---- Reading ---------------------------------------------------------------
 
-// Wider than a float: only a double written by this codec gets here, so it
-// reads back as one rather than failing the whole document.
-bool ParseWideNumber(std::string_view run, double& out) {
-   std::string_view digits = run.substr(run[0] == '+' ? 1 : 0);
-   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out, std::chars_format::general);
-   return ec == std::errc() && end == digits.data() + digits.size() && std::isfinite(out);
-}
-
-template <typename T>
-bool ParseInteger(std::string_view run, T& out) {
-   auto [end, ec] = std::from_chars(run.data(), run.data() + run.size(), out);
-   return ec == std::errc() && end == run.data() + run.size();
-}
-
+// One pass over the text, no exceptions on the way: every failure answers
+// false and the caller discards what was read.
 class Reader {
 public:
-   explicit Reader(std::string_view text) : text_(text) { scratch_.reserve(kBuilderCapacity); }
+   explicit Reader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
 
-   bool ParseValue(JsonValue& out) {
-      switch (LookAhead()) {
-         case Token::String: {
-            std::string text;
-            if (!ParseString(text)) return false;
-            out = JsonValue(std::move(text));
-            return true;
-         }
-         case Token::Number:
+   // context: a hash of the path to this value (member names and list
+   // levels), which picks the room guessed for a container.
+   bool ParseValue(JsonValue& out, uint32_t context = 0) {
+      SkipSpace();
+      if (p_ == end_) return false;
+      switch (*p_) {
+         case '{':
+            return ParseObject(out, context);
+         case '[':
+            return ParseArray(out, context);
+         case '"':
+            return ParseString([&out](std::string_view text) { out = JsonValue(text); });
+         case '-':
+         case '0':
+         case '1':
+         case '2':
+         case '3':
+         case '4':
+         case '5':
+         case '6':
+         case '7':
+         case '8':
+         case '9':
             return ParseNumber(out);
-         case Token::CurlyOpen:
-            return ParseObject(out);
-         case Token::SquaredOpen:
-            return ParseArray(out);
-         case Token::True:
-            NextToken();
-            out = JsonValue(true);
-            return true;
-         case Token::False:
-            NextToken();
-            out = JsonValue(false);
-            return true;
-         case Token::Null:
-            NextToken();
-            out = JsonValue();
-            return true;
-         default:
+         // The words only count when enough characters remain; what follows them is not checked.
+         case 't':
+            if (Remaining() >= 4 && std::memcmp(p_, "true", 4) == 0) {
+               p_ += 4;
+               out = JsonValue(true);
+               return true;
+            }
             return false;
+         case 'f':
+            if (Remaining() >= 5 && std::memcmp(p_, "false", 5) == 0) {
+               p_ += 5;
+               out = JsonValue(false);
+               return true;
+            }
+            return false;
+         case 'n':
+            if (Remaining() >= 4 && std::memcmp(p_, "null", 4) == 0) {
+               p_ += 4;
+               out = JsonValue();
+               return true;
+            }
+            return false;
+         default:
+            return false;  // end of input, a closing brace or bracket, a colon or a comma
       }
    }
 
 private:
-   // Remote input must not be able to exhaust the stack.
-   struct DepthGuard {
-      explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
-      ~DepthGuard() { --depth_; }
-      bool Exceeded() const { return depth_ > JsonSerializer::kMaxDepth; }
-      int& depth_;
-   };
+   size_t Remaining() const { return static_cast<size_t>(end_ - p_); }
 
-   bool AtEnd() const { return pos_ >= text_.size(); }
+   // Locals in the scanning loops: a char read may alias p_ itself, which
+   // would make the compiler keep storing it.
+   void SkipSpace() {
+      const char* p = p_;
+      const char* const end = end_;
+      if (p != end && static_cast<uint8_t>(*p) > ' ') return;  // compact text: the usual case
+      while (p != end && kChars.Is(*p, kSpace)) ++p;
+      p_ = p;
+   }
 
-   void EatWhitespace() {
-      while (!AtEnd()) {
-         char c = text_[pos_];
-         if (c != ' ' && c != '\t' && c != '\n' && c != '\r') break;
-         ++pos_;
+   static uint32_t Mix(uint32_t context, uint32_t value) {
+      uint32_t h = (context ^ value) * 0x9E3779B1u;
+      return h ^ (h >> 15);
+   }
+
+   static uint32_t NameHash(const std::string& name) {
+      uint32_t h = static_cast<uint32_t>(name.size());
+      if (!name.empty()) {
+         h |= static_cast<uint32_t>(static_cast<uint8_t>(name[0])) << 8;
+         h |= static_cast<uint32_t>(static_cast<uint8_t>(name[name.size() / 2])) << 16;
+         h |= static_cast<uint32_t>(static_cast<uint8_t>(name[name.size() - 1])) << 24;
       }
+      return h;
    }
 
-   Token LookAhead() {
-      size_t saved = pos_;
-      Token token = NextToken();
-      pos_ = saved;
-      return token;
+   // Capped, so one huge list cannot make every later one at its path reserve as much.
+   uint32_t Guess(uint32_t context) const { return std::min(guesses_[context % kGuesses], kMaxGuess); }
+   void Remember(uint32_t context, size_t count) {
+      guesses_[context % kGuesses] = static_cast<uint32_t>(std::min<size_t>(count, kMaxGuess));
    }
 
-   Token NextToken() {
-      EatWhitespace();
-      if (AtEnd()) return Token::None;
-      char c = text_[pos_++];
-      switch (c) {
-         case '{': return Token::CurlyOpen;
-         case '}': return Token::CurlyClose;
-         case '[': return Token::SquaredOpen;
-         case ']': return Token::SquaredClose;
-         case ',': return Token::Comma;
-         case '"': return Token::String;
-         case ':': return Token::Colon;
-         case '-': return Token::Number;
-         default:
-            if (c >= '0' && c <= '9') return Token::Number;
+   // Commas between members are optional and extra ones are skipped; a later
+   // member with the same name replaces the value of the earlier one.
+   //
+   // Members are read straight into the table (nothing else appends to it
+   // meanwhile, so the entry being read stays put). Its room is guessed from
+   // the last container read at the same path: neighbours tend to look alike.
+   bool ParseObject(JsonValue& out, uint32_t context) {
+      // Remote input must not be able to exhaust the stack.
+      if (depth_ >= JsonSerializer::kMaxDepth) return false;
+      ++depth_;
+      ++p_;  // {
+      out = JsonValue(JsonTable());
+      JsonTable& table = *out.AsTable();
+      const uint32_t shape = Mix(context, 0x7B);
+      table.reserve(Guess(shape));
+      bool ok = false;
+      while (true) {
+         SkipSpace();
+         if (p_ == end_) break;
+         char c = *p_;
+         if (c == ',') {
+            ++p_;
+            continue;
+         }
+         if (c == '}') {
+            ++p_;
+            ok = true;
             break;
-      }
-      --pos_;
-      std::string_view rest = text_.substr(pos_);
-      // The words only count when enough characters remain; what follows them is not checked.
-      if (rest.size() >= 5 && rest.substr(0, 5) == "false") {
-         pos_ += 5;
-         return Token::False;
-      }
-      if (rest.size() >= 4 && rest.substr(0, 4) == "true") {
-         pos_ += 4;
-         return Token::True;
-      }
-      if (rest.size() >= 4 && rest.substr(0, 4) == "null") {
-         pos_ += 4;
-         return Token::Null;
-      }
-      return Token::None;
-   }
-
-   bool ParseObject(JsonValue& out) {
-      DepthGuard guard(depth_);
-      if (guard.Exceeded()) return false;
-      NextToken();  // {
-      JsonTable table;
-      while (true) {
-         switch (LookAhead()) {
-            case Token::Comma:
-               NextToken();
-               break;
-            case Token::CurlyClose:
-               NextToken();
-               out = JsonValue(std::move(table));
-               return true;
-            case Token::String: {
-               std::string name;
-               if (!ParseString(name)) return false;
-               if (NextToken() != Token::Colon) return false;
-               JsonValue value;
-               if (!ParseValue(value)) return false;
-               // A later member with the same name wins.
-               table.insert_or_assign(std::move(name), std::move(value));
-               break;
-            }
-            default:
-               return false;  // end of input, or a name that is not a string
          }
+         if (c != '"') break;  // a name that is not a string
+         // The entry is added with its name before the colon is checked; a
+         // failure discards the whole table anyway.
+         if (!ParseString([&table](std::string_view name) { table.emplace_back_unique(name, JsonValue()); })) break;
+         auto& entry = table.end()[-1];
+         SkipSpace();
+         if (p_ == end_ || *p_ != ':') break;
+         ++p_;
+         if (!ParseValue(entry.second, Mix(context, NameHash(entry.first)))) break;
       }
-   }
-
-   bool ParseArray(JsonValue& out) {
-      DepthGuard guard(depth_);
-      if (guard.Exceeded()) return false;
-      NextToken();  // [
-      JsonList list;
-      while (true) {
-         switch (LookAhead()) {
-            case Token::None:
-               return false;
-            case Token::Comma:
-               NextToken();
-               break;
-            case Token::SquaredClose:
-               NextToken();
-               out = JsonValue(std::move(list));
-               return true;
-            default: {
-               JsonValue value;
-               if (!ParseValue(value)) return false;
-               list.push_back(std::move(value));
-               break;
-            }
+      if (ok) {
+         Remember(shape, table.size());
+         if (HasDuplicateName(table)) {
+            JsonTable merged;
+            merged.reserve(table.size());
+            for (auto& [name, value] : table) merged.insert_or_assign(name, std::move(value));
+            table.swap(merged);
          }
+         if (table.capacity() > table.size() + table.size() / 2 + 2) table.shrink_to_fit();
       }
+      --depth_;
+      return ok;
    }
 
-   bool ReadHex4(size_t at, char32_t& out) const {
+   // Names rarely repeat, so members are added without lookups and checked
+   // once at the end. Small objects compare a cheap fingerprint pairwise;
+   // large ones hash.
+   bool HasDuplicateName(const JsonTable& table) {
+      const size_t count = table.size();
+      if (count < 2) return false;
+      const auto* entries = table.begin();
+      if (count <= kPairwiseLimit) {
+         uint64_t prints[kPairwiseLimit];
+         for (size_t i = 0; i < count; ++i) {
+            const std::string& name = entries[i].first;
+            uint64_t print = name.size();
+            if (!name.empty()) {
+               print |= static_cast<uint64_t>(static_cast<uint8_t>(name[0])) << 32;
+               print |= static_cast<uint64_t>(static_cast<uint8_t>(name[name.size() - 1])) << 40;
+               print |= static_cast<uint64_t>(static_cast<uint8_t>(name[name.size() / 2])) << 48;
+            }
+            for (size_t j = 0; j < i; ++j) {
+               if (prints[j] == print && entries[j].first == name) return true;
+            }
+            prints[i] = print;
+         }
+         return false;
+      }
+      size_t capacity = 64;
+      while (capacity < count * 2) capacity *= 2;
+      slots_.assign(capacity, 0);
+      std::hash<std::string> hash;
+      for (size_t i = 0; i < count; ++i) {
+         const std::string& name = entries[i].first;
+         size_t slot = hash(name) & (capacity - 1);
+         while (slots_[slot] != 0) {
+            if (entries[slots_[slot] - 1].first == name) return true;
+            slot = (slot + 1) & (capacity - 1);
+         }
+         slots_[slot] = static_cast<uint32_t>(i + 1);
+      }
+      return false;
+   }
+
+   // Elements are read straight into the list, its room guessed like a table's.
+   bool ParseArray(JsonValue& out, uint32_t context) {
+      if (depth_ >= JsonSerializer::kMaxDepth) return false;
+      ++depth_;
+      ++p_;  // [
+      out = JsonValue(JsonList());
+      JsonList& list = *out.AsList();
+      const uint32_t shape = Mix(context, 0x5B);
+      list.reserve(Guess(shape));
+      bool ok = false;
+      while (true) {
+         SkipSpace();
+         if (p_ == end_) break;
+         char c = *p_;
+         if (c == ',') {
+            ++p_;
+            continue;
+         }
+         if (c == ']') {
+            ++p_;
+            ok = true;
+            break;
+         }
+         list.emplace_back();
+         if (!ParseValue(list.back(), shape)) break;
+      }
+      if (ok) {
+         Remember(shape, list.size());
+         if (list.capacity() > list.size() + list.size() / 2 + 2) list.shrink_to_fit();
+      }
+      --depth_;
+      return ok;
+   }
+
+   // Past the ASCII that needs no care (anything but a quote, a backslash or
+   // a byte of 0x80 and above), eight bytes at a time.
+   static const char* SkipPlain(const char* p, const char* end) {
+      constexpr uint64_t kOnes = 0x0101010101010101ull;
+      constexpr uint64_t kHigh = 0x8080808080808080ull;
+      while (end - p >= 8) {
+         uint64_t word;
+         std::memcpy(&word, p, 8);
+         uint64_t quote = word ^ (kOnes * '"');
+         uint64_t slash = word ^ (kOnes * '\\');
+         // A byte is flagged when it is zero after the xor, or has its top bit.
+         uint64_t hits = ((quote - kOnes) & ~quote) | ((slash - kOnes) & ~slash) | word;
+         hits &= kHigh;
+         if (hits != 0) return p + (std::countr_zero(hits) >> 3);
+         p += 8;
+      }
+      while (p != end && kChars.Is(*p, kStringPlain)) ++p;
+      return p;
+   }
+
+   bool ReadHex4(const char* at, char32_t& out) const {
       char32_t value = 0;
-      for (size_t k = 0; k < 4; ++k) {
-         int digit = HexDigit(text_[at + k]);
+      for (int k = 0; k < 4; ++k) {
+         int digit = HexDigit(at[k]);
          if (digit < 0) return false;
          value = (value << 4) | static_cast<char32_t>(digit);
       }
@@ -286,95 +303,313 @@ private:
       return true;
    }
 
-   // \u escapes are UTF-16 code units; a surrogate pair becomes one code point.
-   bool ParseString(std::string& out) {
-      EatWhitespace();
-      ++pos_;  // opening quote
-      scratch_.clear();
+   // Text without escapes or non-ASCII bytes is copied in one piece. Bytes
+   // that are not valid UTF-8 become U+FFFD, as the writer writes them, so a
+   // text reads and writes back the same.
+   // The text goes to emit(std::string_view) once complete, so the caller
+   // can construct it where it is to stay.
+   template <typename Emit>
+   bool ParseString(Emit&& emit) {
+      const char* start = p_ + 1;  // after the opening quote
+      const char* const end = end_;
+      const char* p = SkipPlain(start, end);
+      if (p == end) return false;
+      if (*p == '"') {
+         p_ = p + 1;
+         emit(std::string_view(start, static_cast<size_t>(p - start)));
+         return true;
+      }
+      p_ = p;
+      // Escapes and broken bytes: the text is built in a buffer of our own;
+      // no step writes more than its plain run or four bytes.
+      Builder text(scratch_);
+      text.Append(start, static_cast<size_t>(p - start));
       while (true) {
-         if (AtEnd()) return false;
-         char c = text_[pos_++];
-         if (c == '"') break;
+         if (p_ == end_) return false;
+         char c = *p_;
+         if (c == '"') {
+            ++p_;
+            break;
+         }
          if (c != '\\') {
-            scratch_.push_back(c);
+            if (static_cast<uint8_t>(c) < 0x80) {
+               const char* run = p_;
+               const char* next = SkipPlain(run, end_);
+               text.Append(run, static_cast<size_t>(next - run));
+               p_ = next;
+               continue;
+            }
+            size_t pos = 0;
+            if (Utf8::Next(std::string_view(p_, Remaining()), pos) == Utf8::kReplacement) {
+               text.CodePoint(Utf8::kReplacement);  // also for a well-formed U+FFFD
+            } else {
+               text.Append(p_, pos);
+            }
+            p_ += pos;
             continue;
          }
-         if (AtEnd()) return false;
-         c = text_[pos_++];
+         ++p_;
+         if (p_ == end_) return false;
+         c = *p_++;
          switch (c) {
-            case '"': scratch_.push_back('"'); break;
-            case '\\': scratch_.push_back('\\'); break;
-            case '/': scratch_.push_back('/'); break;
-            case 'b': scratch_.push_back('\b'); break;
-            case 'f': scratch_.push_back('\f'); break;
-            case 'n': scratch_.push_back('\n'); break;
-            case 'r': scratch_.push_back('\r'); break;
-            case 't': scratch_.push_back('\t'); break;
+            case '"': text.Byte('"'); break;
+            case '\\': text.Byte('\\'); break;
+            case '/': text.Byte('/'); break;
+            case 'b': text.Byte('\b'); break;
+            case 'f': text.Byte('\f'); break;
+            case 'n': text.Byte('\n'); break;
+            case 'r': text.Byte('\r'); break;
+            case 't': text.Byte('\t'); break;
             case 'u': {
+               // \u escapes are UTF-16 code units; a surrogate pair becomes one code point.
                char32_t unit = 0;
-               if (text_.size() - pos_ < 4 || !ReadHex4(pos_, unit)) return false;
-               pos_ += 4;
+               if (Remaining() < 4 || !ReadHex4(p_, unit)) return false;
+               p_ += 4;
                if (unit >= 0xD800 && unit <= 0xDBFF) {
                   char32_t low = 0;
-                  if (text_.size() - pos_ < 6 || text_[pos_] != '\\' || text_[pos_ + 1] != 'u' ||
-                      !ReadHex4(pos_ + 2, low) || low < 0xDC00 || low > 0xDFFF) {
+                  if (Remaining() < 6 || p_[0] != '\\' || p_[1] != 'u' || !ReadHex4(p_ + 2, low) || low < 0xDC00 ||
+                      low > 0xDFFF) {
                      return false;
                   }
-                  pos_ += 6;
+                  p_ += 6;
                   unit = 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
                } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
                   return false;  // low surrogate without its high half
                }
-               Append(scratch_, unit);
+               text.CodePoint(unit);
                break;
             }
             default:
                break;  // unknown escape: both characters dropped
          }
       }
-      out.assign(scratch_);
+      emit(text.View());
       return true;
    }
 
-   bool ParseNumber(JsonValue& out) {
-      EatWhitespace();
-      size_t start = pos_;
-      while (!AtEnd() && IsNumberChar(text_[pos_])) ++pos_;
-      std::string_view run = text_.substr(start, pos_ - start);
-
-      if (run.find_first_of(".eE") != std::string_view::npos) {
-         float value = 0.0f;
-         bool tooLarge = false;
-         if (ParseFloat(run, value, tooLarge)) {
-            out = JsonValue(value);
-            return true;
+   // Appends to a reusable byte buffer with one capacity check per step.
+   class Builder {
+   public:
+      explicit Builder(std::vector<char>& buffer) : m_buffer(buffer) {
+         if (m_buffer.size() < kBuilderCapacity) m_buffer.resize(kBuilderCapacity);
+         m_at = m_buffer.data();
+         m_end = m_at + m_buffer.size();
+      }
+      void Append(const char* bytes, size_t count) {
+         Room(count);
+         std::memcpy(m_at, bytes, count);
+         m_at += count;
+      }
+      void Byte(char c) {
+         Room(1);
+         *m_at++ = c;
+      }
+      void CodePoint(char32_t cp) {
+         Room(4);
+         char* p = m_at;
+         if (cp < 0x80) {
+            *p++ = static_cast<char>(cp);
+         } else if (cp < 0x800) {
+            *p++ = static_cast<char>(0xC0 | (cp >> 6));
+            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+         } else if (cp < 0x10000) {
+            *p++ = static_cast<char>(0xE0 | (cp >> 12));
+            *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
+         } else {
+            *p++ = static_cast<char>(0xF0 | (cp >> 18));
+            *p++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            *p++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            *p++ = static_cast<char>(0x80 | (cp & 0x3F));
          }
-         double wide = 0.0;
-         if (!tooLarge || !ParseWideNumber(run, wide)) return false;
-         out = JsonValue(wide);
-         return true;
+         m_at = p;
       }
-      // Integers are typed by their length in characters, the sign counted.
-      if (run.size() < 10) {
-         int32_t value = 0;
-         if (!ParseInteger(run, value)) return false;
-         out = JsonValue(value);
-         return true;
+      std::string_view View() const {
+         return std::string_view(m_buffer.data(), static_cast<size_t>(m_at - m_buffer.data()));
       }
-      int64_t value = 0;
-      if (!ParseInteger(run, value)) return false;
-      if (run.size() <= 11 && value >= -2147483647 && value <= 2147483647) {
+
+   private:
+      void Room(size_t count) {
+         if (static_cast<size_t>(m_end - m_at) >= count) return;
+         const size_t used = static_cast<size_t>(m_at - m_buffer.data());
+         size_t size = m_buffer.size();
+         while (size - used < count) size *= 2;
+         m_buffer.resize(size);
+         m_at = m_buffer.data() + used;
+         m_end = m_buffer.data() + size;
+      }
+
+      std::vector<char>& m_buffer;
+      char* m_at;
+      char* m_end;
+   };
+
+   // The longest run of number characters. With a point or an exponent it is
+   // a float (a double only beyond the float range either way, so a written
+   // double reads back); otherwise an integer typed by its length in
+   // characters, the sign counted.
+   bool ParseNumber(JsonValue& out) {
+      if (ParsePlainNumber(out)) return true;
+      const char* start = p_;
+      const char* p = start;
+      const char* const end = end_;
+      bool fraction = false;
+      while (p != end && kChars.Is(*p, kNumber)) {
+         fraction |= *p == '.' || *p == 'e' || *p == 'E';
+         ++p;
+      }
+      p_ = p;
+      std::string_view run(start, static_cast<size_t>(p - start));
+      if (fraction) return ParseFraction(run, out);
+
+      size_t i = run[0] == '-' ? 1 : 0;
+      if (i == run.size()) return false;
+      while (i < run.size() && run[i] == '0') ++i;  // leading zeros
+      uint64_t magnitude = 0;
+      size_t significant = 0;
+      for (; i < run.size(); ++i, ++significant) {
+         unsigned d = static_cast<unsigned>(run[i] - '0');
+         if (d > 9) return false;
+         if (significant == 19) return false;  // beyond 64 bits
+         magnitude = magnitude * 10 + d;
+      }
+      StoreInteger(run.size(), run[0] == '-', magnitude, out);
+      return magnitude <= 9223372036854775807ull + (run[0] == '-' ? 1 : 0);
+   }
+
+   static void StoreInteger(size_t length, bool negative, uint64_t magnitude, JsonValue& out) {
+      if (length < 10) {
+         int32_t value = static_cast<int32_t>(magnitude);
+         out = JsonValue(negative ? -value : value);
+         return;
+      }
+      int64_t value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
+      if (length <= 11 && magnitude <= 2147483647u) {
          out = JsonValue(static_cast<int32_t>(value));
       } else {
          out = JsonValue(value);
       }
+   }
+
+   // Accumulates the decimal digits at p into m (eight at a time while they
+   // last) and returns the first position after them. m is only meaningful
+   // for at most 19 significant digits.
+   static const char* Digits(const char* p, const char* end, uint64_t& m) {
+      while (end - p >= 8) {
+         uint64_t word;
+         std::memcpy(&word, p, 8);
+         // All eight are digits when each byte is 0x30..0x39.
+         if (((word & 0xF0F0F0F0F0F0F0F0ull) | (((word + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) !=
+             0x3333333333333333ull) {
+            break;
+         }
+         word -= 0x3030303030303030ull;
+         word = (word * 10) + (word >> 8);
+         word = (((word & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+                 (((word >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+                32;
+         m = m * 100000000 + word;
+         p += 8;
+      }
+      while (p != end && static_cast<unsigned>(*p - '0') < 10) {
+         m = m * 10 + static_cast<unsigned>(*p - '0');
+         ++p;
+      }
+      return p;
+   }
+
+   // The common shapes in one pass: -?digits(.digits)?([eE][+-]?digits)? with
+   // at most 19 significant digits, a float in the normal range. Anything
+   // else leaves the position alone and answers false for the general path.
+   bool ParsePlainNumber(JsonValue& out) {
+      const char* s = p_;
+      const char* const end = end_;
+      const bool negative = *s == '-';
+      if (negative) ++s;
+      uint64_t m = 0;
+      const char* digits = s;
+      s = Digits(s, end, m);
+      const size_t intDigits = static_cast<size_t>(s - digits);
+      if (s == end || !kChars.Is(*s, kNumber)) {
+         if (intDigits == 0 || intDigits > 18) return false;
+         StoreInteger(static_cast<size_t>(s - p_), negative, m, out);
+         p_ = s;
+         return true;
+      }
+      int exp10 = 0;
+      size_t fracDigits = 0;
+      if (*s == '.') {
+         ++s;
+         const char* frac = s;
+         s = Digits(s, end, m);
+         fracDigits = static_cast<size_t>(s - frac);
+         exp10 = -static_cast<int>(fracDigits);
+      }
+      if (intDigits + fracDigits == 0) return false;
+      if (intDigits + fracDigits > 19) {
+         // m holds the digits only when at most 19 follow the leading zeros.
+         size_t zeros = 0;
+         for (const char* z = digits; z != s && (*z == '0' || *z == '.'); ++z) zeros += *z == '0';
+         if (intDigits + fracDigits - zeros > 19) return false;
+      }
+      if (s != end && (*s == 'e' || *s == 'E')) {
+         ++s;
+         bool expNegative = false;
+         if (s != end && (*s == '+' || *s == '-')) {
+            expNegative = *s == '-';
+            ++s;
+         }
+         const char* expDigits = s;
+         int exponent = 0;
+         while (s != end && static_cast<unsigned>(*s - '0') < 10 && exponent < 10000) {
+            exponent = exponent * 10 + (*s - '0');
+            ++s;
+         }
+         if (s == expDigits) return false;
+         exp10 += expNegative ? -exponent : exponent;
+      }
+      if (s != end && kChars.Is(*s, kNumber)) return false;
+      float value = 0.0f;
+      if (!JsonNumbers::FastFloat(m, exp10, value)) return false;
+      out = JsonValue(negative ? -value : value);
+      p_ = s;
       return true;
    }
 
-   std::string_view text_;
-   size_t pos_ = 0;
+   static bool ParseFraction(std::string_view run, JsonValue& out) {
+      float value = 0.0f;
+      switch (JsonNumbers::ParseFloat(run, value)) {
+         case JsonNumbers::FloatResult::Ok:
+            out = JsonValue(value);
+            return true;
+         case JsonNumbers::FloatResult::TooLarge:
+         case JsonNumbers::FloatResult::TooSmall: {
+            // Only a double written by this codec gets here; it reads back as one
+            // rather than failing the whole document or turning into zero.
+            double wide = 0.0;
+            if (!JsonNumbers::ParseDouble(run, wide)) return false;
+            if (wide == 0.0) {
+               out = JsonValue(std::signbit(wide) ? -0.0f : 0.0f);
+            } else {
+               out = JsonValue(wide);
+            }
+            return true;
+         }
+         case JsonNumbers::FloatResult::Invalid:
+            break;
+      }
+      return false;
+   }
+
+   const char* p_;
+   const char* end_;
    int depth_ = 0;
-   std::string scratch_;
+   std::vector<char> scratch_;  // ParseString's buffer
+   static constexpr size_t kPairwiseLimit = 24;
+   static constexpr uint32_t kGuesses = 509;  // prime: contexts spread evenly
+   static constexpr uint32_t kMaxGuess = 1024;
+   uint32_t guesses_[kGuesses] = {};
+   std::vector<uint32_t> slots_;  // HasDuplicateName's hash set
 };
 
 JsonValue Decode(std::string_view text, bool& success) {
@@ -394,24 +629,35 @@ JsonValue Decode(std::string_view text, bool& success) {
 
 // ---- Writing ---------------------------------------------------------------
 
+// Writes into one growing buffer; each piece reserves its worst case first,
+// then writes without further checks.
 class Writer {
 public:
-   Writer() { out_.reserve(kBuilderCapacity); }
+   Writer() : begin_(Allocate(kBuilderCapacity)), cur_(begin_), end_(begin_ + kBuilderCapacity) {}
+   ~Writer() { std::free(begin_); }
+   Writer(const Writer&) = delete;
+   Writer& operator=(const Writer&) = delete;
 
    // level: indent level of pretty tables; depth: containers entered so far.
    bool WriteValue(const JsonValue& value, bool pretty, int level, int depth) {
       switch (value.Type()) {
          case JsonType::Null:
-            out_ += "null";
+            Put("null", 4);
             return true;
          case JsonType::Bool:
-            out_ += *value.AsBool() ? "true" : "false";
+            if (*value.AsBool()) {
+               Put("true", 4);
+            } else {
+               Put("false", 5);
+            }
             return true;
          case JsonType::Int32:
-            WriteInteger(*value.AsInt32());
+            Reserve(JsonNumbers::kMaxIntegerText);
+            cur_ += JsonNumbers::FormatInteger(*value.AsInt32(), cur_);
             return true;
          case JsonType::Int64:
-            WriteInteger(*value.AsInt64());
+            Reserve(JsonNumbers::kMaxIntegerText);
+            cur_ += JsonNumbers::FormatInteger(*value.AsInt64(), cur_);
             return true;
          case JsonType::Float:
             WriteDouble(static_cast<double>(*value.AsFloat()));
@@ -431,94 +677,181 @@ public:
       return false;
    }
 
-   std::string Take() { return std::move(out_); }
+   std::string Take() const { return std::string(begin_, cur_); }
 
 private:
-   template <typename T>
-   void WriteInteger(T value) {
-      char buffer[24];
-      auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-      out_.append(buffer, result.ptr);
+   static char* Allocate(size_t size) {
+      char* buffer = static_cast<char*>(std::malloc(size));
+      if (!buffer) throw std::bad_alloc();
+      return buffer;
    }
 
-   // General format, 15 significant digits, exponent as E+XX / E-XX (the
-   // same text as printf's %.15G, independent of the C locale).
+   void Reserve(size_t count) {
+      if (static_cast<size_t>(end_ - cur_) >= count) return;
+      size_t used = static_cast<size_t>(cur_ - begin_);
+      size_t capacity = static_cast<size_t>(end_ - begin_);
+      while (capacity - used < count) capacity *= 2;
+      char* grown = static_cast<char*>(std::realloc(begin_, capacity));
+      if (!grown) throw std::bad_alloc();
+      begin_ = grown;
+      cur_ = grown + used;
+      end_ = grown + capacity;
+   }
+
+   void Put(const char* text, size_t count) {
+      Reserve(count);
+      std::memcpy(cur_, text, count);
+      cur_ += count;
+   }
+
+   void Put(char c) {
+      Reserve(1);
+      *cur_++ = c;
+   }
+
+   // JSON has no NaN or infinity.
    void WriteDouble(double value) {
       if (!std::isfinite(value)) {
-         out_ += "null";  // JSON has no NaN or infinity
+         Put("null", 4);
          return;
       }
-      char buffer[32];
-      auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, 15);
-      std::replace(buffer, result.ptr, 'e', 'E');
-      out_.append(buffer, result.ptr);
+      Reserve(JsonNumbers::kMaxDoubleText);
+      cur_ += JsonNumbers::FormatDouble(value, cur_);
    }
 
-   void WriteEscapedUnit(char32_t unit) {
+   // The top bit of each byte of the word that cannot be written as it is:
+   // below 0x20, 0x7F and above, a quote or a backslash. Exact for the lowest
+   // flagged byte, which is all the caller uses.
+   static uint64_t SpecialBytes(uint64_t word) {
+      constexpr uint64_t kOnes = 0x0101010101010101ull;
+      constexpr uint64_t kHigh = 0x8080808080808080ull;
+      uint64_t quote = word ^ (kOnes * '"');
+      uint64_t slash = word ^ (kOnes * '\\');
+      uint64_t del = word ^ (kOnes * 0x7F);
+      uint64_t hits = (word - kOnes * 0x20) | ((quote - kOnes) & ~quote) | ((slash - kOnes) & ~slash) |
+                      ((del - kOnes) & ~del) | word;
+      return hits & kHigh;
+   }
+
+   static char* EscapedUnit(char* p, char32_t unit) {
       static constexpr char kHex[] = "0123456789abcdef";
-      char escape[6] = {'\\', 'u', kHex[(unit >> 12) & 0xF], kHex[(unit >> 8) & 0xF], kHex[(unit >> 4) & 0xF],
-                        kHex[unit & 0xF]};
-      out_.append(escape, sizeof(escape));
+      p[0] = '\\';
+      p[1] = 'u';
+      p[2] = kHex[(unit >> 12) & 0xF];
+      p[3] = kHex[(unit >> 8) & 0xF];
+      p[4] = kHex[(unit >> 4) & 0xF];
+      p[5] = kHex[unit & 0xF];
+      return p + 6;
    }
 
    // Escapes count UTF-16 code units: a character beyond U+FFFF is written as
-   // its surrogate pair. Broken UTF-8 is written as U+FFFD.
+   // its surrogate pair. Broken UTF-8 is written as U+FFFD. A byte takes at
+   // most six characters, so each chunk reserves six per byte (and one
+   // character's worth for a sequence running past the chunk).
    void WriteString(std::string_view text) {
-      out_.push_back('"');
-      size_t pos = 0;
-      while (pos < text.size()) {
-         char32_t cp = Next(text, pos);
-         switch (cp) {
-            case '"': out_ += "\\\""; break;
-            case '\\': out_ += "\\\\"; break;
-            case '\b': out_ += "\\b"; break;
-            case '\f': out_ += "\\f"; break;
-            case '\n': out_ += "\\n"; break;
-            case '\r': out_ += "\\r"; break;
-            case '\t': out_ += "\\t"; break;
-            default:
-               if (cp >= 0x20 && cp <= 0x7E) {
-                  out_.push_back(static_cast<char>(cp));
-               } else if (cp < 0x10000) {
-                  WriteEscapedUnit(cp);
-               } else {
-                  char32_t offset = cp - 0x10000;
-                  WriteEscapedUnit(0xD800 + (offset >> 10));
-                  WriteEscapedUnit(0xDC00 + (offset & 0x3FF));
+      constexpr size_t kChunk = 4096;
+      Put('"');
+      const char* s = text.data();
+      const size_t n = text.size();
+      size_t i = 0;
+      while (i < n) {
+         const size_t chunkEnd = std::min(n, i + kChunk);
+         Reserve((chunkEnd - i) * 6 + 12);
+         char* p = cur_;
+         while (i < chunkEnd) {
+            // Eight bytes are stored at once (the reserve leaves room) and the
+            // position moves past those that need no escape.
+            while (chunkEnd - i >= 8) {
+               uint64_t word;
+               std::memcpy(&word, s + i, 8);
+               std::memcpy(p, &word, 8);
+               uint64_t special = SpecialBytes(word);
+               if (special != 0) {
+                  size_t plain = static_cast<size_t>(std::countr_zero(special) >> 3);
+                  i += plain;
+                  p += plain;
+                  break;
                }
-               break;
+               i += 8;
+               p += 8;
+            }
+            if (i == chunkEnd) break;
+            size_t run = i;
+            while (run < chunkEnd && kChars.Is(s[run], kWritePlain)) ++run;
+            if (run != i) {
+               std::memcpy(p, s + i, run - i);
+               p += run - i;
+               i = run;
+               if (i == chunkEnd) break;
+            }
+            uint8_t c = static_cast<uint8_t>(s[i]);
+            if (c < 0x80) {
+               ++i;
+               switch (c) {
+                  case '"': p[0] = '\\'; p[1] = '"'; p += 2; break;
+                  case '\\': p[0] = '\\'; p[1] = '\\'; p += 2; break;
+                  case '\b': p[0] = '\\'; p[1] = 'b'; p += 2; break;
+                  case '\f': p[0] = '\\'; p[1] = 'f'; p += 2; break;
+                  case '\n': p[0] = '\\'; p[1] = 'n'; p += 2; break;
+                  case '\r': p[0] = '\\'; p[1] = 'r'; p += 2; break;
+                  case '\t': p[0] = '\\'; p[1] = 't'; p += 2; break;
+                  default: p = EscapedUnit(p, c); break;
+               }
+               continue;
+            }
+            char32_t cp = Utf8::Next(text, i);
+            if (cp < 0x10000) {
+               p = EscapedUnit(p, cp);
+            } else {
+               char32_t offset = cp - 0x10000;
+               p = EscapedUnit(p, 0xD800 + (offset >> 10));
+               p = EscapedUnit(p, 0xDC00 + (offset & 0x3FF));
+            }
          }
+         cur_ = p;
       }
-      out_.push_back('"');
+      Put('"');
    }
 
    // Elements are always compact, whatever the pretty flag.
    bool WriteList(const JsonList& list, int depth) {
       if (depth > JsonSerializer::kMaxDepth) return false;
-      out_.push_back('[');
-      bool first = true;
-      for (const JsonValue& element : list) {
-         if (!first) out_ += ", ";
-         first = false;
-         if (!WriteValue(element, false, 0, depth)) return false;
+      Put('[');
+      const size_t count = list.size();
+      for (size_t i = 0; i < count; ++i) {
+         if (i + 1 < count) Prefetch(list[i + 1]);
+         if (i != 0) Put(", ", 2);
+         if (!WriteValue(list[i], false, 0, depth)) return false;
       }
-      out_.push_back(']');
+      Put(']');
       return true;
    }
 
    bool WriteCompactTable(const JsonTable& table, int depth) {
       if (depth > JsonSerializer::kMaxDepth) return false;
-      out_.push_back('{');
-      bool first = true;
-      for (const auto& [name, member] : table) {
-         if (!first) out_ += ", ";
-         first = false;
-         WriteString(name);
-         out_.push_back(':');
-         if (!WriteValue(member, false, 0, depth)) return false;
+      Put('{');
+      const auto* entry = table.begin();
+      const auto* end = table.end();
+      for (; entry != end; ++entry) {
+         if (entry + 1 != end) Prefetch(entry[1].second);
+         if (entry != table.begin()) Put(", ", 2);
+         WriteString(entry->first);
+         Put(':');
+         if (!WriteValue(entry->second, false, 0, depth)) return false;
       }
-      out_.push_back('}');
+      Put('}');
       return true;
+   }
+
+   // The next element's own memory lies elsewhere on the heap: ask for it
+   // while this one is written.
+   static void Prefetch(const JsonValue& value) {
+      switch (value.Type()) {
+         case JsonType::String: __builtin_prefetch(value.AsString()->data()); break;
+         case JsonType::List: __builtin_prefetch(value.AsList()->data()); break;
+         case JsonType::Table: __builtin_prefetch(value.AsTable()->begin()); break;
+         default: break;
+      }
    }
 
    // Names sorted by bytes so the layout does not depend on the device.
@@ -529,23 +862,31 @@ private:
       for (const auto& entry : table) members.push_back(&entry);
       std::sort(members.begin(), members.end(), [](auto* a, auto* b) { return a->first < b->first; });
 
-      out_ += "{\n";
+      Put("{\n", 2);
       bool first = true;
       for (const auto* entry : members) {
-         if (!first) out_ += ",\n";
+         if (!first) Put(",\n", 2);
          first = false;
-         out_.append(static_cast<size_t>(3 * (level + 1)), ' ');
+         size_t indent = static_cast<size_t>(3 * (level + 1));
+         Reserve(indent);
+         std::memset(cur_, ' ', indent);
+         cur_ += indent;
          WriteString(entry->first);
-         out_ += ": ";
+         Put(": ", 2);
          if (!WriteValue(entry->second, true, level + 1, depth)) return false;
       }
-      out_.push_back('\n');
-      out_.append(static_cast<size_t>(3 * level), ' ');
-      out_.push_back('}');
+      size_t indent = static_cast<size_t>(3 * level);
+      Reserve(indent + 2);
+      *cur_++ = '\n';
+      std::memset(cur_, ' ', indent);
+      cur_ += indent;
+      *cur_++ = '}';
       return true;
    }
 
-   std::string out_;
+   char* begin_;
+   char* cur_;
+   char* end_;
 };
 
 // ---- Beautify --------------------------------------------------------------
@@ -636,16 +977,12 @@ JsonValue JsonSerializer::JsonDecode(const std::string* json) {
 JsonValue JsonSerializer::JsonDecode(const std::string& json, bool& success) { return Decode(json, success); }
 
 JsonValue JsonSerializer::JsonDecode(const std::vector<uint8_t>& bytes) {
-   std::string text;
-   try {
-      std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-      if (raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);
-      text = Utf8::Sanitize(raw);
-   } catch (const std::exception& e) {
-      Debugging::Debugger::Error(std::string("JsonSerializer: decoding failed: ") + e.what());
-      return JsonValue();
-   }
-   return JsonDecode(text);
+   // The reader replaces broken UTF-8 in texts itself; anywhere else a
+   // non-ASCII byte is no token either way.
+   std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+   if (raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);
+   bool success = true;
+   return Decode(raw, success);
 }
 
 std::optional<std::string> JsonSerializer::JsonEncode(const JsonValue& value, bool pretty) {

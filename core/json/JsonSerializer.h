@@ -13,12 +13,15 @@ namespace ZUDiru::Utils {
 //
 // Reading is lenient (commas between members and elements are optional, text
 // after the first value is ignored) and types numbers narrowly: a number with
-// a decimal point or an exponent is a float (a double only when it does not
-// fit a float, so a written double reads back), an integer is int32 or int64
-// by its length. Nesting deeper than kMaxDepth objects/arrays is rejected.
+// a decimal point or an exponent is a float (a double only when it lies
+// beyond the float range, above or below, so a written double reads back), an
+// integer is int32 or int64 by its length. Bytes in texts that are not valid
+// UTF-8 read as U+FFFD, as the writer writes them. Nesting deeper than
+// kMaxDepth objects/arrays is rejected.
 //
 // Writing: members separated by ", "; numbers with at most 15 significant
-// digits (integers exactly); every character outside 0x20..0x7E escaped.
+// digits (integers exactly; a double that would round past the largest
+// double is rounded toward zero); every character outside 0x20..0x7E escaped.
 class JsonSerializer {
 public:
    static constexpr int kMaxDepth = 256;

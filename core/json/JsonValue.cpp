@@ -51,16 +51,16 @@ int32_t JsonValue::ToInt32(int32_t fallback) const noexcept {
    int32_t out = fallback;
    switch (Type()) {
       case JsonType::Int32:
-         return std::get<int32_t>(data_);
+         return int32_;
       case JsonType::Int64: {
-         int64_t value = std::get<int64_t>(data_);
+         int64_t value = int64_;
          bool fits = value >= std::numeric_limits<int32_t>::min() && value <= std::numeric_limits<int32_t>::max();
          return fits ? static_cast<int32_t>(value) : fallback;
       }
       case JsonType::Float:
-         return FloatingToInteger(static_cast<double>(std::get<float>(data_)), out) ? out : fallback;
+         return FloatingToInteger(static_cast<double>(float_), out) ? out : fallback;
       case JsonType::Double:
-         return FloatingToInteger(std::get<double>(data_), out) ? out : fallback;
+         return FloatingToInteger(double_, out) ? out : fallback;
       default:
          return fallback;
    }
@@ -70,13 +70,13 @@ int64_t JsonValue::ToInt64(int64_t fallback) const noexcept {
    int64_t out = fallback;
    switch (Type()) {
       case JsonType::Int32:
-         return std::get<int32_t>(data_);
+         return int32_;
       case JsonType::Int64:
-         return std::get<int64_t>(data_);
+         return int64_;
       case JsonType::Float:
-         return FloatingToInteger(static_cast<double>(std::get<float>(data_)), out) ? out : fallback;
+         return FloatingToInteger(static_cast<double>(float_), out) ? out : fallback;
       case JsonType::Double:
-         return FloatingToInteger(std::get<double>(data_), out) ? out : fallback;
+         return FloatingToInteger(double_, out) ? out : fallback;
       default:
          return fallback;
    }
@@ -85,13 +85,13 @@ int64_t JsonValue::ToInt64(int64_t fallback) const noexcept {
 float JsonValue::ToFloat(float fallback) const noexcept {
    switch (Type()) {
       case JsonType::Int32:
-         return static_cast<float>(std::get<int32_t>(data_));
+         return static_cast<float>(int32_);
       case JsonType::Int64:
-         return static_cast<float>(std::get<int64_t>(data_));
+         return static_cast<float>(int64_);
       case JsonType::Float:
-         return std::get<float>(data_);
+         return float_;
       case JsonType::Double:
-         return static_cast<float>(std::get<double>(data_));
+         return static_cast<float>(double_);
       default:
          return fallback;
    }
@@ -100,13 +100,13 @@ float JsonValue::ToFloat(float fallback) const noexcept {
 double JsonValue::ToDouble(double fallback) const noexcept {
    switch (Type()) {
       case JsonType::Int32:
-         return std::get<int32_t>(data_);
+         return int32_;
       case JsonType::Int64:
-         return static_cast<double>(std::get<int64_t>(data_));
+         return static_cast<double>(int64_);
       case JsonType::Float:
-         return std::get<float>(data_);
+         return float_;
       case JsonType::Double:
-         return std::get<double>(data_);
+         return double_;
       default:
          return fallback;
    }
@@ -125,6 +125,73 @@ JsonValue* JsonValue::Find(const std::string& key) {
    return const_cast<JsonValue*>(std::as_const(*this).Find(key));
 }
 
-bool JsonValue::operator==(const JsonValue& other) const { return data_ == other.data_; }
+void JsonValue::CopyFrom(const JsonValue& other) {
+   switch (other.type_) {
+      case JsonType::String: new (&string_) std::string(other.string_); break;
+      case JsonType::List: new (&list_) JsonList(other.list_); break;
+      case JsonType::Table: new (&table_) JsonTable(other.table_); break;
+      default: CopyScalar(other); break;
+   }
+   type_ = other.type_;
+}
+
+namespace {
+
+// A child's own memory lies elsewhere on the heap: ask for it early.
+void PrefetchHeap(const JsonValue& value) {
+   switch (value.Type()) {
+      case JsonType::String: __builtin_prefetch(value.AsString()->data()); break;
+      case JsonType::List: __builtin_prefetch(value.AsList()->data()); break;
+      case JsonType::Table: __builtin_prefetch(value.AsTable()->begin()); break;
+      default: break;
+   }
+}
+
+}  // namespace
+
+// Children are emptied one by one with the next one's memory on its way,
+// then the containers go with only null children left.
+void JsonValue::DestroyObject() noexcept {
+   switch (type_) {
+      case JsonType::String:
+         string_.~basic_string();
+         break;
+      case JsonType::List: {
+         const size_t count = list_.size();
+         for (size_t i = 0; i < count; ++i) {
+            if (i + 1 < count) PrefetchHeap(list_[i + 1]);
+            list_[i].Reset();
+         }
+         list_.~JsonList();
+         break;
+      }
+      case JsonType::Table: {
+         for (auto* entry = table_.begin(); entry != table_.end(); ++entry) {
+            if (entry + 1 != table_.end()) PrefetchHeap(entry[1].second);
+            entry->second.Reset();
+         }
+         table_.~JsonTable();
+         break;
+      }
+      default:
+         break;
+   }
+}
+
+bool JsonValue::operator==(const JsonValue& other) const {
+   if (type_ != other.type_) return false;
+   switch (type_) {
+      case JsonType::Null: return true;
+      case JsonType::Bool: return bool_ == other.bool_;
+      case JsonType::Int32: return int32_ == other.int32_;
+      case JsonType::Int64: return int64_ == other.int64_;
+      case JsonType::Float: return float_ == other.float_;
+      case JsonType::Double: return double_ == other.double_;
+      case JsonType::String: return string_ == other.string_;
+      case JsonType::List: return list_ == other.list_;
+      case JsonType::Table: return table_ == other.table_;
+   }
+   return false;
+}
 
 }  // namespace ZUDiru::Utils

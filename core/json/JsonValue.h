@@ -3,11 +3,13 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
-#include <variant>
+#include <new>
+#include <type_traits>
 #include <vector>
 
 #include "core/json/OrderedMap.h"
@@ -19,7 +21,8 @@ class JsonValue;
 using JsonList = std::vector<JsonValue>;
 using JsonTable = OrderedMap<std::string, JsonValue>;
 
-enum class JsonType { Null, Bool, Int32, Int64, Float, Double, String, List, Table };
+// Texts, lists and tables come last (they own memory).
+enum class JsonType : uint8_t { Null, Bool, Int32, Int64, Float, Double, String, List, Table };
 
 // One node of a JSON tree. Strings are UTF-8. The reader produces null, bool,
 // int32, int64, float, string, list and table; double exists so callers can
@@ -29,13 +32,15 @@ enum class JsonType { Null, Bool, Int32, Int64, Float, Double, String, List, Tab
 // that accept any number kind use the To* conversions.
 class JsonValue {
 public:
-   JsonValue() noexcept = default;
+   JsonValue() noexcept {}
    JsonValue(std::nullptr_t) noexcept {}
 
    // Exactly bool, so pointers never turn into booleans.
    template <typename T>
       requires std::same_as<T, bool>
-   JsonValue(T value) noexcept : data_(std::in_place_type<bool>, value) {}
+   JsonValue(T value) noexcept : type_(JsonType::Bool) {
+      bool_ = value;
+   }
 
    // Integers up to 32 signed bits are int32; wider ones (and uint32) are
    // int64. Unsigned values beyond the int64 range saturate.
@@ -43,24 +48,52 @@ public:
       requires(!std::same_as<T, bool>)
    JsonValue(T value) noexcept {
       if constexpr (std::is_signed_v<T> ? sizeof(T) <= sizeof(int32_t) : sizeof(T) < sizeof(int32_t)) {
-         data_.template emplace<int32_t>(static_cast<int32_t>(value));
+         type_ = JsonType::Int32;
+         int32_ = static_cast<int32_t>(value);
       } else if constexpr (std::is_unsigned_v<T> && sizeof(T) >= sizeof(int64_t)) {
          constexpr auto kMax = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
-         data_.template emplace<int64_t>(static_cast<int64_t>(value > kMax ? kMax : static_cast<uint64_t>(value)));
+         type_ = JsonType::Int64;
+         int64_ = static_cast<int64_t>(value > kMax ? kMax : static_cast<uint64_t>(value));
       } else {
-         data_.template emplace<int64_t>(static_cast<int64_t>(value));
+         type_ = JsonType::Int64;
+         int64_ = static_cast<int64_t>(value);
       }
    }
 
-   JsonValue(float value) noexcept : data_(std::in_place_type<float>, value) {}
-   JsonValue(double value) noexcept : data_(std::in_place_type<double>, value) {}
-   JsonValue(const char* value) : data_(std::in_place_type<std::string>, value ? value : "") {}
-   JsonValue(std::string_view value) : data_(std::in_place_type<std::string>, value) {}
-   JsonValue(std::string value) noexcept : data_(std::in_place_type<std::string>, std::move(value)) {}
-   JsonValue(JsonList value) noexcept : data_(std::in_place_type<JsonList>, std::move(value)) {}
-   JsonValue(JsonTable value) noexcept : data_(std::in_place_type<JsonTable>, std::move(value)) {}
+   JsonValue(float value) noexcept : type_(JsonType::Float) { float_ = value; }
+   JsonValue(double value) noexcept : type_(JsonType::Double) { double_ = value; }
+   JsonValue(const char* value) : JsonValue(std::string_view(value ? value : "")) {}
+   JsonValue(std::string_view value) {
+      new (&string_) std::string(value);
+      type_ = JsonType::String;
+   }
+   JsonValue(std::string value) noexcept : type_(JsonType::String) { new (&string_) std::string(std::move(value)); }
+   JsonValue(JsonList value) noexcept : type_(JsonType::List) { new (&list_) JsonList(std::move(value)); }
+   JsonValue(JsonTable value) noexcept : type_(JsonType::Table) { new (&table_) JsonTable(std::move(value)); }
 
-   JsonType Type() const noexcept { return static_cast<JsonType>(data_.index()); }
+   JsonValue(const JsonValue& other) { CopyFrom(other); }
+   JsonValue(JsonValue&& other) noexcept { MoveFrom(other); }
+
+   JsonValue& operator=(const JsonValue& other) {
+      if (this != &other) {
+         JsonValue copy(other);
+         Reset();
+         MoveFrom(copy);
+      }
+      return *this;
+   }
+
+   JsonValue& operator=(JsonValue&& other) noexcept {
+      if (this != &other) {
+         Reset();
+         MoveFrom(other);
+      }
+      return *this;
+   }
+
+   ~JsonValue() { Reset(); }
+
+   JsonType Type() const noexcept { return type_; }
 
    bool IsNull() const noexcept { return Type() == JsonType::Null; }
    bool IsBool() const noexcept { return Type() == JsonType::Bool; }
@@ -75,17 +108,17 @@ public:
    bool IsTable() const noexcept { return Type() == JsonType::Table; }
 
    // The held value when it is of exactly that kind, else null.
-   const bool* AsBool() const noexcept { return std::get_if<bool>(&data_); }
-   const int32_t* AsInt32() const noexcept { return std::get_if<int32_t>(&data_); }
-   const int64_t* AsInt64() const noexcept { return std::get_if<int64_t>(&data_); }
-   const float* AsFloat() const noexcept { return std::get_if<float>(&data_); }
-   const double* AsDouble() const noexcept { return std::get_if<double>(&data_); }
-   const std::string* AsString() const noexcept { return std::get_if<std::string>(&data_); }
-   std::string* AsString() noexcept { return std::get_if<std::string>(&data_); }
-   const JsonList* AsList() const noexcept { return std::get_if<JsonList>(&data_); }
-   JsonList* AsList() noexcept { return std::get_if<JsonList>(&data_); }
-   const JsonTable* AsTable() const noexcept { return std::get_if<JsonTable>(&data_); }
-   JsonTable* AsTable() noexcept { return std::get_if<JsonTable>(&data_); }
+   const bool* AsBool() const noexcept { return IsBool() ? &bool_ : nullptr; }
+   const int32_t* AsInt32() const noexcept { return IsInt32() ? &int32_ : nullptr; }
+   const int64_t* AsInt64() const noexcept { return IsInt64() ? &int64_ : nullptr; }
+   const float* AsFloat() const noexcept { return IsFloat() ? &float_ : nullptr; }
+   const double* AsDouble() const noexcept { return IsDouble() ? &double_ : nullptr; }
+   const std::string* AsString() const noexcept { return IsString() ? &string_ : nullptr; }
+   std::string* AsString() noexcept { return IsString() ? &string_ : nullptr; }
+   const JsonList* AsList() const noexcept { return IsList() ? &list_ : nullptr; }
+   JsonList* AsList() noexcept { return IsList() ? &list_ : nullptr; }
+   const JsonTable* AsTable() const noexcept { return IsTable() ? &table_ : nullptr; }
+   JsonTable* AsTable() noexcept { return IsTable() ? &table_ : nullptr; }
 
    bool GetBool(bool fallback = false) const noexcept;
    std::string GetString(std::string_view fallback = {}) const;
@@ -105,8 +138,48 @@ public:
    bool operator==(const JsonValue& other) const;
 
 private:
-   // Order matches JsonType.
-   std::variant<std::monostate, bool, int32_t, int64_t, float, double, std::string, JsonList, JsonTable> data_;
+   static constexpr bool HoldsObject(JsonType type) noexcept { return type >= JsonType::String; }
+
+   // Scalars need no destructor; only texts, lists and tables go out of line.
+   void Reset() noexcept {
+      if (HoldsObject(type_)) DestroyObject();
+      type_ = JsonType::Null;
+   }
+
+   // Leaves other null. Scalars are copied as raw bytes.
+   void MoveFrom(JsonValue& other) noexcept {
+      type_ = other.type_;
+      if (!HoldsObject(type_)) {
+         CopyScalar(other);
+         return;
+      }
+      switch (type_) {
+         case JsonType::String: new (&string_) std::string(std::move(other.string_)); break;
+         case JsonType::List: new (&list_) JsonList(std::move(other.list_)); break;
+         default: new (&table_) JsonTable(std::move(other.table_)); break;
+      }
+      other.Reset();
+   }
+
+   // All scalars fit the first eight bytes.
+   void CopyScalar(const JsonValue& other) noexcept {
+      std::memcpy(static_cast<void*>(&int64_), static_cast<const void*>(&other.int64_), sizeof(int64_t));
+   }
+
+   void CopyFrom(const JsonValue& other);
+   void DestroyObject() noexcept;
+
+   JsonType type_ = JsonType::Null;
+   union {
+      bool bool_;
+      int32_t int32_;
+      int64_t int64_ = 0;
+      float float_;
+      double double_;
+      std::string string_;
+      JsonList list_;
+      JsonTable table_;
+   };
 };
 
 }  // namespace ZUDiru::Utils

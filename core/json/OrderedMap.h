@@ -1,48 +1,66 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
-#include <list>
+#include <memory>
 #include <stdexcept>
 #include <tuple>
-#include <unordered_map>
 #include <utility>
+#include <new>
 
 namespace ZUDiru::Utils {
 
 // Insertion-ordered table: JSON objects, reward tables, save-bucket tables.
 //
-// Entries live in a std::list so V may still be incomplete where the map is
-// declared (JsonValue holds a map of itself) and so iterators stay valid
-// across inserts and erases. Small tables are searched linearly; once a table
-// grows past kIndexThreshold a hash index of list iterators is kept as well.
+// Entries are one contiguous array of (key, value) pairs, reached through
+// a pointer so V may still be incomplete where the map is declared (JsonValue
+// holds a map of itself). Small tables are searched linearly; once a table
+// grows past kIndexThreshold an open-addressing index of entry positions is
+// kept too.
+//
+// Like a vector, inserting may move the entries (references and iterators
+// are invalidated) and erasing shifts the later ones down. Keys are const, so
+// moving entries copies keys and moves values.
 //
 // Assigning an existing key keeps its position; a key erased and added again
 // goes to the end. Equality compares contents, not order.
 template <typename K, typename V, typename Hash = std::hash<K>, typename KeyEqual = std::equal_to<K>>
 class OrderedMap {
-   using List = std::list<std::pair<const K, V>>;
-
 public:
    using key_type = K;
    using mapped_type = V;
    using value_type = std::pair<const K, V>;
    using size_type = std::size_t;
-   using iterator = typename List::iterator;
-   using const_iterator = typename List::const_iterator;
+   using iterator = value_type*;
+   using const_iterator = const value_type*;
 
-   static constexpr size_type kIndexThreshold = 8;
+   static constexpr size_type kIndexThreshold = 32;
 
    OrderedMap() = default;
 
    OrderedMap(std::initializer_list<value_type> init) {
+      reserve(init.size());
       for (const auto& entry : init) {
          insert_or_assign(entry.first, entry.second);
       }
    }
 
-   OrderedMap(const OrderedMap& other) : entries_(other.entries_) { RebuildIndex(); }
+   OrderedMap(const OrderedMap& other) {
+      reserve(other.size_);
+      try {
+         for (size_t i = 0; i < other.size_; ++i) {
+            new (data_ + i) value_type(other.data_[i]);
+            ++size_;
+         }
+         if (other.index_) index_ = other.index_->Clone();
+      } catch (...) {
+         Release();
+         throw;
+      }
+   }
 
    OrderedMap& operator=(const OrderedMap& other) {
       if (this != &other) {
@@ -52,48 +70,65 @@ public:
       return *this;
    }
 
-   // Moving a std::list keeps its nodes, so the index stays valid.
-   OrderedMap(OrderedMap&&) = default;
-   OrderedMap& operator=(OrderedMap&&) = default;
-   ~OrderedMap() = default;
+   OrderedMap(OrderedMap&& other) noexcept
+       : data_(std::exchange(other.data_, nullptr)),
+         size_(std::exchange(other.size_, 0)),
+         capacity_(std::exchange(other.capacity_, 0)),
+         index_(std::move(other.index_)) {}
+
+   OrderedMap& operator=(OrderedMap&& other) noexcept {
+      if (this != &other) {
+         OrderedMap moved(std::move(other));
+         swap(moved);
+      }
+      return *this;
+   }
+
+   ~OrderedMap() { Release(); }
 
    void swap(OrderedMap& other) noexcept {
-      entries_.swap(other.entries_);
+      std::swap(data_, other.data_);
+      std::swap(size_, other.size_);
+      std::swap(capacity_, other.capacity_);
       index_.swap(other.index_);
    }
 
-   iterator begin() noexcept { return entries_.begin(); }
-   iterator end() noexcept { return entries_.end(); }
-   const_iterator begin() const noexcept { return entries_.begin(); }
-   const_iterator end() const noexcept { return entries_.end(); }
-   const_iterator cbegin() const noexcept { return entries_.cbegin(); }
-   const_iterator cend() const noexcept { return entries_.cend(); }
+   iterator begin() noexcept { return data_; }
+   iterator end() noexcept { return data_ + size_; }
+   const_iterator begin() const noexcept { return data_; }
+   const_iterator end() const noexcept { return data_ + size_; }
+   const_iterator cbegin() const noexcept { return data_; }
+   const_iterator cend() const noexcept { return data_ + size_; }
 
-   size_type size() const noexcept { return entries_.size(); }
-   bool empty() const noexcept { return entries_.empty(); }
+   size_type size() const noexcept { return size_; }
+   bool empty() const noexcept { return size_ == 0; }
 
-   void clear() noexcept {
-      entries_.clear();
-      index_.clear();
+   size_type capacity() const noexcept { return capacity_; }
+
+   void reserve(size_type count) {
+      if (count > capacity_) Reallocate(count, size_);
    }
 
-   iterator find(const K& key) {
-      if (Indexed()) {
-         auto it = index_.find(key);
-         return it == index_.end() ? entries_.end() : it->second;
-      }
-      KeyEqual eq;
-      for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-         if (eq(it->first, key)) {
-            return it;
+   void shrink_to_fit() {
+      if (capacity_ > size_) {
+         if (size_ == 0) {
+            Release();
+         } else {
+            Reallocate(size_, size_);
          }
       }
-      return entries_.end();
    }
 
-   const_iterator find(const K& key) const { return const_cast<OrderedMap*>(this)->find(key); }
+   void clear() noexcept {
+      std::destroy(data_, data_ + size_);
+      size_ = 0;
+      index_.reset();
+   }
 
-   bool contains(const K& key) const { return find(key) != end(); }
+   iterator find(const K& key) { return data_ + Position(key); }
+   const_iterator find(const K& key) const { return data_ + Position(key); }
+
+   bool contains(const K& key) const { return Position(key) != size_; }
 
    V& at(const K& key) {
       auto it = find(key);
@@ -115,8 +150,10 @@ public:
       if (it != end()) {
          return {it, false};
       }
-      entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(std::forward<KK>(key)),
-                            std::forward_as_tuple(std::forward<Args>(args)...));
+      Grow();
+      new (data_ + size_) value_type(std::piecewise_construct, std::forward_as_tuple(std::forward<KK>(key)),
+                                     std::forward_as_tuple(std::forward<Args>(args)...));
+      ++size_;
       return {Appended(), true};
    }
 
@@ -128,8 +165,20 @@ public:
          it->second = std::forward<M>(value);
          return {it, false};
       }
-      entries_.emplace_back(std::forward<KK>(key), std::forward<M>(value));
+      Grow();
+      new (data_ + size_) value_type(std::forward<KK>(key), std::forward<M>(value));
+      ++size_;
       return {Appended(), true};
+   }
+
+   // Appends without looking for the key: for builders that know it is absent
+   // (a present key would be found only at its first position).
+   template <typename KK, typename M>
+   void emplace_back_unique(KK&& key, M&& value) {
+      Grow();
+      new (data_ + size_) value_type(std::forward<KK>(key), std::forward<M>(value));
+      ++size_;
+      Appended();
    }
 
    size_type erase(const K& key) {
@@ -141,11 +190,13 @@ public:
       return 1;
    }
 
+   // Later entries move down a place (into a new array, since keys are const).
    iterator erase(const_iterator pos) {
-      if (Indexed()) {
-         index_.erase(pos->first);
-      }
-      return entries_.erase(pos);
+      const size_t removed = static_cast<size_t>(pos - data_);
+      Reallocate(capacity_, removed);
+      index_.reset();
+      if (size_ > kIndexThreshold) RebuildIndex();
+      return data_ + removed;
    }
 
    // Same keys with equal values, in any order.
@@ -163,32 +214,124 @@ public:
    }
 
 private:
-   // The index, when in use, covers every entry.
-   bool Indexed() const noexcept { return !index_.empty(); }
+   // Open addressing with linear probing; a slot holds the entry position + 1
+   // (0 = empty) and the key's hash, so probes rarely compare keys.
+   struct Index {
+      struct Slot {
+         uint32_t hash;
+         uint32_t position;  // entry position + 1
+      };
+      size_t mask = 0;
+      std::unique_ptr<Slot[]> slots;
 
+      explicit Index(size_t capacity) : mask(capacity - 1), slots(new Slot[capacity]()) {}
+
+      std::unique_ptr<Index> Clone() const {
+         auto copy = std::make_unique<Index>(mask + 1);
+         std::copy(slots.get(), slots.get() + mask + 1, copy->slots.get());
+         return copy;
+      }
+
+      void Insert(uint32_t hash, size_t position) {
+         size_t slot = hash & mask;
+         while (slots[slot].position != 0) slot = (slot + 1) & mask;
+         slots[slot] = Slot{hash, static_cast<uint32_t>(position + 1)};
+      }
+   };
+
+   static uint32_t HashOf(const K& key) {
+      size_t h = Hash{}(key);
+      return static_cast<uint32_t>(h ^ (h >> 32));
+   }
+
+   // Position of the key, or size() when absent.
+   size_t Position(const K& key) const {
+      KeyEqual eq;
+      if (!index_) {
+         for (size_t i = 0; i < size_; ++i) {
+            if (eq(data_[i].first, key)) return i;
+         }
+         return size_;
+      }
+      const uint32_t hash = HashOf(key);
+      size_t slot = hash & index_->mask;
+      while (true) {
+         const typename Index::Slot& s = index_->slots[slot];
+         if (s.position == 0) return size_;
+         if (s.hash == hash && eq(data_[s.position - 1].first, key)) return s.position - 1;
+         slot = (slot + 1) & index_->mask;
+      }
+   }
+
+   void Grow() {
+      if (size_ == capacity_) Reallocate(capacity_ < 4 ? 4 : capacity_ * 2, size_);
+   }
+
+   // Moves the entries into a new array of the given capacity, leaving out
+   // the one at position 'skip' (none when skip >= size). On failure the
+   // entries are back where they were.
+   void Reallocate(size_t capacity, size_t skip) {
+      std::allocator<value_type> allocator;
+      value_type* fresh = allocator.allocate(capacity);
+      size_t written = 0;
+      try {
+         for (size_t i = 0; i < size_; ++i) {
+            if (i == skip) continue;
+            new (fresh + written) value_type(std::piecewise_construct, std::forward_as_tuple(data_[i].first),
+                                             std::forward_as_tuple(std::move(data_[i].second)));
+            ++written;
+         }
+      } catch (...) {
+         for (size_t i = 0, j = 0; j < written; ++i) {
+            if (i == skip) continue;
+            data_[i].second = std::move(fresh[j].second);
+            fresh[j].~value_type();
+            ++j;
+         }
+         allocator.deallocate(fresh, capacity);
+         throw;
+      }
+      Release();
+      data_ = fresh;
+      size_ = written;
+      capacity_ = capacity;
+   }
+
+   void Release() noexcept {
+      if (!data_) return;
+      std::destroy(data_, data_ + size_);
+      std::allocator<value_type>().deallocate(data_, capacity_);
+      data_ = nullptr;
+      size_ = 0;
+      capacity_ = 0;
+   }
+
+   // Keeps the index over the entry just added at the end (load at most 1/2).
    iterator Appended() {
-      auto last = std::prev(entries_.end());
-      if (Indexed()) {
-         index_.emplace(last->first, last);
-      } else if (entries_.size() > kIndexThreshold) {
+      if (index_) {
+         if (size_ * 2 > index_->mask + 1) {
+            RebuildIndex();
+         } else {
+            index_->Insert(HashOf(data_[size_ - 1].first), size_ - 1);
+         }
+      } else if (size_ > kIndexThreshold) {
          RebuildIndex();
       }
-      return last;
+      return data_ + size_ - 1;
    }
 
    void RebuildIndex() {
-      index_.clear();
-      if (entries_.size() <= kIndexThreshold) {
-         return;
-      }
-      index_.reserve(entries_.size());
-      for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-         index_.emplace(it->first, it);
-      }
+      size_t capacity = 32;
+      while (capacity < size_ * 4) capacity *= 2;
+      auto index = std::make_unique<Index>(capacity);
+      for (size_t i = 0; i < size_; ++i) index->Insert(HashOf(data_[i].first), i);
+      index_ = std::move(index);
    }
 
-   List entries_;
-   std::unordered_map<K, iterator, Hash, KeyEqual> index_;
+   value_type* data_ = nullptr;
+   size_t size_ = 0;
+   size_t capacity_ = 0;
+   std::unique_ptr<Index> index_;
 };
 
 }  // namespace ZUDiru::Utils

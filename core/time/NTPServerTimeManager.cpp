@@ -38,6 +38,9 @@ engine::Event<> NTPServerTimeManager::OnNTPInitialised;
 namespace {
 
 constexpr int32_t kChannel = SharedSystems::CORE;
+// Real seconds the waiting task allows the worker beyond its receive wait (name
+// resolution, socket set-up).
+constexpr double kWorkerSlackSeconds = 0.5;
 // Room for replies with extension fields; only the first 48 bytes are read.
 constexpr size_t kReceiveBufferSize = 512;
 
@@ -111,8 +114,10 @@ void CloseSocket(Exchange& exchange) {
     }
 }
 
-// Waits for the first datagram from the server itself; anything from another sender
-// is dropped and the wait goes on until the deadline.
+// Waits for a valid reply from the server itself until the deadline. Datagrams from
+// other senders are dropped; so are refused ones from the server's address (anyone
+// who knows it can forge one ahead of the real reply), but the last of those is kept
+// so a failed attempt can say why.
 void ReceiveReply(Exchange& exchange, int fd, const sockaddr_storage& server) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
@@ -122,7 +127,7 @@ void ReceiveReply(Exchange& exchange, int fd, const sockaddr_storage& server) {
     while (!exchange.stopRequested.load()) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0) {
-            WorkerLog(exchange, "NTP - Cannot get time via NTP: no reply in time");
+            if (!exchange.hasDatagram) WorkerLog(exchange, "NTP - Cannot get time via NTP: no reply in time");
             return;
         }
         pollfd wait{fd, POLLIN, 0};
@@ -152,7 +157,10 @@ void ReceiveReply(Exchange& exchange, int fd, const sockaddr_storage& server) {
         }
         exchange.received.assign(buffer.begin(), buffer.begin() + n);
         exchange.hasDatagram = true;
-        return;
+        int64_t epochMs = 0;
+        if (SntpPacket::DecodeReply(exchange.received.data(), exchange.received.size(), exchange.requestTransmit,
+                                    epochMs) == SntpPacket::Status::Ok)
+            return;
     }
 }
 
@@ -351,10 +359,15 @@ struct NTPServerTimeManager::Impl : std::enable_shared_from_this<NTPServerTimeMa
         return self && self->exchange == ex;
     }
 
+    // The exchange happens in real time, so the wait is real time too: frames stepped
+    // faster than the clock (a headless run) must not cut the worker short. It lasts
+    // at least as long as the worker's own receive wait.
     static engine::Task WaitForReply(std::weak_ptr<Impl> weak, std::shared_ptr<Exchange> ex) {
-        const double start = engine::Time::realtimeSinceStartup();
-        while (ex->running.load(std::memory_order_acquire) &&
-               engine::Time::realtimeSinceStartup() - start < NTP_TIMEOUT) {
+        using Clock = std::chrono::steady_clock;
+        const double limitSeconds = std::max(NTP_TIMEOUT, ex->receiveTimeoutSeconds + kWorkerSlackSeconds);
+        const auto deadline =
+            Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(limitSeconds));
+        while (ex->running.load(std::memory_order_acquire) && Clock::now() < deadline) {
             co_await engine::WaitForNextFrame();
             if (!IsCurrent(weak.lock(), ex)) co_return;
         }

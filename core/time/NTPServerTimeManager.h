@@ -21,7 +21,8 @@ public:
     static constexpr uint16_t NTP_SERVER_PORT = 123;
     static constexpr int32_t NTP_BUFFER_SIZE = 48;
     static constexpr uint8_t NTP_HEADER = 0x23;
-    // Real seconds the main thread waits for the worker.
+    // Real seconds the main thread waits for the worker at least (longer when the
+    // receive wait in the settings is longer).
     static constexpr double NTP_TIMEOUT = 2.0;
     // Game seconds between a failure and the next attempt.
     static constexpr int32_t RELOAD_WAIT_TIME_NO_CONNECTION = 3;

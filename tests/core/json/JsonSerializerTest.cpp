@@ -59,7 +59,9 @@ TEST(JsonSerializerTest, DecodeCases) {
        {"1e39", true, 1e39},
        {"-1.5E+300", true, -1.5e300},
        {"1e400", false, {}},
-       {"1e-50", true, 0.0f},
+       // below the float range: a double too, not zero
+       {"1e-50", true, 1e-50},
+       {"-1e-400", true, -0.0f},
        {"-", false, {}},
        {"1-2", false, {}},
        {"1e", false, {}},

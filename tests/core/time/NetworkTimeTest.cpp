@@ -80,7 +80,18 @@ int BoundLoopbackSocket(uint16_t* port = nullptr) {
 // An SNTP server on 127.0.0.1 with a scripted answer.
 class SntpResponder {
 public:
-    enum class Answer { Good, WrongMode, KissOfDeath, ZeroTransmit, WrongOriginate, Short, Silent, StrangerThenGood };
+    enum class Answer {
+        Good,
+        WrongMode,
+        KissOfDeath,
+        ZeroTransmit,
+        WrongOriginate,
+        Short,
+        Silent,
+        StrangerThenGood,
+        ForgedThenGood,  // a refused datagram from the server's own address first
+        LateGood,        // the good reply after 300 ms of real time
+    };
 
     explicit SntpResponder(Answer answer) : m_answer(answer) {
         m_fd = BoundLoopbackSocket(&m_port);
@@ -132,6 +143,16 @@ private:
                     ::sendto(m_stranger, fake.data(), fake.size(), 0, reinterpret_cast<sockaddr*>(&from), len);
                     break;
                 }
+                case Answer::ForgedThenGood: {
+                    for (uint64_t forgedOriginate : {originate ^ 1, uint64_t{0}}) {
+                        const auto fake = ServerReply(forgedOriginate, kStrangerTransmit);
+                        ::sendto(m_fd, fake.data(), fake.size(), 0, reinterpret_cast<sockaddr*>(&from), len);
+                    }
+                    break;
+                }
+                case Answer::LateGood:
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    break;
             }
             m_requests.fetch_add(1);
             if (!reply.empty())
@@ -336,7 +357,8 @@ TEST_F(NtpServerTimeManagerTest, RefusedRepliesLeaveNetworkTimeUnknown) {
         SCOPED_TRACE(line);
         manager.reset();
         ResetNetworkTime();
-        Start(answer);
+        // The worker waits out its receive time for a valid reply after a refused one.
+        Start(answer, 0.2);
         ASSERT_TRUE(StepUntil([&, l = std::string(line)] { return HasLine(l); }));
         EXPECT_FALSE(NTPServerTimeManager::IsTimeInitialized());
         EXPECT_FALSE(TimeUtils::GetEpochTimeMillsNTP().has_value());
@@ -353,28 +375,50 @@ TEST_F(NtpServerTimeManagerTest, DatagramsFromOtherSendersAreIgnored) {
     EXPECT_TRUE(HasLine("NTP - Ignored a datagram that did not come from the time server"));
 }
 
-TEST_F(NtpServerTimeManagerTest, NoReplyTimesOutAfterTwoSecondsAndRetriesThreeSecondsLater) {
-    Start(SntpResponder::Answer::Silent);
-    ASSERT_TRUE(StepUntil([&] { return responder->requests() == 1; }));
-
-    StepFrames(7);  // 1.75 s
+// A forged refused datagram from the server's address ahead of the real reply does
+// not cost the attempt: the worker reads on until its deadline.
+TEST_F(NtpServerTimeManagerTest, RefusedDatagramsBeforeTheRealReplyAreSkipped) {
+    Start(SntpResponder::Answer::ForgedThenGood);
+    ASSERT_TRUE(StepUntil([] { return NTPServerTimeManager::IsTimeInitialized(); }));
+    EXPECT_EQ(TimeUtils::GetEpochTimeMillsNTP(), kExampleMs);
     EXPECT_EQ(NTPServerTimeManager::AttemptCount(), 0);
-    StepFrames(1);  // 2.0 s
-    EXPECT_EQ(NTPServerTimeManager::AttemptCount(), 1);
+    EXPECT_FALSE(HasLine("received time data refused"));
+}
+
+// The reply wait is real time: a headless run stepping whole seconds per frame in a
+// few milliseconds still gives the exchange its time.
+TEST_F(NtpServerTimeManagerTest, FastSteppedFramesDoNotCutTheExchangeShort) {
+    Start(SntpResponder::Answer::LateGood);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!NTPServerTimeManager::IsTimeInitialized() && std::chrono::steady_clock::now() < deadline) {
+        engine::Engine::Step(1.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(NTPServerTimeManager::IsTimeInitialized());
+    EXPECT_EQ(NTPServerTimeManager::AttemptCount(), 0);
+    EXPECT_FALSE(HasLine("Attempt 1"));
+    EXPECT_EQ(responder->requests(), 1);
+}
+
+TEST_F(NtpServerTimeManagerTest, NoReplyFailsTheAttemptAndRetriesThreeSecondsLater) {
+    Start(SntpResponder::Answer::Silent, 0.1);
+    ASSERT_TRUE(StepUntil([&] { return responder->requests() == 1; }));
+    // However many frames pass meanwhile, the attempt lasts the worker's real receive wait.
+    ASSERT_TRUE(StepUntil([] { return NTPServerTimeManager::AttemptCount() == 1; }));
     EXPECT_TRUE(HasLine("CORE :: NTP - Error setting NTP Server Time. Attempt 1"));
     EXPECT_FALSE(NTPServerTimeManager::HasExceededMaxRetries());
 
     StepFrames(11);  // 2.75 s of game time
     EXPECT_EQ(completed, 0);
-    StepFrames(1);  // 3 s: the blocked worker is stopped and a new exchange begins
+    StepFrames(1);  // 3 s: a new exchange begins
     EXPECT_EQ(completed, 1);
     ASSERT_TRUE(StepUntil([&] { return responder->requests() == 2; }));
 
-    StepFrames(8 + 12);
+    ASSERT_TRUE(StepUntil([] { return NTPServerTimeManager::AttemptCount() == 2; }));
     EXPECT_TRUE(HasLine("Attempt 2"));
+    StepFrames(12);
     ASSERT_TRUE(StepUntil([&] { return responder->requests() == 3; }));
-    StepFrames(8);
-    EXPECT_EQ(NTPServerTimeManager::AttemptCount(), 3);
+    ASSERT_TRUE(StepUntil([] { return NTPServerTimeManager::AttemptCount() == 3; }));
     EXPECT_TRUE(NTPServerTimeManager::HasExceededMaxRetries());
     EXPECT_FALSE(HasLine("Attempt 3"));
 
