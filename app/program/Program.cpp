@@ -8,6 +8,7 @@
 
 #include "app/scenes/Scenes.h"
 #include "app/window/Window.h"
+#include "settings/server/BalancyServerInterface.h"
 #include "analytics/redshift/RedshiftAnalyticsProvider.h"
 #include "core/events/CoreEvents.h"
 #include "core/utils/ActionsDispatcher.h"
@@ -81,6 +82,7 @@ void ConfigureNetwork(const ProgramOptions& options) {
     ZUDiru::Utils::NTPServerTimeManager::SetSettings(std::move(ntp));
     VLAnalytics::Analytics::RedshiftAnalyticsProvider::SetConfiguredEndPoint(options.analyticsEndpoint);
     LoadDataFromServer::SetDefaultUrl(options.dataSheetHost);
+    BalancyServerInterface::SetDefaultContentAddress(options.liveOpsContent);
 }
 
 // The SDK stand-ins keep their files in the data folder; the location SDK gets its key.

@@ -94,6 +94,14 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
                 return std::nullopt;
             }
             options.analyticsEndpoint = *v;
+        } else if (arg == "--liveops-content") {
+            const std::string* v = value("--liveops-content");
+            if (!v) return std::nullopt;
+            if (!IsHttpAddress(*v)) {
+                error = "--liveops-content takes an http:// or https:// address";
+                return std::nullopt;
+            }
+            options.liveOpsContent = *v;
         } else if (arg == "--data-sheet-host") {
             const std::string* v = value("--data-sheet-host");
             if (!v) return std::nullopt;
@@ -119,7 +127,8 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
 const char* ProgramUsage() {
     return "usage: timber-tumble [--headless] [--frames N] [--data-dir DIR] [--content-dir DIR] [--dev-log]\n"
            "                     [--offline] [--ntp-server HOST[:PORT]] [--open-notification DATA]\n"
-           "                     [--location-key KEY] [--analytics-endpoint URL] [--data-sheet-host URL]\n";
+           "                     [--location-key KEY] [--analytics-endpoint URL] [--data-sheet-host URL]\n"
+           "                     [--liveops-content URL]\n";
 }
 
 }  // namespace app

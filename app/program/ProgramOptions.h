@@ -28,6 +28,9 @@ struct ProgramOptions {
     std::string analyticsEndpoint;
     // Base address of the data-sheet host (--data-sheet-host URL); none by default.
     std::string dataSheetHost;
+    // Where the LiveOps documents are downloaded from (--liveops-content URL); none by default,
+    // so the shipped documents (or the local copy of an earlier download) are used.
+    std::string liveOpsContent;
     bool showHelp = false;
 };
 

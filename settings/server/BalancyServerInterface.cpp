@@ -16,6 +16,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
 #include "platform/encoding/Hash.h"
+#include "platform/liveops/HttpFetcher.h"
 #include "platform/liveops/LiveOpsClient.h"
 #include "platform/store/Prefs.h"
 #include "platform/system/Reachability.h"
@@ -40,7 +41,22 @@ namespace {
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
+std::string& DefaultContentAddress() {
+    static std::string address;
+    return address;
+}
+
+// One HTTP client for the document downloads, kept for the process.
+std::shared_ptr<platform::HttpClient> ContentHttpClient() {
+    static std::shared_ptr<platform::HttpClient> client = platform::liveops::MakeWorkerThreadHttpClient();
+    return client;
+}
+
 }  // namespace
+
+void BalancyServerInterface::SetDefaultContentAddress(std::string address) {
+    DefaultContentAddress() = std::move(address);
+}
 
 BalancyServerInterface::BalancyServerInterface() = default;
 
@@ -165,7 +181,9 @@ void BalancyServerInterface::Initialise(ZUDiru::ServerInterface& serverInterface
     };
     config.contentFolder = m_desktop.contentFolder;
     config.dataFolder = m_desktop.dataFolder;
-    config.contentAddress = m_desktop.contentAddress;
+    config.contentAddress = m_desktop.contentAddress.empty() ? DefaultContentAddress() : m_desktop.contentAddress;
+    if (!config.contentAddress.empty())
+        client.SetFetcher(platform::liveops::MakeHttpFetcher(ContentHttpClient(), m_desktop.downloadTimeoutSeconds));
     config.downloadTimeoutSeconds = m_desktop.downloadTimeoutSeconds;
     config.country = m_desktop.country;
     Balancy::Main::Init(client, std::move(config));

@@ -63,6 +63,8 @@ public:
     void SetPublicKey(std::string publicKey) { m_publicKey = std::move(publicKey); }
     void SetKeepProfileBetweenReinstalls(bool keep) { m_keepProfileBetweenReinstalls = keep; }
     void SetDesktopSettings(DesktopSettings settings) { m_desktop = std::move(settings); }
+    // The content address for adapters whose desktop settings name none; none by default.
+    static void SetDefaultContentAddress(std::string address);
 
     ZUDiru::IServer* GetServer() override { return this; }
     // The first of: the "authPlayerId" preference, the core record's player

@@ -26,6 +26,11 @@ TEST(ProgramOptions, ReadsEveryOption) {
     EXPECT_EQ(options->analyticsEndpoint, "http://127.0.0.1:8080/events");
     EXPECT_TRUE(options->dataSheetHost.empty());
 
+    EXPECT_TRUE(options->liveOpsContent.empty());
+    options = ParseProgramOptions({"--liveops-content", "http://127.0.0.1:8080/live"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->liveOpsContent, "http://127.0.0.1:8080/live");
+
     options = ParseProgramOptions({"--data-sheet-host", "http://127.0.0.1:8080/sheets/"}, error);
     ASSERT_TRUE(options);
     EXPECT_EQ(options->dataSheetHost, "http://127.0.0.1:8080/sheets/");
@@ -68,7 +73,7 @@ TEST(ProgramOptions, RefusesBadArguments) {
         {"--open-notification"}, {"--location-key"}, {"--location-key", ""},
         {"--ntp-server"}, {"--ntp-server", "host:0"}, {"--ntp-server", "host:70000"}, {"--ntp-server", ":123"},
         {"--analytics-endpoint"}, {"--analytics-endpoint", "ftp://127.0.0.1/x"}, {"--analytics-endpoint", "http://"},
-        {"--data-sheet-host"}, {"--data-sheet-host", "ftp://host/"}, {"--data-sheet-host", "/etc/passwd"},
+        {"--data-sheet-host"}, {"--data-sheet-host", "ftp://host/"}, {"--liveops-content", "file:///etc"}, {"--data-sheet-host", "/etc/passwd"},
     };
     for (const auto& args : bad) {
         std::string error;
