@@ -86,30 +86,18 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
                 return std::nullopt;
             }
             options.locationKey = *v;
-        } else if (arg == "--analytics-endpoint") {
-            const std::string* v = value("--analytics-endpoint");
+        } else if (std::string* address = arg == "--analytics-endpoint" ? &options.analyticsEndpoint
+                                          : arg == "--liveops-content"  ? &options.liveOpsContent
+                                          : arg == "--data-sheet-host"  ? &options.dataSheetHost
+                                                                        : nullptr) {
+            // Every remote address is an option of its own, and only http or https.
+            const std::string* v = value(arg.c_str());
             if (!v) return std::nullopt;
             if (!IsHttpAddress(*v)) {
-                error = "--analytics-endpoint takes an http:// or https:// address";
+                error = arg + " takes an http:// or https:// address";
                 return std::nullopt;
             }
-            options.analyticsEndpoint = *v;
-        } else if (arg == "--liveops-content") {
-            const std::string* v = value("--liveops-content");
-            if (!v) return std::nullopt;
-            if (!IsHttpAddress(*v)) {
-                error = "--liveops-content takes an http:// or https:// address";
-                return std::nullopt;
-            }
-            options.liveOpsContent = *v;
-        } else if (arg == "--data-sheet-host") {
-            const std::string* v = value("--data-sheet-host");
-            if (!v) return std::nullopt;
-            if (!IsHttpAddress(*v)) {
-                error = "--data-sheet-host takes an http:// or https:// address";
-                return std::nullopt;
-            }
-            options.dataSheetHost = *v;
+            *address = *v;
         } else if (arg == "--offline") {
             options.offline = true;
         } else if (arg == "--dev-log") {
