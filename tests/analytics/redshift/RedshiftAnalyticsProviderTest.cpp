@@ -197,7 +197,9 @@ protected:
             EXPECT_EQ(line.find(kSecret), std::string::npos) << line;
             EXPECT_EQ(line.find("server-reply-text"), std::string::npos) << line;
             EXPECT_EQ(line.find("event_info_type"), std::string::npos) << line;
-            if (!vendorId.empty()) EXPECT_EQ(line.find(vendorId), std::string::npos) << line;
+            if (!vendorId.empty()) {
+                EXPECT_EQ(line.find(vendorId), std::string::npos) << line;
+            }
         }
     }
 

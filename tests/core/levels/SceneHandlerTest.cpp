@@ -62,8 +62,8 @@ protected:
         Debugger::SubscribeLineSent([this](const std::string& line) { lines.push_back(line); });
         SceneHandler::ResetForTests();
         // Each root's end lies 10 units ahead of its start.
-        const RootSpec straight{{0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 5.0f}};
-        const RootSpec turnsLeft{{0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 5.0f}, Vector3::left()};
+        const RootSpec straight{{0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 5.0f}, Vector3::forward(), {}};
+        const RootSpec turnsLeft{{0.0f, 0.0f, -5.0f}, {0.0f, 0.0f, 5.0f}, Vector3::left(), {}};
         RegisterScenarioScene("Meadow", &straight);
         RegisterScenarioScene("River", &straight);
         RegisterScenarioScene("Bend", &turnsLeft);
@@ -237,7 +237,9 @@ TEST_F(SceneHandlerTest, AsyncLoadsReportGrowingProgressAndPassOverARefusedScene
     for (size_t i = 0; i < progress.size(); ++i) {
         EXPECT_GE(progress[i], 0.0f);
         EXPECT_LE(progress[i], 1.0f);
-        if (i > 0) EXPECT_GE(progress[i], progress[i - 1]);
+        if (i > 0) {
+            EXPECT_GE(progress[i], progress[i - 1]);
+        }
     }
     Handle<SceneRoot> first = RootOf("Meadow");
     Handle<SceneRoot> second = RootOf("River");

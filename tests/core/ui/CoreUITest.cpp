@@ -161,7 +161,9 @@ TEST_F(CoreUITest, TheInfoPopUpIsShownFromTheDelegatesTemplateByThePopUpLayer) {
         SetPresenter();
         c.spoil();
         EXPECT_FALSE(coreUI.ShowInfoPopUp([] {}, ""));
-        if (*c.line) EXPECT_TRUE(Logged(c.line));
+        if (*c.line) {
+            EXPECT_TRUE(Logged(c.line));
+        }
     }
 }
 

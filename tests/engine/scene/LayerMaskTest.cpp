@@ -16,7 +16,9 @@ TEST_F(LayerMaskTest, BuiltInNamesAndMasks) {
                  {"", -1},       {"Nope", -1},         {"default", -1}};
     for (const auto& c : cases) {
         EXPECT_EQ(LayerMask::NameToLayer(c.name), c.layer) << c.name;
-        if (c.layer >= 0) EXPECT_EQ(LayerMask::LayerToName(c.layer), c.name);
+        if (c.layer >= 0) {
+            EXPECT_EQ(LayerMask::LayerToName(c.layer), c.name);
+        }
     }
     EXPECT_EQ(LayerMask::LayerToName(3), "");
     EXPECT_EQ(LayerMask::LayerToName(-1), "");

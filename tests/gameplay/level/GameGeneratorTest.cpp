@@ -69,7 +69,9 @@ TEST_F(GameGeneratorTest, APaletteOfFiveUsesFourSoEveryLineHasAGate) {
     }
     for (int c = 0; c < level.Width(); ++c) {
         EXPECT_LE(LineColors(level, true, c).size(), 4u);
-        if (!LineColors(level, true, c).empty()) EXPECT_FALSE(level.GetBrickEaterAt(c, -1)->ColorSchemes.empty());
+        if (!LineColors(level, true, c).empty()) {
+            EXPECT_FALSE(level.GetBrickEaterAt(c, -1)->ColorSchemes.empty());
+        }
     }
     for (int r = 0; r < level.Height(); ++r) EXPECT_LE(LineColors(level, false, r).size(), 4u);
     EXPECT_FALSE(LevelValidator::ValidatePlayable(level)) << *LevelValidator::ValidatePlayable(level);

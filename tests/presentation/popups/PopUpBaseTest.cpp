@@ -199,7 +199,9 @@ TEST_F(PopUpBaseTest, WithAnOutroThePopUpGoesWhenItEndsButItsEventIsSentAtOnce) 
     while (closes == 0 && frames < 30) {
         Frames(1);
         ++frames;
-        if (closes == 0) EXPECT_EQ(PopUpBase::NumPopupsActive(), 1);  // still counted while it plays
+        if (closes == 0) {  // still counted while it plays
+            EXPECT_EQ(PopUpBase::NumPopupsActive(), 1);
+        }
     }
     EXPECT_EQ(closes, 1);
     EXPECT_GE(frames, 5);  // half a second of outro at 0.1 s a frame
