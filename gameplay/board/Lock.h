@@ -2,6 +2,7 @@
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
+#include "engine/tasks/Task.h"
 
 class AnimatorHelper;
 
@@ -36,6 +37,9 @@ public:
     bool IsOpened() const { return m_isOpened; }
 
 private:
+    engine::Task DestroyLater();
+    void PlayUnlockEffect();
+
     Parts m_parts;
     bool m_isUnlocking = false;
     bool m_isOpened = false;
