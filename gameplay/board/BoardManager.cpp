@@ -49,11 +49,11 @@ std::shared_ptr<LevelVariantData> DefaultVariant() {
         Debugger::Error("BoardManager: there is no level record for the current level.");
         return nullptr;
     }
-    if (level->LevelModels.empty()) {
+    if (level->LevelModels().empty()) {
         Debugger::Error("BoardManager: the current level record lists no level variant.");
         return nullptr;
     }
-    const std::string& clientId = level->LevelModels.front();
+    const std::string& clientId = level->LevelModels().front();
     std::shared_ptr<LevelVariantData> variant = LevelRegistry::FindVariant(clientId);
     if (!variant) Debugger::Error("BoardManager: no level variant " + clientId + " is registered.");
     return variant;
@@ -62,11 +62,11 @@ std::shared_ptr<LevelVariantData> DefaultVariant() {
 int32_t DefaultMovesAtStart() {
     LevelManager* levels = LevelManager::Instance();
     LevelManager::LevelPtr level = levels ? levels->GetCurrentLevel() : nullptr;
-    if (!level || level->StartingMovesPerVariant.empty()) {
+    if (!level || level->StartingMovesPerVariant().empty()) {
         Debugger::Error("BoardManager: the current level record has no starting moves.");
         return 0;
     }
-    return level->StartingMovesPerVariant.front();
+    return level->StartingMovesPerVariant().front();
 }
 
 float StepX(const VLGrid::GridData& grid) { return grid.slotSpacing + static_cast<float>(grid.slotSize.x); }

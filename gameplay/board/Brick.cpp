@@ -13,6 +13,7 @@
 #include "gameplay/board/BoardConfig.h"
 #include "gameplay/board/BoardFeedback.h"
 #include "gameplay/board/BoardManager.h"
+#include "gameplay/board/Key.h"
 #include "gameplay/board/Lock.h"
 #include "gameplay/board/MovesManager.h"
 #include "gameplay/board/Shredder.h"
