@@ -31,6 +31,9 @@ public:
         engine::Handle<engine::GameObject> normalFrame;
         engine::Handle<engine::GameObject> hardFrame;
         engine::Handle<engine::GameObject> extraHardFrame;
+        // Optional tags shown with the hard and extra-hard frames.
+        engine::Handle<engine::GameObject> hardTag;
+        engine::Handle<engine::GameObject> extraHardTag;
     };
     void SetParts(Parts parts) { m_parts = std::move(parts); }
     const Parts& GetParts() const { return m_parts; }

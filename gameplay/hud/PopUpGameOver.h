@@ -10,6 +10,7 @@ namespace engine {
 class GameObject;
 namespace UI {
 class Button;
+class Image;
 class Text;
 }  // namespace UI
 }  // namespace engine
@@ -42,6 +43,8 @@ public:
         engine::Handle<engine::UI::Text> costText;
         engine::Handle<engine::UI::Text> movesText;
         engine::Handle<engine::UI::Text> progressText;
+        // Optional bar filled with the cleared part of the board.
+        engine::Handle<engine::UI::Image> progressFill;
         engine::Handle<engine::GameObject> shop;
         // Every button of the pop-up, switched off together while a choice runs.
         std::vector<engine::Handle<engine::UI::Button>> buttons;
