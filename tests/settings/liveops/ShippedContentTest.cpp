@@ -133,9 +133,20 @@ TEST_F(ShippedContentTest, TheGameSectionsHoldWhatTheGameReads) {
     EXPECT_FALSE(DataEditor::VLDataSheets::QualityDataSheetSettings()->Version().empty());
     EXPECT_TRUE(DataEditor::VLLeaderboard::Settings() && DataEditor::VLLeaderboard::LeagueSettings());
 
-    // Levels come with the gameplay content; their document is there and empty.
-    EXPECT_TRUE(DataEditor::LevelDataManager::Levels().empty());
-    EXPECT_FALSE(DataEditor::LevelDataManager::LevelOrder());
+    // The level order names every level once, loops over at least the last one,
+    // and gives each level a variant and a move budget.
+    auto levelOrder = DataEditor::LevelDataManager::LevelOrder();
+    ASSERT_TRUE(levelOrder);
+    EXPECT_GE(levelOrder->LoopLastXLevels(), 1);
+    const auto played = levelOrder->Levels();
+    EXPECT_FALSE(played.empty());
+    EXPECT_EQ(played.size(), DataEditor::LevelDataManager::Levels().size());
+    for (const auto& level : played) {
+        ASSERT_TRUE(level);
+        EXPECT_FALSE(level->LevelModels().empty()) << level->ClientID();
+        ASSERT_FALSE(level->StartingMovesPerVariant().empty()) << level->ClientID();
+        EXPECT_GT(level->StartingMovesPerVariant()[0], 0) << level->ClientID();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,248 @@
+#include "gameplay/board/BoardLook.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Templates.h"
+#include "engine/scene/Transform.h"
+#include "gameplay/board/BoardConfig.h"
+#include "gameplay/board/Brick.h"
+#include "gameplay/board/LightingPlane.h"
+#include "gameplay/board/ShredTemplates.h"
+#include "gameplay/board/TileCell.h"
+
+using engine::Vector3;
+
+namespace {
+
+// Flat-shaded faces: every face has its own vertices and normal.
+class MeshBuilder {
+public:
+    void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
+        const Vector3 n = Vector3::Cross(b - a, c - a).normalized();
+        const int32_t base = static_cast<int32_t>(m_vertices.size());
+        for (const Vector3& v : {a, b, c, d}) {
+            m_vertices.push_back(v);
+            m_normals.push_back(n);
+        }
+        m_uv.insert(m_uv.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
+        m_triangles.insert(m_triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+
+    // A box with chamfered top edges, from x0..x1, z0..z1, y0..y1.
+    void BevelBox(float x0, float x1, float y0, float y1, float z0, float z1, float bevel) {
+        const float ym = y1 - bevel;
+        const Vector3 m0{x0, ym, z0}, m1{x0, ym, z1}, m2{x1, ym, z1}, m3{x1, ym, z0};
+        const Vector3 b0{x0, y0, z0}, b1{x0, y0, z1}, b2{x1, y0, z1}, b3{x1, y0, z0};
+        const Vector3 t0{x0 + bevel, y1, z0 + bevel}, t1{x0 + bevel, y1, z1 - bevel};
+        const Vector3 t2{x1 - bevel, y1, z1 - bevel}, t3{x1 - bevel, y1, z0 + bevel};
+        // Top, seen from above: clockwise from above gives an upward normal with this winding.
+        Quad(t0, t1, t2, t3);
+        // Chamfers.
+        Quad(m0, m1, t1, t0);  // -x
+        Quad(m1, m2, t2, t1);  // +z
+        Quad(m2, m3, t3, t2);  // +x
+        Quad(m3, m0, t0, t3);  // -z
+        // Sides.
+        Quad(b0, b1, m1, m0);
+        Quad(b1, b2, m2, m1);
+        Quad(b2, b3, m3, m2);
+        Quad(b3, b0, m0, m3);
+    }
+
+    // A low ridge along x on a top face at height y: two tilted facets that
+    // catch the light differently, which reads as wood grain.
+    void Ridge(float x0, float x1, float y, float zc, float width, float height) {
+        const Vector3 l0{x0, y, zc - width * 0.5f}, l1{x1, y, zc - width * 0.5f};
+        const Vector3 c0{x0, y + height, zc}, c1{x1, y + height, zc};
+        const Vector3 r0{x0, y, zc + width * 0.5f}, r1{x1, y, zc + width * 0.5f};
+        Quad(l0, c0, c1, l1);
+        Quad(c0, r0, r1, c1);
+    }
+
+    std::shared_ptr<engine::Mesh> Build(const std::string& name) {
+        auto mesh = std::make_shared<engine::Mesh>(name);
+        // Faces were wound so that the cross product points outward; keep the normals that way.
+        mesh->SetVertices(std::move(m_vertices));
+        mesh->SetNormals(std::move(m_normals));
+        mesh->SetUV(std::move(m_uv));
+        mesh->SetTriangles(std::move(m_triangles));
+        return mesh;
+    }
+
+private:
+    std::vector<Vector3> m_vertices;
+    std::vector<Vector3> m_normals;
+    std::vector<engine::Vector2> m_uv;
+    std::vector<int32_t> m_triangles;
+};
+
+// Grain lines of a plank: (start, end) as fractions of its length, and the
+// across position as a fraction of its half width. Fixed per line so every
+// plank of a length looks the same.
+struct Grain {
+    float from, to, across;
+};
+constexpr Grain kGrain[] = {
+    {0.04f, 0.62f, -0.55f}, {0.30f, 0.97f, -0.18f}, {0.08f, 0.45f, 0.20f},
+    {0.52f, 0.93f, 0.26f},  {0.15f, 0.80f, 0.60f},
+};
+
+engine::Handle<engine::GameObject> MeshObject(const std::string& name, std::shared_ptr<engine::Mesh> mesh,
+                                              std::shared_ptr<engine::Material> material) {
+    auto go = engine::GameObject::Create(name);
+    go->AddComponent<engine::MeshFilter>()->SetSharedMesh(std::move(mesh));
+    go->AddComponent<engine::Renderer>()->SetSharedMaterial(std::move(material));
+    return go;
+}
+
+std::shared_ptr<engine::Material> MakeMaterial(const std::string& name, engine::Color color) {
+    auto material = std::make_shared<engine::Material>(name);
+    material->SetColor(color);
+    return material;
+}
+
+engine::Handle<engine::GameObject> BuildTile() {
+    static const std::shared_ptr<engine::Mesh> mesh = BoardLook::SlabMesh(0.96f, 0.14f, 0.96f, 0.05f);
+    auto root = MeshObject("TileCell", mesh, MakeMaterial("Tile", BoardLook::TileColor(0, 0)));
+    root->AddComponent<TileCell>();
+    return root;
+}
+
+engine::Handle<engine::GameObject> BuildLightingPlane() {
+    // A unit slab, scaled to the board by LightingPlane::Configure; its top
+    // lies just under the tiles.
+    auto root = engine::GameObject::Create("LightingPlane");
+    auto slab = MeshObject("Floor", BoardLook::SlabMesh(1.0f, 0.3f, 1.0f, 0.02f),
+                           MakeMaterial("Board", engine::Color(0.40f, 0.25f, 0.15f)));
+    slab->transform()->SetParent(root->transform(), false);
+    slab->transform()->SetLocalPosition({0.0f, -0.12f, 0.0f});
+    auto plane = root->AddComponent<LightingPlane>();
+    plane->SetSizeOffset({1.4f, 0.0f, 1.4f});
+    return root;
+}
+
+engine::Handle<engine::GameObject> BuildPlank(int32_t size, float step) {
+    auto root = engine::GameObject::Create("Brick-" + std::to_string(size));
+    auto brick = root->AddComponent<Brick>();
+    brick->SetSize(size);
+    const float length = step * static_cast<float>(size - 1);
+
+    auto visual = MeshObject("Plank", BoardLook::PlankMesh(size, step),
+                             MakeMaterial("Plank", engine::Color(0.78f, 0.55f, 0.32f)));
+    visual->transform()->SetParent(root->transform(), false);
+
+    // Ice: a pale translucent shell a little larger than the plank.
+    static const auto iceMaterial = MakeMaterial("Ice", engine::Color(0.72f, 0.90f, 1.0f, 0.62f));
+    auto frozen = MeshObject("Frozen", BoardLook::SlabMesh(length + 0.94f, BoardLook::PLANK_HEIGHT + 0.1f,
+                                                           BoardLook::PLANK_WIDTH + 0.14f, 0.12f),
+                             iceMaterial);
+    frozen->transform()->SetParent(root->transform(), false);
+    frozen->transform()->SetLocalPosition({length * 0.5f, BoardLook::PLANK_HEIGHT + 0.06f, 0.0f});
+    // Frost streaks across the shell.
+    static const auto frostMaterial = MakeMaterial("Frost", engine::Color(0.93f, 0.98f, 1.0f, 0.85f));
+    for (int32_t i = 0; i < size * 2; ++i) {
+        const float x = -0.3f + static_cast<float>(i) * (length + 0.6f) / static_cast<float>(size * 2 - 1 > 0 ? size * 2 - 1 : 1);
+        auto streak = MeshObject("Frost", BoardLook::SlabMesh(0.07f, 0.02f, BoardLook::PLANK_WIDTH * 0.8f, 0.01f),
+                                 frostMaterial);
+        streak->transform()->SetParent(frozen->transform(), false);
+        streak->transform()->SetLocalPosition({x - length * 0.5f, 0.02f, 0.0f});
+        streak->transform()->SetLocalEulerAngles({0.0f, 35.0f, 0.0f});
+    }
+    frozen->SetActive(false);
+
+    auto breakFx = engine::GameObject::Create("FrozenBreakFX");
+    breakFx->transform()->SetParent(root->transform(), false);
+    for (int32_t i = 0; i < 6; ++i) {
+        auto shard = MeshObject("Shard", BoardLook::SlabMesh(0.16f, 0.05f, 0.16f, 0.02f), iceMaterial);
+        shard->transform()->SetParent(breakFx->transform(), false);
+        const float a = static_cast<float>(i) * 1.047f;
+        shard->transform()->SetLocalPosition({length * 0.5f + std::cos(a) * 0.6f, 0.5f, std::sin(a) * 0.5f});
+        shard->transform()->SetLocalEulerAngles({0.0f, static_cast<float>(i) * 25.0f, 0.0f});
+    }
+    breakFx->SetActive(false);
+
+    Brick::Parts parts;
+    parts.meshRenderer = visual->GetComponent<engine::Renderer>();
+    parts.meshFilter = visual->GetComponent<engine::MeshFilter>();
+    parts.visual = visual;
+    parts.frozenVisual = frozen;
+    parts.frozenBreakFX = breakFx;
+    parts.key = ShredTemplates::AddKey(*root, size, step);
+    parts.locks = ShredTemplates::AddLocks(*root, size, step);
+    brick->SetParts(std::move(parts));
+    return root;
+}
+
+}  // namespace
+
+std::string BoardLook::PlankTemplatePath(int32_t size) { return "Prefabs/Board/Brick-" + std::to_string(size); }
+
+std::shared_ptr<engine::Mesh> BoardLook::SlabMesh(float sizeX, float height, float sizeZ, float bevel) {
+    MeshBuilder builder;
+    builder.BevelBox(-sizeX * 0.5f, sizeX * 0.5f, -height, 0.0f, -sizeZ * 0.5f, sizeZ * 0.5f,
+                     std::min({bevel, sizeX * 0.45f, sizeZ * 0.45f, height}));
+    return builder.Build("Slab");
+}
+
+std::shared_ptr<engine::Mesh> BoardLook::PlankMesh(int32_t size, float cellStep) {
+    static std::map<std::pair<int32_t, int32_t>, std::shared_ptr<engine::Mesh>> cache;
+    size = std::clamp(size, 1, 3);
+    const auto key = std::make_pair(size, static_cast<int32_t>(std::lround(cellStep * 1000.0f)));
+    if (auto found = cache.find(key); found != cache.end()) return found->second;
+
+    const float gap = 0.07f;
+    const float x0 = -0.5f + gap;
+    const float x1 = cellStep * static_cast<float>(size - 1) + 0.5f - gap;
+    const float halfWidth = PLANK_WIDTH * 0.5f;
+    const float bevel = 0.1f;
+    MeshBuilder builder;
+    builder.BevelBox(x0, x1, 0.0f, PLANK_HEIGHT, -halfWidth, halfWidth, bevel);
+    const float top = PLANK_HEIGHT;
+    const float inner0 = x0 + bevel + 0.04f;
+    const float inner1 = x1 - bevel - 0.04f;
+    for (const Grain& grain : kGrain) {
+        const float a = inner0 + (inner1 - inner0) * grain.from;
+        const float b = inner0 + (inner1 - inner0) * grain.to;
+        builder.Ridge(a, b, top, grain.across * (halfWidth - bevel), 0.05f, 0.014f);
+    }
+    auto mesh = builder.Build("Plank-" + std::to_string(size));
+    cache[key] = mesh;
+    return mesh;
+}
+
+std::shared_ptr<engine::Material> BoardLook::GoldenMaterial() {
+    static const std::shared_ptr<engine::Material> golden = [] {
+        auto material = MakeMaterial("Golden", engine::Color(1.0f, 0.79f, 0.18f));
+        material->SetFloat(Brick::FILL_DIRECTION_LEFT, 1.0f);
+        material->SetFloat(Brick::FILL_DIRECTION_RIGHT, 1.0f);
+        material->SetFloat("_Glossiness", 1.0f);
+        return material;
+    }();
+    return golden;
+}
+
+engine::Color BoardLook::TileColor(int32_t column, int32_t row) {
+    return ((column + row) % 2 == 0) ? engine::Color(0.95f, 0.88f, 0.74f) : engine::Color(0.89f, 0.81f, 0.66f);
+}
+
+void BoardLook::Register(float cellStep) {
+    engine::Templates::Register(TILE_TEMPLATE, [] { return BuildTile(); });
+    engine::Templates::Register(LIGHTING_PLANE_TEMPLATE, [] { return BuildLightingPlane(); });
+    for (int32_t size = 1; size <= 3; ++size)
+        engine::Templates::Register(PlankTemplatePath(size), [size, cellStep] { return BuildPlank(size, cellStep); });
+    ShredTemplates::RegisterAll();
+}
+
+void BoardLook::Register() {
+    const VLGrid::GridData& grid = BoardConfig::Get().GridSettings();
+    Register(grid.slotSpacing + static_cast<float>(grid.slotSize.x));
+}
