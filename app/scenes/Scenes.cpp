@@ -15,6 +15,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/factory/UIFactory.h"
+#include "gameplay/hud/HudTemplates.h"
 #include "presentation/audio/AudioInterface.h"
 #include "presentation/audio/AudioSoundList.h"
 #include "presentation/canvas/VorlenCanvas.h"
@@ -129,6 +130,7 @@ void BuildMainScene() {
 
 void RegisterScenes() {
     Look::GameTemplates::RegisterAll();
+    HudTemplates::RegisterAll();
     engine::Engine::AddLoadHook(&LogUILifecycle);
     engine::Engine::AddLoadHook(&LogLiveOpsMilestones);
     engine::SceneManager::RegisterScene(ZUDiru::Bootstrap::MAIN_SCENE_NAME, &BuildMainScene);
