@@ -158,6 +158,8 @@ private:
     float BumpOffset() const;
     void CompleteAnimations();
     void Arrive(SwipeState swipe, int32_t direction);
+    // Shred and Explode: off the board, reward, key, events, destroyed (BrickShredding.cpp).
+    void LeaveBoard(bool chargeMove);
 
     Parts m_parts;
     int32_t m_size = 1;
