@@ -33,14 +33,14 @@ class TileCell;
 class BoardManager : public ZUDiru::Utils::MonoSingleton<BoardManager> {
 public:
     static constexpr const char* TypeName = "BoardManager";
-    static constexpr const char* TILE_CELL_TEMPLATE = "Prefabs/Board/TileCell";
-    static constexpr const char* LIGHTING_PLANE_TEMPLATE = "Prefabs/Board/LightingPlane";
 
     using VariantProvider = std::function<std::shared_ptr<LevelVariantData>()>;
     using MovesAtStartProvider = std::function<int32_t()>;
 
-    // Where the level comes from (the game manager's current variant) and the
-    // budget at start (the level order's record). Tests set their own.
+    // Where the level comes from and the budget at start. By default: the
+    // current level's record in the level order, its first variant, found by
+    // client id; and the record's first StartingMovesPerVariant entry. The
+    // flow or a test may set its own (null restores the default).
     static void SetVariantProvider(VariantProvider provider);
     static void SetMovesAtStartProvider(MovesAtStartProvider provider);
 
@@ -103,6 +103,8 @@ private:
     bool LayoutTilesAndShredders();
     void LayoutBricksAndBlockers();
     void Unsubscribe();
+    engine::Handle<Shredder> MakeShredder(engine::Vector2Int rim, engine::Vector2Int record, engine::Vector2 point,
+                                          float yRotation);
 
     std::shared_ptr<LevelVariantData> m_levelVariantData;
     VLGrid::GridData m_gridSettings;
@@ -114,5 +116,7 @@ private:
     std::vector<engine::Handle<Shredder>> m_shredders;
     std::vector<engine::Handle<ShredderBlocker>> m_shredderBlockers;
     int32_t m_keyCountAtStart = 0;
+    // Board-plane point of tile (0, 0).
+    engine::Vector2 m_origin;
     engine::Coroutine m_build;
 };

@@ -153,11 +153,23 @@ protected:
     void OnDestroy() override;
 
 private:
-    engine::Vector3 AxisVector() const;
+    // What lies ahead of the leading cell, walking the cells as they will be
+    // once every plank in flight has arrived.
+    struct Ahead {
+        int32_t moveCount = 0;
+        Shredder* shredder = nullptr;
+        Brick* brick = nullptr;
+    };
+    Ahead FindAhead(int32_t direction) const;
+    // One leg of a move; a way back (after a robot's bounce) never bounces again.
+    bool TryMoveLeg(SwipeState swipe, int32_t direction, bool isWayBack);
+    void HoldCharge();
+    engine::Vector3 AxisVector(SwipeState axis) const;
     engine::Vector3 AcrossVector() const;
+    engine::Vector3 RestPosition() const;
+    engine::Vector3 RestAngles() const;
     float BumpOffset() const;
     void CompleteAnimations();
-    void Arrive(SwipeState swipe, int32_t direction);
     // Shred and Explode: off the board, reward, key, events, destroyed (BrickShredding.cpp).
     void LeaveBoard(bool chargeMove);
 
@@ -171,6 +183,7 @@ private:
     bool m_isKey = false;
     bool m_isGolden = false;
     bool m_holdsCharge = false;
+    bool m_legIsWayBack = false;
     int32_t m_lockCount = 0;
     std::shared_ptr<BrickObject> m_data;
 };

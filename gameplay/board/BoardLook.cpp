@@ -1,0 +1,175 @@
+#include "gameplay/board/BoardLook.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Templates.h"
+#include "engine/scene/Transform.h"
+#include "gameplay/board/BoardConfig.h"
+#include "gameplay/board/Brick.h"
+#include "gameplay/board/LightingPlane.h"
+#include "gameplay/board/ShredTemplates.h"
+#include "gameplay/board/TileCell.h"
+
+using engine::Vector3;
+
+namespace {
+
+engine::Handle<engine::GameObject> MeshObject(const std::string& name, std::shared_ptr<engine::Mesh> mesh,
+                                              std::shared_ptr<engine::Material> material) {
+    auto go = engine::GameObject::Create(name);
+    go->AddComponent<engine::MeshFilter>()->SetSharedMesh(std::move(mesh));
+    go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
+    return go;
+}
+
+std::shared_ptr<engine::Material> MakeMaterial(const std::string& name, engine::Color color) {
+    auto material = std::make_shared<engine::Material>(name);
+    material->SetColor(color);
+    return material;
+}
+
+engine::Handle<engine::GameObject> BuildTile() {
+    static const std::shared_ptr<engine::Mesh> mesh = BoardLook::SlabMesh(0.96f, 0.14f, 0.96f, 0.05f);
+    auto root = MeshObject("TileCell", mesh, MakeMaterial("Tile", BoardLook::TileColor(0, 0)));
+    root->AddComponent<TileCell>();
+    // Booster taps aim at floor cells too.
+    auto collider = root->AddComponent<engine::BoxCollider>();
+    collider->SetCenter({0.0f, -0.07f, 0.0f});
+    collider->SetSize({0.96f, 0.14f, 0.96f});
+    return root;
+}
+
+engine::Handle<engine::GameObject> BuildLightingPlane() {
+    // A unit slab, scaled to the board by LightingPlane::Configure; its top
+    // lies just under the tiles.
+    auto root = engine::GameObject::Create("LightingPlane");
+    auto slab = MeshObject("Floor", BoardLook::SlabMesh(1.0f, 0.3f, 1.0f, 0.02f),
+                           MakeMaterial("Board", engine::Color(0.40f, 0.25f, 0.15f)));
+    slab->transform()->SetParent(root->transform(), false);
+    slab->transform()->SetLocalPosition({0.0f, -0.12f, 0.0f});
+    auto plane = root->AddComponent<LightingPlane>();
+    plane->SetSizeOffset({1.4f, 0.0f, 1.4f});
+    return root;
+}
+
+engine::Handle<engine::GameObject> BuildPlank(int32_t size, float step) {
+    auto root = engine::GameObject::Create("Brick-" + std::to_string(size));
+    auto brick = root->AddComponent<Brick>();
+    brick->SetSize(size);
+    const float length = step * static_cast<float>(size - 1);
+
+    auto visual = MeshObject("Plank", BoardLook::PlankMesh(size, step),
+                             MakeMaterial("Plank", engine::Color(0.78f, 0.55f, 0.32f)));
+    visual->transform()->SetParent(root->transform(), false);
+
+    // Ice: a pale translucent shell a little larger than the plank.
+    static const auto iceMaterial = MakeMaterial("Ice", engine::Color(0.72f, 0.90f, 1.0f, 0.62f));
+    auto frozen = MeshObject("Frozen", BoardLook::SlabMesh(length + 0.94f, BoardLook::PLANK_HEIGHT + 0.1f,
+                                                           BoardLook::PLANK_WIDTH + 0.14f, 0.12f),
+                             iceMaterial);
+    frozen->transform()->SetParent(root->transform(), false);
+    frozen->transform()->SetLocalPosition({length * 0.5f, BoardLook::PLANK_HEIGHT + 0.06f, 0.0f});
+    // Frost streaks across the shell.
+    static const auto frostMaterial = MakeMaterial("Frost", engine::Color(0.93f, 0.98f, 1.0f, 0.85f));
+    for (int32_t i = 0; i < size * 2; ++i) {
+        const float x = -0.3f + static_cast<float>(i) * (length + 0.6f) / static_cast<float>(size * 2 - 1 > 0 ? size * 2 - 1 : 1);
+        auto streak = MeshObject("Frost", BoardLook::SlabMesh(0.07f, 0.02f, BoardLook::PLANK_WIDTH * 0.8f, 0.01f),
+                                 frostMaterial);
+        streak->transform()->SetParent(frozen->transform(), false);
+        streak->transform()->SetLocalPosition({x - length * 0.5f, 0.02f, 0.0f});
+        streak->transform()->SetLocalEulerAngles({0.0f, 35.0f, 0.0f});
+    }
+    frozen->SetActive(false);
+
+    auto breakFx = engine::GameObject::Create("FrozenBreakFX");
+    breakFx->transform()->SetParent(root->transform(), false);
+    for (int32_t i = 0; i < 6; ++i) {
+        auto shard = MeshObject("Shard", BoardLook::SlabMesh(0.16f, 0.05f, 0.16f, 0.02f), iceMaterial);
+        shard->transform()->SetParent(breakFx->transform(), false);
+        const float a = static_cast<float>(i) * 1.047f;
+        shard->transform()->SetLocalPosition({length * 0.5f + std::cos(a) * 0.6f, 0.5f, std::sin(a) * 0.5f});
+        shard->transform()->SetLocalEulerAngles({0.0f, static_cast<float>(i) * 25.0f, 0.0f});
+    }
+    breakFx->SetActive(false);
+
+    auto collider = root->AddComponent<engine::BoxCollider>();
+    collider->SetCenter({length * 0.5f, BoardLook::PLANK_HEIGHT * 0.5f, 0.0f});
+    collider->SetSize({length + 0.86f, BoardLook::PLANK_HEIGHT, BoardLook::PLANK_WIDTH});
+
+    Brick::Parts parts;
+    parts.collider = collider;
+    parts.meshRenderer = visual->GetComponent<engine::MeshRenderer>();
+    parts.meshFilter = visual->GetComponent<engine::MeshFilter>();
+    parts.visual = visual;
+    parts.frozenVisual = frozen;
+    parts.frozenBreakFX = breakFx;
+    parts.key = ShredTemplates::AddKey(*root, size, step);
+    parts.locks = ShredTemplates::AddLocks(*root, size, step);
+    brick->SetParts(std::move(parts));
+    return root;
+}
+
+}  // namespace
+
+std::string BoardLook::PlankTemplatePath(int32_t size) { return "Prefabs/Board/Brick-" + std::to_string(size); }
+
+std::shared_ptr<engine::Mesh> BoardLook::SlabMesh(float sizeX, float height, float sizeZ, float bevel) {
+    bevel = std::min({bevel, sizeX * 0.45f, sizeZ * 0.45f, height});
+    return engine::MeshBuilder::Plank({sizeX, height, sizeZ}, bevel, bevel, 0, {0.0f, -height * 0.5f, 0.0f}, "Slab");
+}
+
+std::shared_ptr<engine::Mesh> BoardLook::PlankMesh(int32_t size, float cellStep) {
+    static std::map<std::pair<int32_t, int32_t>, std::shared_ptr<engine::Mesh>> cache;
+    size = std::clamp(size, 1, 3);
+    const auto key = std::make_pair(size, static_cast<int32_t>(std::lround(cellStep * 1000.0f)));
+    if (auto found = cache.find(key); found != cache.end()) return found->second;
+    // From half a cell before the anchor to half a cell past the last cell,
+    // less a small gap, so neighbouring planks read as separate boards.
+    const float gap = 0.07f;
+    const float span = cellStep * static_cast<float>(size - 1);
+    const float length = span + 1.0f - 2.0f * gap;
+    auto mesh = engine::MeshBuilder::Plank({length, PLANK_HEIGHT, PLANK_WIDTH}, 0.09f, 0.12f, 3 + size,
+                                           {span * 0.5f, PLANK_HEIGHT * 0.5f, 0.0f}, "Plank-" + std::to_string(size),
+                                           static_cast<uint32_t>(7 + size));
+    cache[key] = mesh;
+    return mesh;
+}
+
+std::shared_ptr<engine::Material> BoardLook::GoldenMaterial() {
+    static const std::shared_ptr<engine::Material> golden = [] {
+        auto material = MakeMaterial("Golden", engine::Color(1.0f, 0.79f, 0.18f));
+        material->SetFloat(Brick::FILL_DIRECTION_LEFT, 1.0f);
+        material->SetFloat(Brick::FILL_DIRECTION_RIGHT, 1.0f);
+        material->SetFloat("_Glossiness", 1.0f);
+        return material;
+    }();
+    return golden;
+}
+
+engine::Color BoardLook::TileColor(int32_t column, int32_t row) {
+    return ((column + row) % 2 == 0) ? engine::Color(0.95f, 0.88f, 0.74f) : engine::Color(0.89f, 0.81f, 0.66f);
+}
+
+void BoardLook::Register(float cellStep) {
+    engine::Templates::Register(TILE_TEMPLATE, [] { return BuildTile(); });
+    engine::Templates::Register(LIGHTING_PLANE_TEMPLATE, [] { return BuildLightingPlane(); });
+    for (int32_t size = 1; size <= 3; ++size)
+        engine::Templates::Register(PlankTemplatePath(size), [size, cellStep] { return BuildPlank(size, cellStep); });
+    ShredTemplates::RegisterAll();
+}
+
+void BoardLook::Register() {
+    const VLGrid::GridData& grid = BoardConfig::Get().GridSettings();
+    Register(grid.slotSpacing + static_cast<float>(grid.slotSize.x));
+}
