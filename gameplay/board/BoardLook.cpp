@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
@@ -114,6 +115,10 @@ engine::Handle<engine::GameObject> BuildTile() {
     static const std::shared_ptr<engine::Mesh> mesh = BoardLook::SlabMesh(0.96f, 0.14f, 0.96f, 0.05f);
     auto root = MeshObject("TileCell", mesh, MakeMaterial("Tile", BoardLook::TileColor(0, 0)));
     root->AddComponent<TileCell>();
+    // Booster taps aim at floor cells too.
+    auto collider = root->AddComponent<engine::BoxCollider>();
+    collider->SetCenter({0.0f, -0.07f, 0.0f});
+    collider->SetSize({0.96f, 0.14f, 0.96f});
     return root;
 }
 
@@ -170,7 +175,12 @@ engine::Handle<engine::GameObject> BuildPlank(int32_t size, float step) {
     }
     breakFx->SetActive(false);
 
+    auto collider = root->AddComponent<engine::BoxCollider>();
+    collider->SetCenter({length * 0.5f, BoardLook::PLANK_HEIGHT * 0.5f, 0.0f});
+    collider->SetSize({length + 0.86f, BoardLook::PLANK_HEIGHT, BoardLook::PLANK_WIDTH});
+
     Brick::Parts parts;
+    parts.collider = collider;
     parts.meshRenderer = visual->GetComponent<engine::Renderer>();
     parts.meshFilter = visual->GetComponent<engine::MeshFilter>();
     parts.visual = visual;

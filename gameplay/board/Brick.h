@@ -170,6 +170,8 @@ private:
     engine::Vector3 RestAngles() const;
     float BumpOffset() const;
     void CompleteAnimations();
+    // Shred and Explode: off the board, reward, key, events, destroyed (BrickShredding.cpp).
+    void LeaveBoard(bool chargeMove);
 
     Parts m_parts;
     int32_t m_size = 1;

@@ -34,6 +34,7 @@ public:
 
 protected:
     void OnEnable() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -41,6 +42,8 @@ private:
     void Arrive();
     void Finish();
     void Vanish();
+    // The chosen lock and its plank are still there, the lock still closed.
+    bool TargetAlive() const;
 
     engine::Handle<AnimatorHelper> m_animatorHelper;
     engine::Handle<Brick> m_lockedBrick;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/math/Vector2Int.h"
@@ -48,6 +49,7 @@ public:
     // Stores the accepted colours and the rim position, closes the gate and
     // shows the colours. Schemes are assets: the same scheme object is the same colour.
     void Configure(std::vector<const ColorScheme*> colorSchemes, engine::Vector2Int coordinates);
+    void Configure(const std::vector<std::shared_ptr<ColorScheme>>& colorSchemes, engine::Vector2Int coordinates);
 
     // The plank's colour is one of ours, or the plank is golden. The gate's
     // state does not matter: a second plank is taken while one is shredded.

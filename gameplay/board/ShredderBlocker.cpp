@@ -7,6 +7,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "gameplay/board/ShredSfx.h"
+#include "presentation/audio/AudioSoundList.h"
 
 using ZUDiru::Debugging::Debugger;
 
@@ -74,6 +76,7 @@ engine::Task ShredderBlocker::Patrol() {
 void ShredderBlocker::Step() {
     const int32_t last = static_cast<int32_t>(m_coordinates.size()) - 1;
     if (last < 1) return;
+    ShredSfx::PlayOneShot(&VLAudio::AudioSoundList::shredderBlocker, 6);
     if (m_isForward && m_index < last) {
         ++m_index;
         if (m_index == last) m_isForward = false;
