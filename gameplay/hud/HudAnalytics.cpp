@@ -4,6 +4,7 @@
 
 #include "core/debug/Debugger.h"
 #include "core/debug/SharedSystems.h"
+#include "gameplay/flow/FlowAnalytics.h"
 
 namespace {
 
@@ -46,6 +47,8 @@ void HudAnalytics::GameLossClosed(const std::string& result) {
 
 void HudAnalytics::FunnelEvent(const std::string& name, const std::string& context) {
     Log("Funnel event: " + name + (context.empty() ? "" : " (" + context + ")"));
+    // The flow's own funnel sender carries them with its events.
+    FlowAnalytics::SendGenericAnalytic(name, context);
     Call(Slot().funnelEvent, name, context);
 }
 

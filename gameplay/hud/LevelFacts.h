@@ -9,7 +9,7 @@ public:
 
     enum class Difficulty { Normal, Hard, ExtraHard };
 
-    // The record of the level at that index in the level order; Normal when
+    // The record of the level at that index (the level order wraps); Normal when
     // there is none. Hard wins over extra hard.
     static Difficulty DifficultyOf(int32_t levelIndex);
 };
