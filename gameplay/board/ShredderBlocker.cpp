@@ -4,10 +4,14 @@
 #include <string>
 
 #include "core/debug/Debugger.h"
+#include "engine/effects/LineRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
+#include "gameplay/board/BoardConfig.h"
+#include "gameplay/board/BoardManager.h"
 #include "gameplay/board/ShredSfx.h"
+#include "gameplay/board/Shredder.h"
 #include "presentation/audio/AudioSoundList.h"
 
 using ZUDiru::Debugging::Debugger;
@@ -27,8 +31,14 @@ std::vector<engine::Vector2Int> ShredderBlocker::GetCoordinates(engine::Vector2I
 }
 
 void ShredderBlocker::Configure(engine::Vector2Int point1, engine::Vector2Int point2) {
-    // The board's lookup and timings arrive with the board; until then a robot stands still.
-    Configure(point1, point2, nullptr, m_moveDelay, m_moveDuration);
+    BoardManager* board = BoardManager::Exist() ? BoardManager::Instance() : nullptr;
+    ShredderPosition lookup = [board](engine::Vector2Int cell) -> std::optional<engine::Vector3> {
+        Shredder* shredder = board ? board->GetShredderAtPos(cell.x, cell.y) : nullptr;
+        if (!shredder) return std::nullopt;
+        return shredder->transform()->position();
+    };
+    const BoardConfig& config = BoardConfig::Get();
+    Configure(point1, point2, lookup, config.ShredderBlockerMoveDelay(), config.ShredderBlockerMoveDuration());
 }
 
 void ShredderBlocker::Configure(engine::Vector2Int point1, engine::Vector2Int point2,
@@ -103,5 +113,19 @@ void ShredderBlocker::Update() {
 void ShredderBlocker::LateUpdate() { DrawTrack(); }
 
 void ShredderBlocker::DrawTrack() {
-    // The line renderer arrives with the engine's drawing.
+    engine::LineRenderer* line = m_lineRenderer.get();
+    if (!line || m_path.empty()) return;
+    // The track stays fixed along the rim while the robot (its parent) moves:
+    // its points are taken as if the line stood at the robot's origin.
+    engine::Transform* t = line->transform();
+    const engine::Vector3 keep = t->localPosition();
+    t->SetLocalPosition(engine::Vector3::zero());
+    if (line->useWorldSpace) {
+        line->SetPositions({m_path.front(), m_path.back()});
+    } else {
+        line->SetPositions({t->InverseTransformPoint(m_path.front()), t->InverseTransformPoint(m_path.back())});
+    }
+    t->SetLocalPosition(keep);
+    if (t->childCount() > 0) t->GetChild(0)->SetPosition(m_path.front());
+    if (t->childCount() > 1) t->GetChild(1)->SetPosition(m_path.back());
 }
