@@ -27,6 +27,7 @@ public:
         engine::Handle<engine::GameObject> model;
     };
     void SetParts(Parts parts) { m_parts = std::move(parts); }
+    const Parts& GetParts() const { return m_parts; }
 
     void StartUnlocking() { m_isUnlocking = true; }
     // Model off, effect on, the object destroyed a little later.
