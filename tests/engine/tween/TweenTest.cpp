@@ -192,6 +192,17 @@ TEST_F(TweenTest, SequenceLoopsAndCompleteRunsEveryCallbackOnce) {
     EXPECT_EQ(callbacks, 2);
     EXPECT_NEAR(t->localPosition().x, 0.0f, 1e-5f);
 
+    // An endless yoyo sequence (a marker's bob) goes back and forth.
+    auto* m = Make("M");
+    Sequence bob = DOTween::Sequence();
+    bob.Append(DOLocalMoveZ(m, 0.25f, 0.5f).SetEase(Ease::Linear)).SetLoops(-1, LoopType::Yoyo);
+    const float expected[] = {0.125f, 0.25f, 0.125f, 0.0f, 0.125f, 0.25f};
+    for (float z : expected) {
+        Frames(1, 0.25);
+        EXPECT_NEAR(m->localPosition().z, z, 1e-5f);
+    }
+    EXPECT_EQ(DOTween::Kill(m), 1);
+
     // Yoyo loops on a tween go back and forth.
     auto* y = Make("Y");
     DOLocalMoveZ(y, 0.25f, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
@@ -245,6 +256,72 @@ TEST_F(TweenTest, FloatsColoursAndGettersAndTweensMadeLateStartNextFrame) {
     EXPECT_FLOAT_EQ(late, 0.0f);
     Frames(1, 0.5);
     EXPECT_NEAR(late, 0.5f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+using namespace engine::tween;
+
+class TweenFlowTest : public EngineTest {};
+
+class TweenUser : public engine::Behaviour {
+public:
+    std::vector<std::string>* log = nullptr;
+    Tween made;
+
+protected:
+    void Update() override {
+        if (made) return;
+        // Made in Update: advances in this same frame.
+        made = DOLocalMoveX(transform(), 1.0f, 1.0f).SetEase(Ease::Linear);
+    }
+};
+
+TEST_F(TweenFlowTest, MadeInUpdateAdvancesThatFrameAndTasksWaitForCompletion) {
+    auto go = engine::GameObject::Create("User");
+    auto user = go->AddComponent<TweenUser>();
+    Frames(1, 0.25);  // Start, then Update makes it and Animate advances it
+    EXPECT_NEAR(user->transform()->localPosition().x, 0.25f, 1e-5f);
+
+    auto host = engine::GameObject::Create("Host")->AddComponent<Host>();
+    bool resumed = false;
+    Tween tw = user->made;
+    host->StartCoroutine([](Tween t, bool* done) -> engine::Task {
+        co_await t.WaitForCompletion();
+        *done = true;
+    }(tw, &resumed));
+    Frames(2, 0.25);
+    EXPECT_FALSE(resumed);
+    Frames(2, 0.25);
+    EXPECT_TRUE(resumed);
+}
+
+TEST_F(TweenFlowTest, KillingFromInsideCallbacksIsSafe) {
+    auto* t = engine::GameObject::Create("T")->transform();
+    int completes = 0;
+    int kills = 0;
+    Tween self;
+    self = DOMoveX(t, 1.0f, 0.5f)
+               .OnUpdate([&] { DOTween::Kill(t); })
+               .OnComplete([&] { ++completes; })
+               .OnKill([&] { ++kills; });
+    Frames(3, 0.25);
+    EXPECT_EQ(completes, 0);
+    EXPECT_EQ(kills, 1);
+    EXPECT_FALSE(self.IsActive());
+
+    // A completion that starts the next tween on the same target (a chain).
+    std::vector<float> seen;
+    DOMoveX(t, 2.0f, 0.25f).SetEase(Ease::Linear).OnComplete([&] {
+        seen.push_back(t->position().x);
+        DOMoveX(t, 3.0f, 0.25f).SetEase(Ease::Linear).OnComplete([&] { seen.push_back(t->position().x); });
+    });
+    Frames(4, 0.25);
+    EXPECT_EQ(seen, (std::vector<float>{2.0f, 3.0f}));
 }
 
 }  // namespace
