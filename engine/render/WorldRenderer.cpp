@@ -24,10 +24,23 @@ struct Corner {
     Color tint;
 };
 
+// At most a triangle cut by two planes: five corners.
+struct Poly {
+    Corner c[8];
+    int n = 0;
+};
+
 struct Tri {
     float depth = 0.0f;
     DrawVertex v[3];
+};
+
+// One object's triangles, drawn as one command.
+struct Piece {
+    float depth = 0.0f;  // the nearest point's view depth; pieces draw far to near
+    size_t order = 0;
     const std::string* source = nullptr;
+    std::vector<Tri> tris;
 };
 
 Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -37,54 +50,79 @@ Color Lerp(Color a, Color b, float t) {
 Color Shade(Color c, float k) { return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a}; }
 
 // Keeps the part of the polygon with x on the kept side of the plane x = at.
-void ClipX(std::vector<Corner>& poly, float at, bool keepAbove) {
-    if (poly.empty()) return;
-    std::vector<Corner> out;
+void ClipX(Poly& poly, float at, bool keepAbove) {
+    if (poly.n == 0) return;
+    Poly out;
     auto inside = [&](const Corner& c) { return keepAbove ? c.local.x >= at : c.local.x <= at; };
-    for (size_t i = 0; i < poly.size(); ++i) {
-        const Corner& a = poly[i];
-        const Corner& b = poly[(i + 1) % poly.size()];
+    for (int i = 0; i < poly.n; ++i) {
+        const Corner& a = poly.c[i];
+        const Corner& b = poly.c[(i + 1) % poly.n];
         bool ia = inside(a), ib = inside(b);
-        if (ia) out.push_back(a);
-        if (ia != ib) {
+        if (ia && out.n < 8) out.c[out.n++] = a;
+        if (ia != ib && out.n < 8) {
             float t = (at - a.local.x) / (b.local.x - a.local.x);
-            out.push_back({Vector3::LerpUnclamped(a.local, b.local, t), Lerp(a.tint, b.tint, t)});
+            out.c[out.n++] = {Vector3::LerpUnclamped(a.local, b.local, t), Lerp(a.tint, b.tint, t)};
         }
     }
-    poly = std::move(out);
+    poly = out;
 }
 
+// The camera's view: eye space (x right, y up, z forward, in world units)
+// and the projection to screen pixels, the same as Camera::WorldToScreenPoint.
 struct View {
     const Camera* camera = nullptr;
-    Vector3 position;
-    Vector3 forward;
+    Matrix4x4 worldToEye;
+    Quaternion inverseRotation;
     bool orthographic = false;
     float nearPlane = 0.3f;
-    float pixelHeight = 1.0f;
+    Rect pixels;
     float tanHalf = 1.0f;
+    float aspect = 1.0f;
+    float orthoSize = 5.0f;
 
+    Vector3 Project(Vector3 eye) const {
+        float halfHeight = orthographic ? orthoSize : tanHalf * eye.z;
+        float halfWidth = halfHeight * aspect;
+        if (halfHeight == 0.0f || halfWidth == 0.0f) return {pixels.x + pixels.width * 0.5f, pixels.y + pixels.height * 0.5f, eye.z};
+        return {pixels.x + (0.5f + 0.5f * eye.x / halfWidth) * pixels.width,
+                pixels.y + (0.5f + 0.5f * eye.y / halfHeight) * pixels.height, eye.z};
+    }
+    Vector3 ToScreen(Vector3 world) const { return Project(worldToEye.MultiplyPoint3x4(world)); }
     // Pixels per world unit at view depth z.
     float Scale(float z) const {
-        if (orthographic) return pixelHeight / std::max(1e-5f, 2.0f * camera->orthographicSize());
-        return pixelHeight / std::max(1e-5f, 2.0f * tanHalf * z);
+        if (orthographic) return pixels.height / std::max(1e-5f, 2.0f * orthoSize);
+        return pixels.height / std::max(1e-5f, 2.0f * tanHalf * z);
+    }
+    bool Visible(const Vector3& screen) const {
+        return screen.z > nearPlane && std::isfinite(screen.x) && std::isfinite(screen.y);
     }
 };
 
 class Collector {
 public:
-    explicit Collector(const View& view) : m_view(view) {}
+    explicit Collector(const View& view) : m_view(view) {
+        m_lightEye = view.inverseRotation * WorldRenderer::LightDirection();
+    }
 
     void Mesh(MeshRenderer* r) {
         const engine::Mesh* mesh = r->mesh();
         if (!mesh || mesh->vertices().empty()) return;
         const Transform* t = r->transform();
-        Matrix4x4 world = t->localToWorldMatrix();
+        Matrix4x4 modelToEye = m_view.worldToEye * t->localToWorldMatrix();
         const auto& vertices = mesh->vertices();
         const auto& colors = mesh->colors();
         const auto& tris = mesh->triangles();
-        Bounds local = mesh->bounds();
-        float length = local.max().x - local.min().x;
-        Vector3 light = WorldRenderer::LightDirection();
+        size_t n = vertices.size();
+        m_eye.resize(n);
+        m_screen.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            m_eye[i] = modelToEye.MultiplyPoint3x4(vertices[i]);
+            m_screen[i] = m_view.Project(m_eye[i]);
+        }
+        // The fill cuts need the mesh's extent along x; only measured when cutting.
+        bool measured = false;
+        float minX = 0.0f, length = 0.0f;
+        Piece& piece = Begin(r->gameObject());
         int32_t subMeshes = std::max(1, mesh->subMeshCount());
         for (int32_t s = 0; s < subMeshes; ++s) {
             size_t slot = static_cast<size_t>(s);
@@ -93,46 +131,58 @@ public:
             float fillMin = std::clamp(r->ResolveFloat(slot, MeshRenderer::kFillFromMinX, 1.0f), 0.0f, 1.0f);
             float fillMax = std::clamp(r->ResolveFloat(slot, MeshRenderer::kFillFromMaxX, 1.0f), 0.0f, 1.0f);
             bool clip = fillMin < 1.0f || fillMax < 1.0f;
-            float lo = local.min().x + (1.0f - fillMin) * length;
-            float hi = local.max().x - (1.0f - fillMax) * length;
+            if (clip && !measured) {
+                Bounds local = mesh->bounds();
+                minX = local.min().x;
+                length = local.max().x - minX;
+                measured = true;
+            }
+            float lo = minX + (1.0f - fillMin) * length;
+            float hi = minX + length - (1.0f - fillMax) * length;
             if (clip && lo >= hi) continue;
             auto [start, count] = subMeshes > 1 ? mesh->SubMeshRange(s) : std::pair<size_t, size_t>{0, tris.size()};
             for (size_t i = start; i + 3 <= start + count && i + 2 < tris.size(); i += 3) {
                 int32_t ia = tris[i], ib = tris[i + 1], ic = tris[i + 2];
-                size_t n = vertices.size();
                 if (ia < 0 || ib < 0 || ic < 0 || size_t(ia) >= n || size_t(ib) >= n || size_t(ic) >= n) continue;
-                auto tint = [&](int32_t k) { return size_t(k) < colors.size() ? colors[size_t(k)] : Color::white(); };
-                std::vector<Corner> poly{{vertices[ia], tint(ia)}, {vertices[ib], tint(ib)}, {vertices[ic], tint(ic)}};
-                if (clip) {
-                    ClipX(poly, lo, true);
-                    ClipX(poly, hi, false);
-                    if (poly.size() < 3) continue;
-                }
-                Vector3 a = world.MultiplyPoint3x4(vertices[ia]);
-                Vector3 b = world.MultiplyPoint3x4(vertices[ib]);
-                Vector3 c = world.MultiplyPoint3x4(vertices[ic]);
+                const Vector3& a = m_eye[ia];
+                const Vector3& b = m_eye[ib];
+                const Vector3& c = m_eye[ic];
                 Vector3 normal = Vector3::Cross(b - a, c - a);
-                if (normal.sqrMagnitude() < 1e-14f) continue;
-                normal = normal.normalized();
-                Vector3 centre = (a + b + c) / 3.0f;
-                Vector3 toFace = m_view.orthographic ? m_view.forward : centre - m_view.position;
+                float len2 = normal.sqrMagnitude();
+                if (len2 < 1e-14f) continue;
+                normal = normal / std::sqrt(len2);
+                Vector3 toFace = m_view.orthographic ? Vector3::forward() : (a + b + c) / 3.0f;
                 if (Vector3::Dot(normal, toFace) >= 0.0f) continue;  // facing away
-                float k = WorldRenderer::kAmbient + (1.0f - WorldRenderer::kAmbient) *
-                                                        std::max(0.0f, Vector3::Dot(normal, light));
-                std::vector<Vector3> screen;
-                std::vector<Color> shades;
+                float k = WorldRenderer::kAmbient +
+                          (1.0f - WorldRenderer::kAmbient) * std::max(0.0f, Vector3::Dot(normal, m_lightEye));
+                auto tint = [&](int32_t v) { return size_t(v) < colors.size() ? colors[size_t(v)] : Color::white(); };
+                if (!clip) {
+                    if (!m_view.Visible(m_screen[ia]) || !m_view.Visible(m_screen[ib]) || !m_view.Visible(m_screen[ic]))
+                        continue;
+                    Vector3 p[3] = {m_screen[ia], m_screen[ib], m_screen[ic]};
+                    Color col[3] = {Shade(Mul(base, tint(ia)), k), Shade(Mul(base, tint(ib)), k),
+                                    Shade(Mul(base, tint(ic)), k)};
+                    Add(piece, p, col, 0, 1, 2, 0.0f);
+                    continue;
+                }
+                Poly poly;
+                poly.c[0] = {vertices[ia], tint(ia)};
+                poly.c[1] = {vertices[ib], tint(ib)};
+                poly.c[2] = {vertices[ic], tint(ic)};
+                poly.n = 3;
+                ClipX(poly, lo, true);
+                ClipX(poly, hi, false);
+                if (poly.n < 3) continue;
+                Vector3 p[8];
+                Color col[8];
                 bool ok = true;
-                for (const Corner& corner : poly) {
-                    Vector3 p = m_view.camera->WorldToScreenPoint(world.MultiplyPoint3x4(corner.local));
-                    if (!(p.z > m_view.nearPlane) || !std::isfinite(p.x) || !std::isfinite(p.y)) {
-                        ok = false;
-                        break;
-                    }
-                    screen.push_back(p);
-                    shades.push_back(Shade(Mul(base, corner.tint), k));
+                for (int j = 0; j < poly.n && ok; ++j) {
+                    p[j] = m_view.Project(modelToEye.MultiplyPoint3x4(poly.c[j].local));
+                    col[j] = Shade(Mul(base, poly.c[j].tint), k);
+                    ok = m_view.Visible(p[j]);
                 }
                 if (!ok) continue;
-                for (size_t j = 1; j + 1 < screen.size(); ++j) Add(screen, shades, 0, j, j + 1, r->gameObject(), 0.0f);
+                for (int j = 1; j + 1 < poly.n; ++j) Add(piece, p, col, 0, size_t(j), size_t(j + 1), 0.0f);
             }
         }
     }
@@ -142,13 +192,14 @@ public:
         if (points.size() < 2) return;
         if (r->loop) points.push_back(points.front());
         Color tint = r->ResolveColor(0, Material::kMainColor, Color::white());
+        Piece& piece = Begin(r->gameObject());
         size_t segments = points.size() - 1;
         for (size_t i = 0; i < segments; ++i) {
             float t0 = static_cast<float>(i) / static_cast<float>(segments);
             float t1 = static_cast<float>(i + 1) / static_cast<float>(segments);
-            Vector3 a = m_view.camera->WorldToScreenPoint(points[i]);
-            Vector3 b = m_view.camera->WorldToScreenPoint(points[i + 1]);
-            if (!(a.z > m_view.nearPlane) || !(b.z > m_view.nearPlane)) continue;
+            Vector3 a = m_view.ToScreen(points[i]);
+            Vector3 b = m_view.ToScreen(points[i + 1]);
+            if (!m_view.Visible(a) || !m_view.Visible(b)) continue;
             float wa = (r->startWidth + (r->endWidth - r->startWidth) * t0) * r->widthMultiplier * m_view.Scale(a.z);
             float wb = (r->startWidth + (r->endWidth - r->startWidth) * t1) * r->widthMultiplier * m_view.Scale(b.z);
             float dx = b.x - a.x, dy = b.y - a.y;
@@ -157,78 +208,84 @@ public:
             float nx = -dy / len, ny = dx / len;
             Color ca = Mul(Lerp(r->startColor, r->endColor, t0), tint);
             Color cb = Mul(Lerp(r->startColor, r->endColor, t1), tint);
-            std::vector<Vector3> quad{{a.x + nx * wa * 0.5f, a.y + ny * wa * 0.5f, a.z},
-                                      {b.x + nx * wb * 0.5f, b.y + ny * wb * 0.5f, b.z},
-                                      {b.x - nx * wb * 0.5f, b.y - ny * wb * 0.5f, b.z},
-                                      {a.x - nx * wa * 0.5f, a.y - ny * wa * 0.5f, a.z}};
-            std::vector<Color> cols{ca, cb, cb, ca};
+            Vector3 quad[4] = {{a.x + nx * wa * 0.5f, a.y + ny * wa * 0.5f, a.z},
+                               {b.x + nx * wb * 0.5f, b.y + ny * wb * 0.5f, b.z},
+                               {b.x - nx * wb * 0.5f, b.y - ny * wb * 0.5f, b.z},
+                               {a.x - nx * wa * 0.5f, a.y - ny * wa * 0.5f, a.z}};
+            Color cols[4] = {ca, cb, cb, ca};
             // A little toward the camera, so a line on a surface stays above it.
-            Add(quad, cols, 0, 1, 2, r->gameObject(), 0.02f);
-            Add(quad, cols, 0, 2, 3, r->gameObject(), 0.02f);
+            Add(piece, quad, cols, 0, 1, 2, 0.02f);
+            Add(piece, quad, cols, 0, 2, 3, 0.02f);
         }
     }
 
     void Particles(ParticleSystem* ps) {
         if (ps->particles().empty()) return;
         Color tint = ps->sharedMaterial() ? ps->sharedMaterial()->color() : Color::white();
+        Piece& piece = Begin(ps->gameObject());
         for (const ParticleSystem::Particle& p : ps->particles()) {
-            Vector3 s = m_view.camera->WorldToScreenPoint(p.position);
-            if (!(s.z > m_view.nearPlane)) continue;
+            Vector3 s = m_view.ToScreen(p.position);
+            if (!m_view.Visible(s)) continue;
             float life = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
             float size = p.size * (ps->sizeOverLifetime ? 1.0f - life : 1.0f) * m_view.Scale(s.z);
             if (size < 0.5f) continue;
             Color c = Mul(p.color, tint);
             float angle = p.rotation * Mathf::Deg2Rad;
             float h = size * 0.5f;
-            std::vector<Vector3> quad;
             // A chip: a slightly uneven four-sided flake.
             const float reach[4] = {1.0f, 0.7f, 0.9f, 0.6f};
+            Vector3 quad[4];
             for (int k = 0; k < 4; ++k) {
                 float a = angle + static_cast<float>(k) * Mathf::PI * 0.5f;
-                quad.push_back({s.x + std::cos(a) * h * reach[k] * 1.4f, s.y + std::sin(a) * h * reach[k], s.z});
+                quad[k] = {s.x + std::cos(a) * h * reach[k] * 1.4f, s.y + std::sin(a) * h * reach[k], s.z};
             }
-            std::vector<Color> cols{c, Shade(c, 0.8f), c, Shade(c, 1.15f)};
-            Add(quad, cols, 0, 1, 2, ps->gameObject(), 0.05f);
-            Add(quad, cols, 0, 2, 3, ps->gameObject(), 0.05f);
+            Color cols[4] = {c, Shade(c, 0.8f), c, Shade(c, 1.15f)};
+            Add(piece, quad, cols, 0, 1, 2, 0.05f);
+            Add(piece, quad, cols, 0, 2, 3, 0.05f);
         }
     }
 
     void Emit(DisplayList& list) {
-        std::stable_sort(m_tris.begin(), m_tris.end(), [](const Tri& a, const Tri& b) { return a.depth > b.depth; });
-        DrawCommand* current = nullptr;
-        const std::string* currentSource = nullptr;
-        auto close = [&]() {
-            if (!current) return;
-            float minX = current->vertices[0].x, maxX = minX, minY = current->vertices[0].y, maxY = minY;
-            for (const DrawVertex& v : current->vertices) {
-                minX = std::min(minX, v.x);
-                maxX = std::max(maxX, v.x);
-                minY = std::min(minY, v.y);
-                maxY = std::max(maxY, v.y);
+        std::erase_if(m_pieces, [](const Piece& p) { return p.tris.empty(); });
+        std::stable_sort(m_pieces.begin(), m_pieces.end(), [](const Piece& a, const Piece& b) {
+            if (a.depth != b.depth) return a.depth > b.depth;
+            return a.order < b.order;
+        });
+        for (Piece& piece : m_pieces) {
+            std::stable_sort(piece.tris.begin(), piece.tris.end(),
+                             [](const Tri& a, const Tri& b) { return a.depth > b.depth; });
+            DrawCommand& cmd = list.commands.emplace_back();
+            cmd.kind = DrawKind::Triangles;
+            cmd.source = piece.source ? *piece.source : std::string();
+            cmd.color = piece.tris[0].v[0].color;
+            cmd.vertices.reserve(piece.tris.size() * 3);
+            float minX = piece.tris[0].v[0].x, maxX = minX, minY = piece.tris[0].v[0].y, maxY = minY;
+            for (const Tri& t : piece.tris) {
+                for (const DrawVertex& v : t.v) {
+                    cmd.vertices.push_back(v);
+                    minX = std::min(minX, v.x);
+                    maxX = std::max(maxX, v.x);
+                    minY = std::min(minY, v.y);
+                    maxY = std::max(maxY, v.y);
+                }
             }
-            current->x = minX;
-            current->y = minY;
-            current->width = maxX - minX;
-            current->height = maxY - minY;
-        };
-        for (const Tri& t : m_tris) {
-            if (!current || t.source != currentSource) {
-                close();
-                list.commands.emplace_back();
-                current = &list.commands.back();
-                current->kind = DrawKind::Triangles;
-                current->color = t.v[0].color;
-                current->source = t.source ? *t.source : std::string();
-                currentSource = t.source;
-            }
-            current->vertices.insert(current->vertices.end(), t.v, t.v + 3);
+            cmd.x = minX;
+            cmd.y = minY;
+            cmd.width = maxX - minX;
+            cmd.height = maxY - minY;
         }
-        close();
     }
 
 private:
-    void Add(const std::vector<Vector3>& p, const std::vector<Color>& c, size_t a, size_t b, size_t d,
-             GameObject* owner, float bias) {
+    Piece& Begin(GameObject* owner) {
+        Piece& p = m_pieces.emplace_back();
+        p.depth = Mathf::Infinity;
+        p.order = m_pieces.size();
+        p.source = owner ? &owner->name() : nullptr;
+        return p;
+    }
+
+    void Add(Piece& piece, const Vector3* p, const Color* c, size_t a, size_t b, size_t d, float bias) {
         Tri t;
         t.depth = (p[a].z + p[b].z + p[d].z) / 3.0f - bias;
         size_t idx[3] = {a, b, d};
@@ -237,13 +294,16 @@ private:
             // A colour of exactly zero reads as "unset" to the painter; keep it black.
             if (col.r == 0.0f && col.g == 0.0f && col.b == 0.0f && col.a == 0.0f) col.a = 1e-6f;
             t.v[k] = {p[idx[k]].x, p[idx[k]].y, col};
+            piece.depth = std::min(piece.depth, p[idx[k]].z - bias);
         }
-        t.source = owner ? &owner->name() : nullptr;
-        m_tris.push_back(t);
+        piece.tris.push_back(t);
     }
 
     View m_view;
-    std::vector<Tri> m_tris;
+    Vector3 m_lightEye;
+    std::vector<Vector3> m_eye;
+    std::vector<Vector3> m_screen;
+    std::vector<Piece> m_pieces;
 };
 
 }  // namespace
@@ -259,13 +319,16 @@ void WorldRenderer::Draw(DisplayList& list, const Camera* camera) {
     if (!camera || !camera->transform() || camera->targetTexture()) return;
     View view;
     view.camera = camera;
-    view.position = camera->transform()->position();
-    view.forward = camera->transform()->forward();
+    const Transform* ct = camera->transform();
+    view.inverseRotation = Quaternion::Inverse(ct->rotation());
+    view.worldToEye = Matrix4x4::TRS(ct->position(), ct->rotation(), Vector3::one()).inverse();
     view.orthographic = camera->orthographic();
     view.nearPlane = std::max(1e-4f, camera->nearClipPlane());
-    view.pixelHeight = camera->pixelRect().height;
+    view.pixels = camera->pixelRect();
     view.tanHalf = std::tan(camera->fieldOfView() * Mathf::Deg2Rad * 0.5f);
-    if (view.pixelHeight <= 0.0f) return;
+    view.aspect = camera->aspect();
+    view.orthoSize = camera->orthographicSize();
+    if (view.pixels.height <= 0.0f || view.pixels.width <= 0.0f) return;
     LayerMask mask(camera->cullingMask());
     Collector collector(view);
     engine::detail::ForEachComponent(false, [&](Component* c) {

@@ -14,8 +14,10 @@ namespace engine::render {
 // through that camera into display-list triangles. Faces are flat shaded
 // from a fixed light above the scene, coloured by the material colour (times
 // the mesh's vertex tints), cut by the fill amounts, culled when they face
-// away, and drawn far to near (sorted by depth). Lines become bands facing the
-// camera and particles small turning chips, sorted with the faces. It runs
+// away. Each object is one command of its own triangles (named after the
+// object); objects draw far to near by their nearest point, and within an
+// object the triangles far to near. Lines become bands facing the camera and
+// particles small turning chips, drawn a little nearer than where they are. It runs
 // before the canvases (depth kWorldDepth, before the callbacks of that depth).
 // Without a main camera it draws nothing.
 class WorldRenderer {

@@ -270,6 +270,11 @@ float Tween::Elapsed(bool includeLoops) const {
 }
 int32_t Tween::CompletedLoops() const { return m_core ? m_core->completedLoops : 0; }
 float Tween::delay() const { return m_core ? m_core->delay : 0.0f; }
+WaitWhile Tween::WaitForCompletion() const {
+    std::shared_ptr<detail::TweenCore> core = m_core;
+    return WaitWhile([core] { return core && core->active && !core->complete && core->Alive(); });
+}
+
 const std::string& Tween::id() const {
     static const std::string none;
     return m_core ? m_core->id : none;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/tasks/Task.h"
 #include "engine/tween/Ease.h"
 
 namespace engine {
@@ -106,6 +107,10 @@ public:
     void Goto(float seconds, bool andPlay = false);
 
     const std::string& id() const;
+
+    // For a task: `co_await tween.WaitForCompletion();` resumes once the tween
+    // has completed or is gone (killed, or its target died).
+    WaitWhile WaitForCompletion() const;
 
     bool operator==(const Tween& other) const { return m_core == other.m_core; }
 

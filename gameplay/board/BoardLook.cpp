@@ -9,8 +9,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Templates.h"
 #include "engine/scene/Transform.h"
@@ -24,84 +25,11 @@ using engine::Vector3;
 
 namespace {
 
-// Flat-shaded faces: every face has its own vertices and normal.
-class MeshBuilder {
-public:
-    void Quad(Vector3 a, Vector3 b, Vector3 c, Vector3 d) {
-        const Vector3 n = Vector3::Cross(b - a, c - a).normalized();
-        const int32_t base = static_cast<int32_t>(m_vertices.size());
-        for (const Vector3& v : {a, b, c, d}) {
-            m_vertices.push_back(v);
-            m_normals.push_back(n);
-        }
-        m_uv.insert(m_uv.end(), {{0, 0}, {0, 1}, {1, 1}, {1, 0}});
-        m_triangles.insert(m_triangles.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-    }
-
-    // A box with chamfered top edges, from x0..x1, z0..z1, y0..y1.
-    void BevelBox(float x0, float x1, float y0, float y1, float z0, float z1, float bevel) {
-        const float ym = y1 - bevel;
-        const Vector3 m0{x0, ym, z0}, m1{x0, ym, z1}, m2{x1, ym, z1}, m3{x1, ym, z0};
-        const Vector3 b0{x0, y0, z0}, b1{x0, y0, z1}, b2{x1, y0, z1}, b3{x1, y0, z0};
-        const Vector3 t0{x0 + bevel, y1, z0 + bevel}, t1{x0 + bevel, y1, z1 - bevel};
-        const Vector3 t2{x1 - bevel, y1, z1 - bevel}, t3{x1 - bevel, y1, z0 + bevel};
-        // Top, seen from above: clockwise from above gives an upward normal with this winding.
-        Quad(t0, t1, t2, t3);
-        // Chamfers.
-        Quad(m0, m1, t1, t0);  // -x
-        Quad(m1, m2, t2, t1);  // +z
-        Quad(m2, m3, t3, t2);  // +x
-        Quad(m3, m0, t0, t3);  // -z
-        // Sides.
-        Quad(b0, b1, m1, m0);
-        Quad(b1, b2, m2, m1);
-        Quad(b2, b3, m3, m2);
-        Quad(b3, b0, m0, m3);
-    }
-
-    // A low ridge along x on a top face at height y: two tilted facets that
-    // catch the light differently, which reads as wood grain.
-    void Ridge(float x0, float x1, float y, float zc, float width, float height) {
-        const Vector3 l0{x0, y, zc - width * 0.5f}, l1{x1, y, zc - width * 0.5f};
-        const Vector3 c0{x0, y + height, zc}, c1{x1, y + height, zc};
-        const Vector3 r0{x0, y, zc + width * 0.5f}, r1{x1, y, zc + width * 0.5f};
-        Quad(l0, c0, c1, l1);
-        Quad(c0, r0, r1, c1);
-    }
-
-    std::shared_ptr<engine::Mesh> Build(const std::string& name) {
-        auto mesh = std::make_shared<engine::Mesh>(name);
-        // Faces were wound so that the cross product points outward; keep the normals that way.
-        mesh->SetVertices(std::move(m_vertices));
-        mesh->SetNormals(std::move(m_normals));
-        mesh->SetUV(std::move(m_uv));
-        mesh->SetTriangles(std::move(m_triangles));
-        return mesh;
-    }
-
-private:
-    std::vector<Vector3> m_vertices;
-    std::vector<Vector3> m_normals;
-    std::vector<engine::Vector2> m_uv;
-    std::vector<int32_t> m_triangles;
-};
-
-// Grain lines of a plank: (start, end) as fractions of its length, and the
-// across position as a fraction of its half width. Fixed per line so every
-// plank of a length looks the same.
-struct Grain {
-    float from, to, across;
-};
-constexpr Grain kGrain[] = {
-    {0.04f, 0.62f, -0.55f}, {0.30f, 0.97f, -0.18f}, {0.08f, 0.45f, 0.20f},
-    {0.52f, 0.93f, 0.26f},  {0.15f, 0.80f, 0.60f},
-};
-
 engine::Handle<engine::GameObject> MeshObject(const std::string& name, std::shared_ptr<engine::Mesh> mesh,
                                               std::shared_ptr<engine::Material> material) {
     auto go = engine::GameObject::Create(name);
     go->AddComponent<engine::MeshFilter>()->SetSharedMesh(std::move(mesh));
-    go->AddComponent<engine::Renderer>()->SetSharedMaterial(std::move(material));
+    go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(std::move(material));
     return go;
 }
 
@@ -181,7 +109,7 @@ engine::Handle<engine::GameObject> BuildPlank(int32_t size, float step) {
 
     Brick::Parts parts;
     parts.collider = collider;
-    parts.meshRenderer = visual->GetComponent<engine::Renderer>();
+    parts.meshRenderer = visual->GetComponent<engine::MeshRenderer>();
     parts.meshFilter = visual->GetComponent<engine::MeshFilter>();
     parts.visual = visual;
     parts.frozenVisual = frozen;
@@ -197,10 +125,8 @@ engine::Handle<engine::GameObject> BuildPlank(int32_t size, float step) {
 std::string BoardLook::PlankTemplatePath(int32_t size) { return "Prefabs/Board/Brick-" + std::to_string(size); }
 
 std::shared_ptr<engine::Mesh> BoardLook::SlabMesh(float sizeX, float height, float sizeZ, float bevel) {
-    MeshBuilder builder;
-    builder.BevelBox(-sizeX * 0.5f, sizeX * 0.5f, -height, 0.0f, -sizeZ * 0.5f, sizeZ * 0.5f,
-                     std::min({bevel, sizeX * 0.45f, sizeZ * 0.45f, height}));
-    return builder.Build("Slab");
+    bevel = std::min({bevel, sizeX * 0.45f, sizeZ * 0.45f, height});
+    return engine::MeshBuilder::Plank({sizeX, height, sizeZ}, bevel, bevel, 0, {0.0f, -height * 0.5f, 0.0f}, "Slab");
 }
 
 std::shared_ptr<engine::Mesh> BoardLook::PlankMesh(int32_t size, float cellStep) {
@@ -208,23 +134,14 @@ std::shared_ptr<engine::Mesh> BoardLook::PlankMesh(int32_t size, float cellStep)
     size = std::clamp(size, 1, 3);
     const auto key = std::make_pair(size, static_cast<int32_t>(std::lround(cellStep * 1000.0f)));
     if (auto found = cache.find(key); found != cache.end()) return found->second;
-
+    // From half a cell before the anchor to half a cell past the last cell,
+    // less a small gap, so neighbouring planks read as separate boards.
     const float gap = 0.07f;
-    const float x0 = -0.5f + gap;
-    const float x1 = cellStep * static_cast<float>(size - 1) + 0.5f - gap;
-    const float halfWidth = PLANK_WIDTH * 0.5f;
-    const float bevel = 0.1f;
-    MeshBuilder builder;
-    builder.BevelBox(x0, x1, 0.0f, PLANK_HEIGHT, -halfWidth, halfWidth, bevel);
-    const float top = PLANK_HEIGHT;
-    const float inner0 = x0 + bevel + 0.04f;
-    const float inner1 = x1 - bevel - 0.04f;
-    for (const Grain& grain : kGrain) {
-        const float a = inner0 + (inner1 - inner0) * grain.from;
-        const float b = inner0 + (inner1 - inner0) * grain.to;
-        builder.Ridge(a, b, top, grain.across * (halfWidth - bevel), 0.05f, 0.014f);
-    }
-    auto mesh = builder.Build("Plank-" + std::to_string(size));
+    const float span = cellStep * static_cast<float>(size - 1);
+    const float length = span + 1.0f - 2.0f * gap;
+    auto mesh = engine::MeshBuilder::Plank({length, PLANK_HEIGHT, PLANK_WIDTH}, 0.09f, 0.12f, 3 + size,
+                                           {span * 0.5f, PLANK_HEIGHT * 0.5f, 0.0f}, "Plank-" + std::to_string(size),
+                                           static_cast<uint32_t>(7 + size));
     cache[key] = mesh;
     return mesh;
 }

@@ -5,7 +5,7 @@
 
 #include "core/events/GameCoreEvents.h"
 #include "engine/camera/Camera.h"
-#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
@@ -15,25 +15,7 @@ using VLGameCore::Events::GameCoreEvents;
 
 namespace {
 
-// The world box of a renderer: its mesh's vertices through the object's
-// matrix; a point at the object's position when it has no mesh.
-engine::Bounds WorldBounds(engine::Renderer* renderer) {
-    engine::Transform* t = renderer->transform();
-    engine::Handle<engine::MeshFilter> filter = renderer->GetComponent<engine::MeshFilter>();
-    engine::Bounds box(t->position(), engine::Vector3::zero());
-    if (!filter || !filter->sharedMesh() || filter->sharedMesh()->vertices().empty()) return box;
-    const engine::Matrix4x4 m = t->localToWorldMatrix();
-    bool first = true;
-    for (const engine::Vector3& v : filter->sharedMesh()->vertices()) {
-        const engine::Vector3 w = m.MultiplyPoint3x4(v);
-        if (first) box = engine::Bounds(w, engine::Vector3::zero());
-        else box.Encapsulate(w);
-        first = false;
-    }
-    return box;
-}
-
-bool IsMeshRenderer(engine::Renderer* renderer) { return static_cast<bool>(renderer->GetComponent<engine::MeshFilter>()); }
+bool IsMeshRenderer(engine::Renderer* renderer) { return dynamic_cast<engine::MeshRenderer*>(renderer) != nullptr; }
 
 }  // namespace
 
@@ -61,12 +43,12 @@ engine::Bounds CameraMainController::CalculateMeshBounds(engine::GameObject* obj
     if (!object) return engine::Bounds();
     std::vector<engine::Handle<engine::Renderer>> renderers = object->GetComponentsInChildren<engine::Renderer>();
     if (renderers.empty()) return engine::Bounds();
-    engine::Bounds bounds = WorldBounds(renderers.front().get());
+    engine::Bounds bounds = renderers.front()->bounds();
     for (size_t i = 1; i < renderers.size(); ++i) {
         engine::Renderer* renderer = renderers[i].get();
         // Only meshes on the default layer: robots, particles and lines do not widen the board.
         if (!renderer || renderer->gameObject()->layer() != 0 || !IsMeshRenderer(renderer)) continue;
-        bounds.Encapsulate(WorldBounds(renderer));
+        bounds.Encapsulate(renderer->bounds());
     }
     return bounds;
 }

@@ -1,5 +1,6 @@
 #include "gameplay/board/Lock.h"
 
+#include "engine/effects/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
 #include "presentation/animation/AnimatorHelper.h"
 
@@ -22,4 +23,6 @@ engine::Task Lock::DestroyLater() {
     engine::Object::Destroy(gameObject());
 }
 
-void Lock::PlayUnlockEffect() {}
+void Lock::PlayUnlockEffect() {
+    if (engine::ParticleSystem* fx = m_parts.unlockFX.get()) fx->Play();
+}

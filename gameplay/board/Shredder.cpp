@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/effects/ParticleSystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
@@ -18,11 +19,20 @@ using namespace engine::tween;
 
 namespace {
 
-// Chips: the particle systems arrive with the engine's effects.
 using Chips = engine::Handle<engine::ParticleSystem>;
-bool ChipsAlive(const Chips&) { return false; }
-void PlayChips(const Chips&, const std::shared_ptr<engine::Material>&) {}
-void StopChips(const Chips&) {}
+
+bool ChipsAlive(const Chips& fx) { return fx.get() && fx->IsAlive(); }
+
+void PlayChips(const Chips& fx, const std::shared_ptr<engine::Material>& material) {
+    engine::ParticleSystem* ps = fx.get();
+    if (!ps) return;
+    if (material) ps->SetSharedMaterial(material);
+    ps->Play();
+}
+
+void StopChips(const Chips& fx) {
+    if (engine::ParticleSystem* ps = fx.get()) ps->Stop();
+}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/debug/Debugger.h"
+#include "engine/effects/LineRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
@@ -103,5 +104,19 @@ void ShredderBlocker::Update() {
 void ShredderBlocker::LateUpdate() { DrawTrack(); }
 
 void ShredderBlocker::DrawTrack() {
-    // The line renderer arrives with the engine's drawing.
+    engine::LineRenderer* line = m_lineRenderer.get();
+    if (!line || m_path.empty()) return;
+    // The track stays fixed along the rim while the robot (its parent) moves:
+    // its points are taken as if the line stood at the robot's origin.
+    engine::Transform* t = line->transform();
+    const engine::Vector3 keep = t->localPosition();
+    t->SetLocalPosition(engine::Vector3::zero());
+    if (line->useWorldSpace) {
+        line->SetPositions({m_path.front(), m_path.back()});
+    } else {
+        line->SetPositions({t->InverseTransformPoint(m_path.front()), t->InverseTransformPoint(m_path.back())});
+    }
+    t->SetLocalPosition(keep);
+    if (t->childCount() > 0) t->GetChild(0)->SetPosition(m_path.front());
+    if (t->childCount() > 1) t->GetChild(1)->SetPosition(m_path.back());
 }

@@ -67,8 +67,10 @@ void GameManager::OnDestroy() {
 void GameManager::ShowStartScreen() {
     VLUserInterface::ScreenManager* stack = VLUserInterface::ScreenManager::Instance();
     if (!stack || !m_canvas) return;
-    stack->SetRootCanvas(m_canvas.get());
     m_startScreenShown = true;
+    // A scene that opened its first view itself keeps it.
+    if (stack->GetScreenStackCount() > 0) return;
+    stack->SetRootCanvas(m_canvas.get());
     GameScreenManager::PushScreen(GameScreenManager::ScreenID::START_SCREEN, false);
 }
 

@@ -10,10 +10,11 @@ class Brick;
 
 // Decides the end of a level: won when the board is empty, lost when the
 // move budget is 0 with planks left. Budget changes and finished moves
-// schedule an end check (0.5 s and 1.0 s of game time); a newer schedule
-// replaces the older one, and game start and revive cancel it. The check
-// decides only once no plank is moving (it looks again a little later while
-// one is), so a plank still sliding into a shredder counts.
+// schedule an end check (0.5 s and 1.0 s of game time); only one check is
+// pending (the one due first), and game start, revive, the decided end and
+// game over cancel it. The check decides only once no plank is moving (it
+// looks again a little later while one is), so a plank still sliding into a
+// shredder counts.
 class GameplayProgressManager : public ZUDiru::Utils::MonoSingleton<GameplayProgressManager> {
 public:
     static constexpr const char* TypeName = "GameplayProgressManager";
@@ -54,6 +55,7 @@ private:
     bool m_levelAlreadyComplete = false;
     int32_t m_reviveCount = 0;
     engine::Coroutine m_endCheck;
+    double m_endCheckDue = 0.0;
     uint64_t m_gameStartedToken = 0;
     uint64_t m_movesToken = 0;
     uint64_t m_finishedToken = 0;

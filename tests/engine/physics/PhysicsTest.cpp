@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/camera/Camera.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
@@ -90,6 +91,25 @@ TEST_F(PhysicsTest, CollidersFollowTheirTransformAndStopWhenOffOrGone) {
     engine::Object::DestroyImmediate(box->gameObject());
     EXPECT_FALSE(Physics::Raycast(Ray({-5, 0, 5}, {1, 0, 0})).has_value());
     EXPECT_FALSE(Physics::Raycast(Ray({0, 0, 0}, {0, 0, 0})).has_value());
+}
+
+TEST_F(PhysicsTest, ThePointerRayThroughTheCameraPicksTheBoxUnderIt) {
+    auto cam = GameObject::Create("Main Camera");
+    cam->SetTag(engine::Camera::kMainCameraTag);
+    cam->transform()->SetPosition({0, 12, -4});
+    cam->transform()->SetEulerAngles({70, 0, 0});
+    auto camera = cam->AddComponent<engine::Camera>();
+    auto near = Box("near", {1, 0, 2});
+    auto beside = Box("beside", {2.2f, 0, 2});
+    (void)beside;
+    Vector3 screen = camera->WorldToScreenPoint({1.2f, 0.5f, 2.1f});  // on the top face
+    auto hit = Physics::Raycast(camera->ScreenPointToRay(screen));
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider.get(), near.get());
+    EXPECT_NEAR(hit->point.y, 0.5f, 1e-3f);
+    EXPECT_NEAR(hit->normal.y, 1.0f, 1e-4f);
+    // Between the boxes there is nothing.
+    EXPECT_FALSE(Physics::Raycast(camera->ScreenPointToRay(camera->WorldToScreenPoint({1.6f, 0.0f, 2.0f}))));
 }
 
 class TriggerProbe : public engine::Behaviour {

@@ -249,3 +249,69 @@ TEST_F(TweenTest, FloatsColoursAndGettersAndTweensMadeLateStartNextFrame) {
 
 }  // namespace
 }  // namespace enginetest
+
+namespace enginetest {
+namespace {
+
+using namespace engine::tween;
+
+class TweenFlowTest : public EngineTest {};
+
+class TweenUser : public engine::Behaviour {
+public:
+    std::vector<std::string>* log = nullptr;
+    Tween made;
+
+protected:
+    void Update() override {
+        if (made) return;
+        // Made in Update: advances in this same frame.
+        made = DOLocalMoveX(transform(), 1.0f, 1.0f).SetEase(Ease::Linear);
+    }
+};
+
+TEST_F(TweenFlowTest, MadeInUpdateAdvancesThatFrameAndTasksWaitForCompletion) {
+    auto go = engine::GameObject::Create("User");
+    auto user = go->AddComponent<TweenUser>();
+    Frames(1, 0.25);  // Start, then Update makes it and Animate advances it
+    EXPECT_NEAR(user->transform()->localPosition().x, 0.25f, 1e-5f);
+
+    auto host = engine::GameObject::Create("Host")->AddComponent<Host>();
+    bool resumed = false;
+    Tween tw = user->made;
+    host->StartCoroutine([](Tween t, bool* done) -> engine::Task {
+        co_await t.WaitForCompletion();
+        *done = true;
+    }(tw, &resumed));
+    Frames(2, 0.25);
+    EXPECT_FALSE(resumed);
+    Frames(2, 0.25);
+    EXPECT_TRUE(resumed);
+}
+
+TEST_F(TweenFlowTest, KillingFromInsideCallbacksIsSafe) {
+    auto* t = engine::GameObject::Create("T")->transform();
+    int completes = 0;
+    int kills = 0;
+    Tween self;
+    self = DOMoveX(t, 1.0f, 0.5f)
+               .OnUpdate([&] { DOTween::Kill(t); })
+               .OnComplete([&] { ++completes; })
+               .OnKill([&] { ++kills; });
+    Frames(3, 0.25);
+    EXPECT_EQ(completes, 0);
+    EXPECT_EQ(kills, 1);
+    EXPECT_FALSE(self.IsActive());
+
+    // A completion that starts the next tween on the same target (a chain).
+    std::vector<float> seen;
+    DOMoveX(t, 2.0f, 0.25f).SetEase(Ease::Linear).OnComplete([&] {
+        seen.push_back(t->position().x);
+        DOMoveX(t, 3.0f, 0.25f).SetEase(Ease::Linear).OnComplete([&] { seen.push_back(t->position().x); });
+    });
+    Frames(4, 0.25);
+    EXPECT_EQ(seen, (std::vector<float>{2.0f, 3.0f}));
+}
+
+}  // namespace
+}  // namespace enginetest
