@@ -81,12 +81,28 @@ protected:
         Balancy::DataEditor::ResetForTests();
         Balancy::ModelStore::SetCurrent(Balancy::ModelStore::Parse({{"Gameplay", kGameplay}}));
         Balancy::DataEditor::PrepareGeneratedData();
-        PublishServices();
-        HudTemplates::RegisterAll();
+        // The services of the widget tests, with a bank over save data and a stage tracker.
+        Look::GameTemplates::RegisterAll();
+        RegisterPopUpHooks();
+        engine::Handle<engine::GameObject> host = engine::GameObject::Create("Core UI");
+        coreUIInterface = host->AddComponent<ZUDiru::Interface::CoreUIInterface>();
+        canvas = engine::UI::UIFactory::CreateCanvas("CoreCanvas");
+        coreUIInterface->SetSceneCanvas(engine::Handle<engine::GameObject>(canvas->gameObject()));
+        coreUIInterface->SetInfoPopUp(engine::Templates::Load(Look::TemplatePaths::kInfo));
+        coreUI = std::make_unique<ZUDiru::UI::CoreUI>();
+        coreUI->Initialise(coreUIInterface);
+        network = std::make_unique<ZUDiru::Network::NetworkSettingsManager>();
+        network->Initialise(coreUIInterface);
+        ZUDiru::Umbrella::InitialiseCoreUmbrella(nullptr, saveData.get(), nullptr, nullptr, {}, nullptr, coreUI.get(),
+                                                 network.get(), {}, nullptr, {});
+        PublishHaptics();
         localBank = std::make_unique<LocalBank>(saveData.get());
         localBank->InitialiseBank(&coins);
         progress = std::make_unique<VLGameCore::Progress::ProgressManager>();
         ZUDiru::Umbrella::InitialiseGameCoreUmbrella(nullptr, progress.get(), localBank.get());
+        PublishLocalisation();
+        PublishAudio();
+        HudTemplates::RegisterAll();
         HudAnalytics::Hooks hooks;
         hooks.gameLossClosed = [this](const std::string& result) { reports.push_back("loss:" + result); };
         hooks.funnelEvent = [this](const std::string& name, const std::string&) { reports.push_back(name); };
@@ -344,7 +360,6 @@ TEST_F(HudViewsTest, TheLevelWonPopUpLeadsOnOnce) {
     EXPECT_EQ(ledOn, 0);
     Frames(10);
     EXPECT_EQ(ledOn, 1);
-    popUp->CloseLevelCompletePopup();
     Frames(30);
     EXPECT_EQ(ledOn, 1);
     EXPECT_FALSE(popUp);
@@ -352,7 +367,9 @@ TEST_F(HudViewsTest, TheLevelWonPopUpLeadsOnOnce) {
     // Next before the timer: once, and the timer adds nothing.
     Handle<PopUpLevelComplete> second =
         ZUDiru::UI::PopUpBase::ShowPopup<PopUpLevelComplete>(PopUpLevelComplete::PREFAB_PATH);
+    ASSERT_TRUE(second);
     second->ConfigLevelCompletePopup([&] { ++ledOn; });
+    second->CloseLevelCompletePopup();
     second->CloseLevelCompletePopup();
     Frames(80);
     EXPECT_EQ(ledOn, 2);
