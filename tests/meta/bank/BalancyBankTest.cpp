@@ -9,6 +9,14 @@
 #include "core/debug/Debugger.h"
 #include "core/events/CoreEvents.h"
 #include "core/events/GameCoreEvents.h"
+#include "core/facade/GameCoreAccess.h"
+#include "core/facade/GameCoreInterface.h"
+#include "core/facade/Umbrella.h"
+#include "core/startup/Bootstrap.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "platform/store/MemoryPreferenceStore.h"
+#include "platform/store/Prefs.h"
 #include "meta/bank/BalancyBank.h"
 #include "meta/bank/CurrencyInventory.h"
 #include "meta/market/BalancyMarketInterface.h"
@@ -139,4 +147,29 @@ TEST_F(BalancyBankTest, TheMarketPlugInMakesBanksOverOneSharedInventory) {
     bank->AddMoney(25, "", "", "coin");
     EXPECT_EQ(BalancyMarketInterface::SharedInventory()->GetTotalAmount(bank->GetCurrencyModel("coin")), 25);
     bank->Dispose();
+}
+
+TEST_F(BalancyBankTest, TheStartUpTakesTheServerBankFromTheGamesMarketPlugIn) {
+    engine::Engine::Reset();
+    ZUDiru::Umbrella::ResetForTests();
+    platform::Prefs::SetStore(std::make_shared<platform::MemoryPreferenceStore>());
+    engine::Handle<engine::GameObject> go = engine::GameObject::Create("Bootstrap");
+    go->SetActive(false);
+    engine::Handle<ZUDiru::Bootstrap> bootstrap = go->AddComponent<ZUDiru::Bootstrap>();
+    auto gameCore = go->AddComponent<VLGameCore::Interface::GameCoreInterface>();
+    gameCore->SetBankType(VLGameCore::BankType::SERVER_BANK);
+    gameCore->SetGameRewardCurrencyID("coin");
+    bootstrap->SetGameCoreInterface(gameCore);
+    bootstrap->SetMarketInterface(go->AddComponent<BalancyMarketInterface>());
+    go->SetActive(true);
+
+    ZUDiru::Umbrella::GameCoreAccess* access = ZUDiru::Umbrella::GameCore();
+    ASSERT_NE(access, nullptr);
+    auto* bank = dynamic_cast<BalancyBank*>(access->Bank()->BaseBank());
+    ASSERT_NE(bank, nullptr) << "the LiveOps bank from the market plug-in";
+    EXPECT_EQ(bank->FetchCurrentMoney("coin"), 0) << "mapped once the start-up has completed";
+
+    engine::Engine::Reset();
+    ZUDiru::Umbrella::ResetForTests();
+    platform::Prefs::Reset();
 }
