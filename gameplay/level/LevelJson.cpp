@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "core/json/JsonSerializer.h"
 #include "core/utils/objects/SerializableScriptableMapper.h"
 
 using ZUDiru::Utils::JsonList;
@@ -126,7 +127,43 @@ std::optional<GridModel> ReadGrid(const JsonValue& json, const LevelJson::ColorR
     return grid;
 }
 
+std::string Compact(const JsonValue& json) {
+    return ZUDiru::Utils::JsonSerializer::JsonEncode(json, false).value_or("null");
+}
+
+// Tables open up with their members in insertion order; a list of tables
+// takes one element a line; everything else stays on one line.
+void FormatInto(const JsonValue& json, const std::string& indent, std::string& out) {
+    if (const JsonTable* table = json.AsTable(); table && !table->empty()) {
+        out += "{\n";
+        size_t i = 0;
+        for (const auto& [key, value] : *table) {
+            out += indent + "  " + Compact(JsonValue(key)) + ": ";
+            FormatInto(value, indent + "  ", out);
+            out += ++i < table->size() ? ",\n" : "\n";
+        }
+        out += indent + "}";
+        return;
+    }
+    if (const JsonList* list = json.AsList(); list && !list->empty() && (*list)[0].IsTable()) {
+        out += "[\n";
+        for (size_t i = 0; i < list->size(); ++i) {
+            out += indent + "  " + Compact((*list)[i]);
+            out += i + 1 < list->size() ? ",\n" : "\n";
+        }
+        out += indent + "]";
+        return;
+    }
+    out += Compact(json);
+}
+
 }  // namespace
+
+std::string LevelJson::Format(const JsonValue& json) {
+    std::string out;
+    FormatInto(json, "", out);
+    return out + "\n";
+}
 
 LevelJson::ColorResolver LevelJson::MapperResolver() {
     return [](const std::string& clientId) -> std::shared_ptr<ColorScheme> {

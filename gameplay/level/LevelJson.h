@@ -13,7 +13,12 @@
 #include "gameplay/level/LevelModel.h"
 
 // The stored form of the level records. Cells are [x, y]; colours are named
-// by the client id of their ColorScheme. A level:
+// by the client id of their ColorScheme. A variant file, Levels/<clientId>.json:
+//
+//   {"m_clientId": "Level_001", "m_geometryLevel": {level}, "m_generatedLevel": {level},
+//    "m_generatorParams": {params}, "m_playerMoves": 12}
+//
+// (m_geometryLevel and m_generatorParams may be left out.) A level:
 //
 //   {"m_gridModel": {"m_width": 4, "m_height": 6,
 //                    "m_gridObjects": [{"m_gridPos": [0, 2], "m_width": 1, "m_height": 2,
@@ -51,6 +56,8 @@ public:
     // {"r": .., "g": .., "b": .., "a": ..} (a defaults to 1) or [r, g, b(, a)].
     static std::optional<engine::Color> ReadColor(const ZUDiru::Utils::JsonValue* json);
     static ZUDiru::Utils::JsonValue WriteColor(engine::Color color);
+    // The stored text: members in record order, one plank or shredder record a line.
+    static std::string Format(const ZUDiru::Utils::JsonValue& json);
     // [x, y] or {"x": .., "y": ..}.
     static std::optional<engine::Vector2Int> ReadCell(const ZUDiru::Utils::JsonValue* json);
     static ZUDiru::Utils::JsonValue WriteCell(engine::Vector2Int cell);

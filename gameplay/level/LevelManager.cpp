@@ -4,12 +4,14 @@
 
 #include "core/debug/Debugger.h"
 #include "core/debug/SharedSystems.h"
+#include "gameplay/level/LevelRegistry.h"
 #include "presentation/vorlen/Vorlen.h"
 #include "settings/liveops/DataEditor.h"
 
 using ZUDiru::Debugging::Debugger;
 
-void LevelManager::Init() {}
+// Whoever asks for the level order next asks for a level variant: have them ready.
+void LevelManager::Init() { LevelRegistry::EnsureLoaded(); }
 
 std::vector<LevelManager::LevelPtr> LevelManager::GetAllLevels() {
     auto order = Balancy::DataEditor::LevelDataManager::LevelOrder();

@@ -98,10 +98,9 @@ JsonValue LevelVariantData::ToJson() const {
 }
 
 bool LevelVariantData::SaveToFolder(const std::string& folder) const {
-    std::optional<std::string> text = ZUDiru::Utils::JsonSerializer::JsonEncode(ToJson(), true);
-    if (!text || m_clientId.empty()) {
-        Debugger::Error("Level " + m_clientId + " could not be written");
+    if (m_clientId.empty()) {
+        Debugger::Error("A level without a client id cannot be written");
         return false;
     }
-    return ZUDiru::Utils::FileUtils::CreateWriteTextFile(folder, m_clientId + ".json", *text + "\n");
+    return ZUDiru::Utils::FileUtils::CreateWriteTextFile(folder, m_clientId + ".json", LevelJson::Format(ToJson()));
 }
