@@ -13,6 +13,7 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 #include "gameplay/board/SwipeState.h"
+#include "gameplay/board/rules/MoveRules.h"
 
 class BrickObject;
 class ColorScheme;
@@ -164,16 +165,11 @@ protected:
     void OnDestroy() override;
 
 private:
-    // What lies ahead of the leading cell, walking the cells as they will be
-    // once every plank in flight has arrived.
-    struct Ahead {
-        int32_t moveCount = 0;
-        Shredder* shredder = nullptr;
-        Brick* brick = nullptr;
-    };
-    Ahead FindAhead(int32_t direction) const;
     // One leg of a move; a way back (after a robot's bounce) never bounces again.
     bool TryMoveLeg(SwipeState swipe, int32_t direction, bool isWayBack);
+    // The end of a leg at the rim: the robot there now decides a bounce.
+    void ArriveAtShredder(BoardRules::Leg leg, SwipeState swipe, int32_t direction, Shredder* shredder);
+    void PlayRefusal(BoardRules::Reaction reaction, int32_t direction);
     void HoldCharge();
     engine::Vector3 AxisVector(SwipeState axis) const;
     engine::Vector3 AcrossVector() const;
