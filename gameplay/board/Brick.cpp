@@ -126,12 +126,13 @@ void Brick::Swipe(SwipeState swipe, int32_t direction) { TryMove(swipe, directio
 void Brick::TryMove(SwipeState swipe, int32_t direction) { TryMoveLeg(swipe, direction, false); }
 
 bool Brick::MoveValid(SwipeState swipe, int32_t direction) {
-    // Moves held by planks still sliding are spent already.
-    const int32_t available = Moves()->AvailableLives();
-    if (available <= 0) return false;
+    MovesManager* moves = Moves();
+    if (moves->CurrentLives() <= 0) return false;
     BoardManager* board = Board();
     // The last move waits for the board to settle.
-    if (available == 1 && board && board->IsAnotherBrickMoving(this)) return false;
+    if (moves->CurrentLives() == 1 && board && board->IsAnotherBrickMoving(this)) return false;
+    // Moves held by planks still sliding are spent already.
+    if (moves->AvailableLives() <= 0) return false;
     const bool axisMatch =
         (swipe == SwipeState::Horizontal || swipe == SwipeState::Vertical) && swipe == m_swipeDirection;
     if (m_isMoving) {
