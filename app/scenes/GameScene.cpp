@@ -11,6 +11,8 @@
 #include "gameplay/board/MovesManager.h"
 #include "gameplay/flow/GameManager.h"
 #include "gameplay/flow/GameplayProgressManager.h"
+#include "gameplay/flow/ProjectBootstrap.h"
+#include "gameplay/flow/ProjectSceneRoot.h"
 #include "gameplay/hud/HudTemplates.h"
 #include "gameplay/input/InputManager.h"
 #include "gameplay/level/LevelManager.h"
@@ -37,6 +39,9 @@ void RegisterGameTemplates() {
 }
 
 void BuildGameObjects(Handle<engine::UI::Canvas> canvas) {
+    Handle<engine::GameObject> root = engine::GameObject::Create("ProjectSceneRoot");
+    root->AddComponent<ProjectSceneRoot>();
+    root->AddComponent<ProjectBootstrap>();
     BuildCamera();
     // The board asks the level flow for the level it lays out.
     BoardManager::SetVariantProvider([] { return GameManager::CurrentLevelVariant(0); });
