@@ -147,11 +147,11 @@ TEST_F(BoardTest, PlanksInFlightBlockAtTheirDestinationCells) {
     EXPECT_EQ(a->transform()->position(), BoardManager::Instance()->GetBrickPosition(4, 1));
 }
 
-// Charges land on arrival, so planks in flight hold theirs: with two moves
-// left a third plank cannot start while two are sliding; with one move left
-// nothing moves until the board has settled.
+// Charges land on arrival, so planks in flight hold theirs: with three moves
+// left and two planks sliding only the last move is left, and the last move
+// waits until the board has settled.
 TEST_F(BoardTest, PlanksInFlightCannotSpendMoreThanTheBudget) {
-    movesAtStart = 2;
+    movesAtStart = 3;
     NewLevel(6, 5);
     Plank(0, 0, 1, false, red);
     Plank(0, 2, 1, false, red);
@@ -167,9 +167,13 @@ TEST_F(BoardTest, PlanksInFlightCannotSpendMoreThanTheBudget) {
     EXPECT_EQ(third->Coordinates().front(), (engine::Vector2Int{0, 4}));
     EXPECT_FALSE(third->IsShaking());
     Frame(30);
-    EXPECT_EQ(Lives(), 0);
+    EXPECT_EQ(Lives(), 1);
     third->Swipe(H, +1);
-    EXPECT_FALSE(third->IsMoving());
+    EXPECT_TRUE(third->IsMoving());
+    Frame(30);
+    EXPECT_EQ(Lives(), 0);
+    At(6 - 1, 0)->Swipe(H, -1);
+    EXPECT_FALSE(At(5, 0)->IsMoving());
 
     // One move left while another plank slides: the swipe does nothing at all.
     movesAtStart = 2;
