@@ -136,20 +136,6 @@ void DrawHouse(ShapeGraphic& shapes, Vector2 centre, float size, Color colour) {
                     colour);
 }
 
-// A round glossy button with a drawing on it.
-Handle<Button> RoundButton(Transform* parent, const std::string& name, ButtonStyle style, float diameter,
-                           Handle<ShapeGraphic>& art) {
-    const Look::ButtonColours c = Look::ColoursOf(style);
-    Handle<Image> body = UIFactory::CreateImage(name, parent, c.top, {diameter, diameter}, diameter * 0.5f);
-    body->SetGradient(c.bottom);
-    body->SetOutline(8.0f, c.edge);
-    body->SetShadow(14.0f, {0.1f, 0.05f, 0.0f, 0.45f});
-    Handle<Button> button = body->gameObject()->AddComponent<Button>();
-    button->SetTargetGraphic(body);
-    art = Shapes("Art", body->transform(), {diameter, diameter});
-    return button;
-}
-
 // The panel's own animator, whose "Out" drops the window off the screen.
 Handle<engine::Animator> PanelAnimator(const Handle<Image>& panel) {
     Handle<engine::Animator> animator =
@@ -538,13 +524,19 @@ Handle<GameObject> BuildSettingsWithExit() {
     Transform* found = root->transform()->Find("Panel");
     Handle<Image> panel = found ? found->gameObject()->GetComponent<Image>() : Handle<Image>();
     if (!panel) return root;
-    Handle<RectTransform> holder = UIFactory::CreateRect("ExitLevel", panel->transform(), {124.0f, 124.0f});
-    Pin(holder, {0.0f, 1.0f}, {30.0f + 62.0f, -30.0f - 62.0f});
-    Handle<ShapeGraphic> art;
-    RoundButton(holder->transform(), "ExitButton", ButtonStyle::Orange, 124.0f, art);
+    // Straddles the panel's bottom edge, under everything the pop-up shows.
+    Handle<RectTransform> holder = UIFactory::CreateRect("ExitLevel", panel->transform(), {620.0f, 140.0f});
+    Pin(holder, {0.5f, 0.0f}, {0.0f, 0.0f});
+    Handle<Button> exit = Kit::GlossyButton(holder->transform(), "ExitButton", "", ButtonStyle::Orange, {620.0f, 140.0f});
+    if (Handle<Text> label = LabelOf(exit)) {
+        label->rectTransform()->SetOffsetMin({150.0f, 0.0f});
+        GameTemplates::Localise(label, "PopUpSettings.ExitLevel");
+    }
+    Handle<ShapeGraphic> art = Shapes("House", exit->transform(), {100.0f, 100.0f});
+    Pin(art->rectTransform(), {0.0f, 0.5f}, {100.0f, 0.0f});
     const Color edge = Look::ColoursOf(ButtonStyle::Orange).edge;
-    DrawHouse(*art, {0.0f, -4.0f}, 64.0f, Color(edge.r, edge.g, edge.b, 0.7f));
-    DrawHouse(*art, {0.0f, 0.0f}, 64.0f, Color::white());
+    DrawHouse(*art, {0.0f, -4.0f}, 70.0f, Color(edge.r, edge.g, edge.b, 0.7f));
+    DrawHouse(*art, {0.0f, 0.0f}, 70.0f, Color::white());
     holder->gameObject()->AddComponent<SettingsExitButton>();
     return root;
 }

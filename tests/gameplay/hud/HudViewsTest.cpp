@@ -436,3 +436,26 @@ TEST_F(HudViewsTest, TheSettingsExitShowsOnlyInALevelAndEndsTheStageWithoutAFail
     Frames(20);
     EXPECT_FALSE(settings);
 }
+
+TEST_F(HudViewsTest, TheTopBarLeavesWhileABoosterIsAimedAndComesBack) {
+    Handle<engine::GameObject> copy =
+        engine::Object::Instantiate(engine::Templates::Load(GameScreen::PREFAB_PATH), canvas->transform());
+    Handle<GameScreen> screen = copy->GetComponent<GameScreen>();
+    ASSERT_TRUE(screen);
+    Frames(2);
+    engine::Transform* top = copy->transform()->Find("Content/TopUI");
+    ASSERT_NE(top, nullptr);
+
+    GameplayEvents::SendBoosterPressed(nullptr, nullptr);
+    GameplayEvents::SendBoosterPressed(nullptr, nullptr);
+    EXPECT_TRUE(screen->IsBoosterModeActive());
+    Frames(10);
+    EXPECT_GT(top->localPosition().y, 300.0f) << "out of sight";
+
+    GameplayEvents::SendBoosterUsed("hammer_booster");
+    EXPECT_FALSE(screen->IsBoosterModeActive());
+    Frames(10);
+    EXPECT_NEAR(top->localPosition().y, 0.0f, 1.0f);
+    GameplayEvents::SendBoosterCancelled(nullptr, nullptr);
+    EXPECT_FALSE(screen->IsBoosterModeActive()) << "nothing to leave";
+}
