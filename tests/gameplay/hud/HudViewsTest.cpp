@@ -245,6 +245,10 @@ TEST_F(HudViewsTest, TheVideoReviveIsGoneAtTheLimitButCoinsStillRevive) {
 TEST_F(HudViewsTest, GivingUpSwitchesPanelsAndReplayRestartsOnce) {
     Handle<PopUpGameOver> popUp = OpenGameOver();
     ASSERT_TRUE(popUp);
+    // The back button cannot leave the level half-ended.
+    ZUDiru::Events::CoreEvents::SendSystemBackPressedEvent();
+    Frames(20);
+    ASSERT_TRUE(popUp);
     popUp->OutOfMovesClose();
     EXPECT_FALSE(popUp->GetControls().outOfLivesPanel->activeSelf());
     EXPECT_TRUE(popUp->GetControls().levelFailedPanel->activeSelf());
