@@ -11,6 +11,8 @@
 #include "gameplay/board/MovesManager.h"
 #include "gameplay/flow/GameManager.h"
 #include "gameplay/flow/GameplayProgressManager.h"
+#include "gameplay/flow/ProjectBootstrap.h"
+#include "gameplay/flow/ProjectSceneRoot.h"
 #include "gameplay/hud/HudTemplates.h"
 #include "gameplay/input/InputManager.h"
 #include "gameplay/level/LevelManager.h"
@@ -22,24 +24,10 @@ namespace {
 
 using engine::Handle;
 
-// Above the board, tilted a little toward the player so the planks show their sides.
-constexpr float kCameraPitch = 72.0f;
-constexpr float kCameraDistance = 21.0f;
-constexpr float kCameraFieldOfView = 40.0f;
-
 void BuildCamera() {
     if (engine::Camera::main()) return;
-    Handle<engine::GameObject> object = engine::GameObject::Create("Main Camera");
-    object->SetTag(engine::Camera::kMainCameraTag);
-    const engine::Quaternion rotation = engine::Quaternion::Euler({kCameraPitch, 0.0f, 0.0f});
-    object->transform()->SetPositionAndRotation(rotation * engine::Vector3{0.0f, 0.0f, -kCameraDistance}, rotation);
-    Handle<engine::Camera> camera = object->AddComponent<engine::Camera>();
-    camera->SetOrthographic(false);
-    camera->SetFieldOfView(kCameraFieldOfView);
-    camera->SetNearClipPlane(0.3f);
-    camera->SetFarClipPlane(100.0f);
-    object->AddComponent<CameraMainController>();
-    object->AddComponent<BoardLayoutLog>();
+    if (Handle<engine::GameObject> camera = CameraMainController::CreateBoardCamera())
+        camera->AddComponent<BoardLayoutLog>();
 }
 
 }  // namespace
@@ -51,6 +39,9 @@ void RegisterGameTemplates() {
 }
 
 void BuildGameObjects(Handle<engine::UI::Canvas> canvas) {
+    Handle<engine::GameObject> root = engine::GameObject::Create("ProjectSceneRoot");
+    root->AddComponent<ProjectSceneRoot>();
+    root->AddComponent<ProjectBootstrap>();
     BuildCamera();
     // The board asks the level flow for the level it lays out.
     BoardManager::SetVariantProvider([] { return GameManager::CurrentLevelVariant(0); });
@@ -59,7 +50,8 @@ void BuildGameObjects(Handle<engine::UI::Canvas> canvas) {
     LevelManager::Instance();
     GameplayProgressManager::Instance();
     InputManager::Instance();
-    // Last: it opens the start screen, whose Play button starts the first game.
+    // The level flow (made by the main view already, on the same canvas) opens
+    // the start screen, whose Play button starts the first game.
     GameManager::SetSceneCanvas(canvas);
     GameManager::Instance();
 }

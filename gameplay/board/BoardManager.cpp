@@ -422,6 +422,10 @@ engine::Task BoardManager::BuildTask() {
     if (engine::Handle<engine::GameObject> plane =
             engine::Object::Instantiate(BoardLook::LIGHTING_PLANE_TEMPLATE, transform())) {
         m_plane = plane->GetComponent<LightingPlane>();
+        // Under the middle of the tiles, so its blocks lie under the cells.
+        const engine::Vector3 first = GetBrickPosition(0, 0);
+        const engine::Vector3 last = GetBrickPosition(Columns() - 1, Rows() - 1);
+        plane->transform()->SetLocalPosition((first + last) * 0.5f);
         if (m_plane) m_plane->Configure(GetGridSize());
     }
     co_await engine::WaitForFixedUpdate();

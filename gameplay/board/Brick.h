@@ -63,14 +63,6 @@ public:
         engine::Handle<engine::GameObject> frozenVisual;
         engine::Handle<engine::GameObject> frozenBreakFX;
         std::vector<engine::Handle<Lock>> locks;
-        // Grain lines and nails over the plank: they draw with the plank's own
-        // material (so a shred eats them too), tinted by their property block.
-        struct Trim {
-            engine::Handle<engine::Renderer> renderer;
-            float shade = 1.0f;  // times the plank colour; 0: the fixed colour
-            engine::Color color;
-        };
-        std::vector<Trim> trims;
         // The sparkle a golden plank wears.
         engine::Handle<engine::GameObject> goldenMark;
     };
@@ -177,8 +169,6 @@ private:
     engine::Vector3 RestAngles() const;
     float BumpOffset() const;
     void CompleteAnimations();
-    // The trims follow the plank's material.
-    void ApplyTrims();
     // Shred and Explode: off the board, reward, key, events, destroyed (BrickShredding.cpp).
     void LeaveBoard(bool chargeMove);
 

@@ -62,8 +62,5 @@ TEST_F(BoardTest, PlankTemplatesShowTheirRecordsState) {
         EXPECT_NEAR(material->color().r, expected.r, 0.05f);
         EXPECT_TRUE(material->HasProperty(Brick::FILL_DIRECTION_LEFT));
         EXPECT_TRUE(material->HasProperty(Brick::FILL_DIRECTION_RIGHT));
-        // Grain and nails draw with the plank's own material, so a shred eats them too.
-        ASSERT_FALSE(parts.trims.empty());
-        for (const auto& trim : parts.trims) EXPECT_EQ(trim.renderer->sharedMaterial(), material);
     }
 }
