@@ -37,6 +37,9 @@ public:
     bool IsUnlocking() const { return m_isUnlocking; }
     bool IsOpened() const { return m_isOpened; }
 
+protected:
+    void OnEnable() override;
+
 private:
     engine::Task DestroyLater();
     void PlayUnlockEffect();

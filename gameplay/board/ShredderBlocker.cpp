@@ -10,7 +10,7 @@
 #include "engine/time/Time.h"
 #include "gameplay/board/BoardConfig.h"
 #include "gameplay/board/BoardManager.h"
-#include "gameplay/board/ShredSfx.h"
+#include "gameplay/board/BoardFeedback.h"
 #include "gameplay/board/Shredder.h"
 #include "presentation/audio/AudioSoundList.h"
 
@@ -86,7 +86,7 @@ engine::Task ShredderBlocker::Patrol() {
 void ShredderBlocker::Step() {
     const int32_t last = static_cast<int32_t>(m_coordinates.size()) - 1;
     if (last < 1) return;
-    ShredSfx::PlayOneShot(&VLAudio::AudioSoundList::shredderBlocker, 6);
+    BoardFeedback::Sound(&VLAudio::AudioSoundList::shredderBlocker, BoardFeedback::CHANNEL_ROBOT);
     if (m_isForward && m_index < last) {
         ++m_index;
         if (m_index == last) m_isForward = false;

@@ -235,10 +235,16 @@ TEST_F(KeyTest, EachKeyFliesToItsOwnLockAndTheLastOneFreesThePlank) {
     Frame(30);
     EXPECT_EQ(first->GetState(), Key::State::Flying);
     EXPECT_EQ(locked->LockCount(), 2);
+    auto firstLock = first->TargetLock();
     Settle();
     EXPECT_EQ(locked->LockCount(), 0);
     EXPECT_FALSE(first);
     EXPECT_FALSE(second);
+    // Opened padlocks go away; the one never used stays switched off.
+    EXPECT_FALSE(firstLock);
+    int left = 0;
+    for (const auto& lock : locked->GetParts().locks) left += lock ? 1 : 0;
+    EXPECT_EQ(left, 1);
     // The plank moves once free.
     locked->Swipe(SwipeState::Vertical, -1);
     Frame(2);
