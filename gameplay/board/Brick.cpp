@@ -166,6 +166,7 @@ bool Brick::TryMoveLeg(SwipeState swipe, int32_t direction, bool isWayBack) {
     m_isMoving = true;
     m_legIsWayBack = isWayBack;
     const int32_t sign = leg.step;
+    BoardFeedback::Milestone("first_move_1", true);
 
     Shredder* shredder = leg.atShredder ? board->GetShredderAtPos(leg.rim.x, leg.rim.y) : nullptr;
     Brick* hit = leg.hitPlank >= 0 ? board->RemainingBlocks()[static_cast<size_t>(leg.hitPlank)].get() : nullptr;

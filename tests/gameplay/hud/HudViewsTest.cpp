@@ -245,6 +245,10 @@ TEST_F(HudViewsTest, TheVideoReviveIsGoneAtTheLimitButCoinsStillRevive) {
 TEST_F(HudViewsTest, GivingUpSwitchesPanelsAndReplayRestartsOnce) {
     Handle<PopUpGameOver> popUp = OpenGameOver();
     ASSERT_TRUE(popUp);
+    // The back button cannot leave the level half-ended.
+    ZUDiru::Events::CoreEvents::SendSystemBackPressedEvent();
+    Frames(20);
+    ASSERT_TRUE(popUp);
     popUp->OutOfMovesClose();
     EXPECT_FALSE(popUp->GetControls().outOfLivesPanel->activeSelf());
     EXPECT_TRUE(popUp->GetControls().levelFailedPanel->activeSelf());
@@ -338,6 +342,13 @@ TEST_F(HudViewsTest, TheMovesCounterPulsesAsTheBudgetRunsLow) {
     }
     EXPECT_NEAR(low, 1.0f, 0.07f);
     EXPECT_NEAR(high, 1.2f, 0.07f);
+
+    // The next level laid out under the same screen: its number, and no pulse left over.
+    progress->OverrideLevel(1);
+    GameCoreEvents::SendLevelGeneratedEvent();
+    EXPECT_EQ(widget->GetParts().currentLevel->text(), "Level 2");
+    EXPECT_FLOAT_EQ(widget->PulseTarget(), 0.0f);
+    EXPECT_FLOAT_EQ(widget->GetParts().remainingLivesText->transform()->localScale().x, 1.0f);
 }
 
 TEST_F(HudViewsTest, TheMovesCounterWaitsForItsTutorialOnlyWhenTutorialsRun) {
