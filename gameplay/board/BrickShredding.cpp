@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/debug/Debugger.h"
-#include "core/facade/GameCoreAccess.h"
 #include "core/progress/BaseBank.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
@@ -21,6 +20,7 @@
 #include "gameplay/board/BoardFeedback.h"
 #include "gameplay/board/Shredder.h"
 #include "gameplay/flow/GameplayEvents.h"
+#include "meta/bank/GameBank.h"
 #include "presentation/audio/AudioSoundList.h"
 #include "presentation/vorlen/Vorlen.h"
 
@@ -107,13 +107,13 @@ bool IsLastPiece(BoardManager* board, const Brick& brick) {
 }
 
 void PayGoldenReward() {
-    ZUDiru::Umbrella::GameCoreAccess* core = ZUDiru::Umbrella::GameCore();
-    VLGameCore::Bank::BaseBank* bank = core && core->Bank() ? core->Bank()->BaseBank() : nullptr;
+    VLGameCore::Bank::BaseBank* bank = GameBank::Bank();
     if (!bank) {
         Debugger::Warning("Golden plank shredded without a bank: no reward paid");
         return;
     }
-    bank->AddMoney(static_cast<int64_t>(BoardConfig::Get().GoldReward()), "none", "collect", "");
+    bank->AddMoney(static_cast<int64_t>(BoardConfig::Get().GoldReward()), "none", "collect",
+                  GameBank::DefaultCurrency());
 }
 
 }  // namespace

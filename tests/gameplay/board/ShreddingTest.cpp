@@ -23,9 +23,9 @@ namespace {
 class CountingBank : public VLGameCore::Bank::BaseBank {
 public:
     void AddMoney(int64_t money, const std::string& context, const std::string& rewardType,
-                  const std::string&) override {
+                  const std::string& currencyID) override {
         added.push_back(money);
-        contexts.push_back(context + "/" + rewardType);
+        contexts.push_back(context + "/" + rewardType + "/" + currencyID);
     }
     void OverrideMoney(int64_t, const std::string&) override {}
     bool Purchase(int64_t, const std::string&, const std::string&) override { return false; }
@@ -34,12 +34,20 @@ public:
     std::vector<std::string> contexts;
 };
 
+// The game-core interface's answer: rewards are paid in coins.
+class CoinDelegate : public VLGameCore::Bank::BaseBank::IDelegate {
+public:
+    std::string GetGameRewardCurrencyID() override { return "coin"; }
+    std::vector<std::string> GetGameCurrenciesOrrin() override { return {"coin"}; }
+};
+
 class ShreddingTest : public BoardTest {
 protected:
     void SetUp() override {
         BoardTest::SetUp();
         ZUDiru::Umbrella::ResetForTests();
         ZUDiru::Umbrella::InitialiseGameCoreUmbrella(nullptr, nullptr, &bank);
+        bank.InitialiseBank(&coins);
         GameplayEvents::ClearedBlockEvent.Subscribe([this](Brick*) { order.push_back("cleared"); });
         GameplayEvents::FinishedMoveEvent.Subscribe([this] { order.push_back("finished"); });
         GameplayEvents::RemainingMovesChangedEvent.Subscribe([this](int) { order.push_back("moves"); });
@@ -51,6 +59,7 @@ protected:
     // Long enough for any slide, shred or key flight to end.
     static void Settle() { Frame(400); }
 
+    CoinDelegate coins;
     CountingBank bank;
     std::vector<std::string> order;
 };
@@ -103,7 +112,7 @@ TEST_F(ShreddingTest, GoldenPlankPaysItsRewardOnceWhenShredded) {
     Settle();
     EXPECT_EQ(board->RemainingBrickCount(), 0);
     EXPECT_EQ(bank.added, (std::vector<int64_t>{10}));
-    EXPECT_EQ(bank.contexts, (std::vector<std::string>{"none/collect"}));
+    EXPECT_EQ(bank.contexts, (std::vector<std::string>{"none/collect/coin"}));
     EXPECT_EQ(Lives(), 9);
     EXPECT_EQ(order, (std::vector<std::string>{"cleared", "finished", "moves"}));
 }
