@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -170,7 +171,7 @@ TEST_F(SettingsPopUpTest, TheFeedbackMailOpensOnlineAndTheInformationPopUpOfflin
 
 TEST_F(SettingsPopUpTest, TheMailLinkEscapesEveryPartOfIt) {
     // Texts that would break the link, or add parts to it, if they went in raw.
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "tt-settings-mail";
+    const std::filesystem::path root = std::filesystem::temp_directory_path() / ("tt-settings-mail-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "Configs" / "Localisation");
     std::ofstream(root / "Configs" / "Localisation" / "Localisation_en.json") << R"({"version": 1, "locale": "en",
         "text": {"Generic": {"GameName": "Timber+Tumble"},

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -268,7 +269,8 @@ protected:
     void SetUp() override {
         UtilsTest::SetUp();
         dir = std::filesystem::temp_directory_path() /
-              ("tt_config_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("tt_config_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         engine::Resources::SetContentRoot(dir.string());
