@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Material.h"
+#include "engine/render/pipeline/BuiltinShaders.h"
+
 namespace app {
 
 namespace {
@@ -50,7 +53,27 @@ Painter::Painter(SDL_Renderer* renderer) : Painter(renderer, LocateFonts()) {}
 
 Painter::Painter(SDL_Renderer* renderer, FontFiles fonts) : m_renderer(renderer), m_text(renderer, std::move(fonts)) {}
 
-Painter::~Painter() = default;
+Painter::~Painter() {
+    for (SDL_Texture*& layer : m_layers)
+        if (layer) SDL_DestroyTexture(layer);
+}
+
+bool Painter::EnsureLayers(int width, int height) {
+    if (m_layers[0] && m_layers[1] && m_layerWidth == width && m_layerHeight == height) return true;
+    for (SDL_Texture*& layer : m_layers) {
+        if (layer) SDL_DestroyTexture(layer);
+        layer = nullptr;
+    }
+    if (!SDL_RenderTargetSupported(m_renderer)) return false;
+    for (SDL_Texture*& layer : m_layers) {
+        layer = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!layer) return false;
+        SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_NONE);
+    }
+    m_layerWidth = width;
+    m_layerHeight = height;
+    return true;
+}
 
 void Painter::Paint(const engine::render::DisplayList& list) {
     if (!m_renderer) return;
@@ -64,6 +87,19 @@ void Painter::Paint(const engine::render::DisplayList& list) {
     frame.sy = static_cast<float>(height) / frame.listHeight;
     frame.scale = std::min(frame.sx, frame.sy);
 
+    auto drawable = [](const DrawCommand& c) {
+        return Finite(c.x) && Finite(c.y) && Finite(c.width) && Finite(c.height);
+    };
+    // A frame with overlays is drawn into an offscreen image up to each
+    // overlay, which then draws that image onto the next one (the last onto
+    // the window).
+    size_t overlays = 0;
+    for (const DrawCommand& command : list.commands)
+        if (command.kind == DrawKind::Overlay && drawable(command)) ++overlays;
+    int layer = -1;
+    if (overlays > 0 && EnsureLayers(width, height)) layer = 0;
+    SDL_SetRenderTarget(m_renderer, layer >= 0 ? m_layers[layer] : nullptr);
+
     SDL_RenderSetClipRect(m_renderer, nullptr);
     m_clipping = false;
     const engine::Color& clear = list.clearColor;
@@ -72,17 +108,34 @@ void Painter::Paint(const engine::render::DisplayList& list) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 
     for (const DrawCommand& command : list.commands) {
-        if (!Finite(command.x) || !Finite(command.y) || !Finite(command.width) || !Finite(command.height)) continue;
+        if (!drawable(command)) continue;
+        if (command.kind == DrawKind::Overlay) {
+            if (layer < 0) continue;
+            --overlays;
+            int next = overlays > 0 ? 1 - layer : -1;
+            SDL_SetRenderTarget(m_renderer, next >= 0 ? m_layers[next] : nullptr);
+            SDL_RenderSetClipRect(m_renderer, nullptr);
+            m_clipping = false;
+            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+            DrawOverlay(command, frame, m_layers[layer]);
+            layer = next;
+            continue;
+        }
         if (!ApplyClip(command, frame)) continue;
         switch (command.kind) {
             case DrawKind::Rect: DrawRect(command, frame); break;
             case DrawKind::Text: DrawText(command, frame); break;
             case DrawKind::Triangles: DrawTriangles(command, frame); break;
             case DrawKind::Line: DrawLine(command, frame); break;
+            case DrawKind::Overlay: break;
         }
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);
     m_clipping = false;
+    if (layer >= 0) {
+        SDL_SetRenderTarget(m_renderer, nullptr);
+        SDL_RenderCopy(m_renderer, m_layers[layer], nullptr, nullptr);
+    }
 }
 
 bool Painter::ApplyClip(const DrawCommand& command, const Frame& frame) {
@@ -175,6 +228,102 @@ void Painter::DrawLine(const DrawCommand& command, const Frame& frame) {
             m_mesh.AddDisc(frame.X(a.x), frame.Y(a.y), thickness * 0.5f, ToMesh(PointColor(a, command)));
     }
     Submit();
+}
+
+namespace {
+
+// The ripple's bend at a point of the overlay's area (u, v from its
+// bottom-left corner, 0..1): the offset to read the image from, in area
+// units, and how much the point is shaded.
+struct Bend {
+    float du = 0.0f;
+    float dv = 0.0f;
+    float shade = 0.0f;
+};
+
+Bend RippleAt(const engine::Material& m, float time, float u, float v) {
+    using namespace engine::render::shaders;
+    // How fast the arc turns around the centre, in turns per second at speed 1.
+    constexpr float kTurnsPerSecond = 0.05f;
+    constexpr float kTwoPi = 6.28318530718f;
+    Bend out;
+    engine::Vector4 aspect = m.HasVector("_AspectRatio") ? m.GetVector("_AspectRatio") : engine::Vector4{1, 1, 0, 0};
+    float ax = aspect.x > 0.0f ? aspect.x : 1.0f, ay = aspect.y > 0.0f ? aspect.y : 1.0f;
+    float px = (u - 0.5f) * ax, py = (v - 0.5f) * ay;
+    float r = std::sqrt(px * px + py * py);
+    float size = std::max(m.GetFloat("_Size"), 1e-4f);
+    float band = (r - m.GetFloat("_Progress")) / size;
+    if (r < 1e-5f || !(std::fabs(band) < 1.0f)) return out;
+    float arcWidth = m.GetFloat("_ArcWidth");
+    if (!(arcWidth > 0.0f)) return out;
+    float weight = 1.0f;
+    if (arcWidth < 1.0f) {
+        float speed = m.GetFloat("_Speed");
+        float turn = std::atan2(py, px) / kTwoPi - m.GetFloat("_ArcStart") - time * speed * kTurnsPerSecond;
+        turn -= std::floor(turn);
+        if (turn >= arcWidth) return out;
+        weight = std::sin(3.14159265f * turn / arcWidth);  // soft ends
+    }
+    float wave = std::sin(band * kTwoPi - time * m.GetFloat("_Speed") * 4.0f) * (1.0f - band * band) * weight;
+    float push = m.GetFloat("_Magnification") * wave;
+    out.du = -px / r * push / ax;
+    out.dv = -py / r * push / ay;
+    out.shade = std::max(0.0f, -wave) * 0.12f;
+    return out;
+}
+
+}  // namespace
+
+void Painter::DrawOverlay(const DrawCommand& command, const Frame& frame, SDL_Texture* source) {
+    using namespace engine::render;
+    const engine::Material* material = command.material.get();
+    if (!material || material->shader() != shaders::kRippleOverlay) {
+        // An effect we do not know leaves the image as it was.
+        SDL_RenderCopy(m_renderer, source, nullptr, nullptr);
+        return;
+    }
+    float width = static_cast<float>(m_layerWidth), height = static_cast<float>(m_layerHeight);
+    PixelBox area = frame.Box(command.x, command.y, command.width, command.height);
+    if (area.width <= 0.0f || area.height <= 0.0f) {
+        SDL_RenderCopy(m_renderer, source, nullptr, nullptr);
+        return;
+    }
+    // A grid fine enough for the ring's bend; the bend moves the texture
+    // coordinates of its corners.
+    constexpr float kCell = 12.0f;
+    int columns = std::clamp(static_cast<int>(std::ceil(width / kCell)), 1, 240);
+    int rows = std::clamp(static_cast<int>(std::ceil(height / kCell)), 1, 240);
+    m_grid.clear();
+    m_gridIndices.clear();
+    m_grid.reserve(static_cast<size_t>((columns + 1) * (rows + 1)));
+    for (int j = 0; j <= rows; ++j) {
+        for (int i = 0; i <= columns; ++i) {
+            float x = width * static_cast<float>(i) / static_cast<float>(columns);
+            float y = height * static_cast<float>(j) / static_cast<float>(rows);
+            float tx = x / width, ty = y / height;
+            Uint8 light = 255;
+            float u = (x - area.left) / area.width, v = 1.0f - (y - area.top) / area.height;
+            if (u >= 0.0f && u <= 1.0f && v >= 0.0f && v <= 1.0f) {
+                Bend b = RippleAt(*material, command.time, u, v);
+                tx += b.du * area.width / width;
+                ty -= b.dv * area.height / height;
+                light = ToByte(1.0f - b.shade);
+            }
+            SDL_Vertex vertex;
+            vertex.position = {x, y};
+            vertex.color = {light, light, light, 255};
+            vertex.tex_coord = {std::clamp(tx, 0.0f, 1.0f), std::clamp(ty, 0.0f, 1.0f)};
+            m_grid.push_back(vertex);
+        }
+    }
+    for (int j = 0; j < rows; ++j) {
+        for (int i = 0; i < columns; ++i) {
+            int a = j * (columns + 1) + i, b = a + 1, c = a + columns + 1, d = c + 1;
+            m_gridIndices.insert(m_gridIndices.end(), {a, b, d, a, d, c});
+        }
+    }
+    SDL_RenderGeometry(m_renderer, source, m_grid.data(), static_cast<int>(m_grid.size()), m_gridIndices.data(),
+                       static_cast<int>(m_gridIndices.size()));
 }
 
 void Painter::DrawText(const DrawCommand& command, const Frame& frame) {
