@@ -222,9 +222,17 @@ public:
             auto push = [&](const Corner& c) {
                 Vector3 eye = modelToEye.MultiplyPoint3x4(c.local);
                 nearest = std::min(nearest, eye.z);
+                // Pushed across the screen: `width` pixels for a normal that
+                // lies in the view plane, less as it turns toward the camera.
                 Vector3 dir = modelToEye.MultiplyVector(c.normal);
                 float len = dir.magnitude();
-                if (len > 1e-6f && eye.z > m_view.nearPlane) eye = eye + dir * (width / (len * m_view.Scale(eye.z)));
+                if (len > 1e-6f && eye.z > m_view.nearPlane) {
+                    dir = dir / len;
+                    float across = std::sqrt(dir.x * dir.x + dir.y * dir.y);
+                    float k = width / (std::max(across, 0.5f) * m_view.Scale(eye.z));
+                    eye.x += dir.x * k;
+                    eye.y += dir.y * k;
+                }
                 return m_view.Project(eye);
             };
             for (size_t i = start; i + 3 <= start + count && i + 2 < tris.size(); i += 3) {

@@ -9,9 +9,11 @@ namespace engine::render {
 namespace shaders {
 // Flat-shaded faces in "_Color", cut by the fill amounts (the default).
 inline constexpr const char* kStandard = "Standard";
-// The mesh's hull pushed out along the smoothed normals of texture channel 3
-// (without them: the mesh's normals smoothed over shared positions) by
-// "_OutlineWidth" screen pixels, filled with "_OutlineColor" and drawn right
+// The mesh's hull pushed out across the screen along the smoothed normals of
+// texture channel 3 (without them: the mesh's normals smoothed over shared
+// positions; a zero entry: the vertex's normal), "_OutlineWidth" pixels for a
+// normal in the view plane (a box's edges seen from above move out about 0.7
+// of that), filled with "_OutlineColor" and drawn right
 // behind the same mesh's renderer, so only the rim shows. "_ZTest" picks the
 // depth test (CompareFunction); the painter has no depth buffer, so Greater
 // ("only where hidden") draws nothing and the others draw the rim.
