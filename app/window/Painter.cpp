@@ -233,19 +233,20 @@ void Painter::DrawLine(const DrawCommand& command, const Frame& frame) {
 namespace {
 
 // The ripple's bend at a point of the overlay's area (u, v from its
-// bottom-left corner, 0..1): the offset to read the image from, in area
-// units, and how much the point is shaded.
+// bottom-left corner, 0..1): where to read the image from instead, in area
+// units, and how much light the ring's crest adds there. The ring is a soft
+// glass lens: its inner half draws the image in, its outer half pushes it
+// out; it breathes with time and its arc turns slowly around the centre.
 struct Bend {
     float du = 0.0f;
     float dv = 0.0f;
-    float shade = 0.0f;
+    float light = 0.0f;
 };
 
 Bend RippleAt(const engine::Material& m, float time, float u, float v) {
-    using namespace engine::render::shaders;
     // How fast the arc turns around the centre, in turns per second at speed 1.
-    constexpr float kTurnsPerSecond = 0.05f;
-    constexpr float kTwoPi = 6.28318530718f;
+    constexpr float kTurnsPerSecond = 0.04f;
+    constexpr float kPi = 3.14159265f;
     Bend out;
     engine::Vector4 aspect = m.HasVector("_AspectRatio") ? m.GetVector("_AspectRatio") : engine::Vector4{1, 1, 0, 0};
     float ax = aspect.x > 0.0f ? aspect.x : 1.0f, ay = aspect.y > 0.0f ? aspect.y : 1.0f;
@@ -256,19 +257,23 @@ Bend RippleAt(const engine::Material& m, float time, float u, float v) {
     if (r < 1e-5f || !(std::fabs(band) < 1.0f)) return out;
     float arcWidth = m.GetFloat("_ArcWidth");
     if (!(arcWidth > 0.0f)) return out;
+    float speed = m.GetFloat("_Speed");
     float weight = 1.0f;
     if (arcWidth < 1.0f) {
-        float speed = m.GetFloat("_Speed");
-        float turn = std::atan2(py, px) / kTwoPi - m.GetFloat("_ArcStart") - time * speed * kTurnsPerSecond;
+        float turn = std::atan2(py, px) / (2.0f * kPi) - m.GetFloat("_ArcStart") - time * speed * kTurnsPerSecond;
         turn -= std::floor(turn);
         if (turn >= arcWidth) return out;
-        weight = std::sin(3.14159265f * turn / arcWidth);  // soft ends
+        float t = std::sin(kPi * turn / arcWidth);  // soft ends
+        weight = t * t;
     }
-    float wave = std::sin(band * kTwoPi - time * m.GetFloat("_Speed") * 4.0f) * (1.0f - band * band) * weight;
-    float push = m.GetFloat("_Magnification") * wave;
+    float envelope = (1.0f - band * band);
+    envelope *= envelope;
+    float breath = 0.75f + 0.25f * std::sin(time * speed * 2.0f);
+    float push = m.GetFloat("_Magnification") * std::sin(band * kPi) * envelope * weight * breath;
     out.du = -px / r * push / ax;
     out.dv = -py / r * push / ay;
-    out.shade = std::max(0.0f, -wave) * 0.12f;
+    float crest = std::max(0.0f, 1.0f - std::fabs(band + 0.35f) * 2.5f);
+    out.light = 0.22f * crest * crest * weight * breath;
     return out;
 }
 
@@ -289,41 +294,55 @@ void Painter::DrawOverlay(const DrawCommand& command, const Frame& frame, SDL_Te
         return;
     }
     // A grid fine enough for the ring's bend; the bend moves the texture
-    // coordinates of its corners.
-    constexpr float kCell = 12.0f;
-    int columns = std::clamp(static_cast<int>(std::ceil(width / kCell)), 1, 240);
-    int rows = std::clamp(static_cast<int>(std::ceil(height / kCell)), 1, 240);
+    // coordinates of its corners, and the crest's light goes on top.
+    constexpr float kCell = 10.0f;
+    int columns = std::clamp(static_cast<int>(std::ceil(width / kCell)), 1, 256);
+    int rows = std::clamp(static_cast<int>(std::ceil(height / kCell)), 1, 256);
     m_grid.clear();
     m_gridIndices.clear();
+    m_glow.clear();
+    m_glowIndices.clear();
     m_grid.reserve(static_cast<size_t>((columns + 1) * (rows + 1)));
+    m_glow.reserve(m_grid.capacity());
     for (int j = 0; j <= rows; ++j) {
         for (int i = 0; i <= columns; ++i) {
             float x = width * static_cast<float>(i) / static_cast<float>(columns);
             float y = height * static_cast<float>(j) / static_cast<float>(rows);
             float tx = x / width, ty = y / height;
-            Uint8 light = 255;
+            Uint8 light = 0;
             float u = (x - area.left) / area.width, v = 1.0f - (y - area.top) / area.height;
             if (u >= 0.0f && u <= 1.0f && v >= 0.0f && v <= 1.0f) {
                 Bend b = RippleAt(*material, command.time, u, v);
                 tx += b.du * area.width / width;
                 ty -= b.dv * area.height / height;
-                light = ToByte(1.0f - b.shade);
+                light = ToByte(b.light);
             }
             SDL_Vertex vertex;
             vertex.position = {x, y};
-            vertex.color = {light, light, light, 255};
+            vertex.color = {255, 255, 255, 255};
             vertex.tex_coord = {std::clamp(tx, 0.0f, 1.0f), std::clamp(ty, 0.0f, 1.0f)};
             m_grid.push_back(vertex);
+            vertex.color = {light, light, light, 255};
+            vertex.tex_coord = {0.0f, 0.0f};
+            m_glow.push_back(vertex);
         }
     }
     for (int j = 0; j < rows; ++j) {
         for (int i = 0; i < columns; ++i) {
             int a = j * (columns + 1) + i, b = a + 1, c = a + columns + 1, d = c + 1;
             m_gridIndices.insert(m_gridIndices.end(), {a, b, d, a, d, c});
+            auto lit = [&](int k) { return m_glow[static_cast<size_t>(k)].color.r > 0; };
+            if (lit(a) || lit(b) || lit(c) || lit(d)) m_glowIndices.insert(m_glowIndices.end(), {a, b, d, a, d, c});
         }
     }
     SDL_RenderGeometry(m_renderer, source, m_grid.data(), static_cast<int>(m_grid.size()), m_gridIndices.data(),
                        static_cast<int>(m_gridIndices.size()));
+    if (!m_glowIndices.empty()) {
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_ADD);
+        SDL_RenderGeometry(m_renderer, nullptr, m_glow.data(), static_cast<int>(m_glow.size()), m_glowIndices.data(),
+                           static_cast<int>(m_glowIndices.size()));
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    }
 }
 
 void Painter::DrawText(const DrawCommand& command, const Frame& frame) {

@@ -56,6 +56,8 @@ private:
     int m_layerHeight = 0;
     std::vector<SDL_Vertex> m_grid;
     std::vector<int> m_gridIndices;
+    std::vector<SDL_Vertex> m_glow;
+    std::vector<int> m_glowIndices;
 };
 
 }  // namespace app
