@@ -2,6 +2,7 @@
 
 #include "app/scenes/BoardLayoutLog.h"
 #include "engine/camera/Camera.h"
+#include "engine/render/pipeline/ScriptableRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
@@ -9,6 +10,7 @@
 #include "gameplay/board/BoardManager.h"
 #include "gameplay/board/CameraMainController.h"
 #include "gameplay/board/MovesManager.h"
+#include "gameplay/effects/RippleBlitRendererFeature.h"
 #include "gameplay/flow/GameManager.h"
 #include "gameplay/flow/GameplayProgressManager.h"
 #include "gameplay/flow/ProjectBootstrap.h"
@@ -36,6 +38,12 @@ void RegisterGameTemplates() {
     LevelRegistry::RegisterTypes();
     BoardLook::Register();
     HudTemplates::RegisterAll();
+}
+
+void InstallRenderFeatures() {
+    for (const auto& feature : engine::render::ScriptableRendererData::rendererFeatures())
+        if (std::dynamic_pointer_cast<RippleBlitRendererFeature>(feature)) return;
+    engine::render::ScriptableRendererData::AddRendererFeature(std::make_shared<RippleBlitRendererFeature>());
 }
 
 void BuildGameObjects(Handle<engine::UI::Canvas> canvas) {

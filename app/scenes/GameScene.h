@@ -11,6 +11,9 @@ namespace app {
 // Registers the templates of the board and the level's views (again after an engine reset).
 void RegisterGameTemplates();
 
+// The render pipeline's configuration of the game: the ripple overlay over the board.
+void InstallRenderFeatures();
+
 // The main scene's game: the camera over the board, the board, the move
 // budget, the level order, the level flow (on the canvas, which opens the
 // start screen) and the swipe input.

@@ -132,6 +132,7 @@ void BuildMainScene() {
 void RegisterScenes() {
     Look::GameTemplates::RegisterAll();
     RegisterGameTemplates();
+    InstallRenderFeatures();
     engine::Engine::AddLoadHook(&LogUILifecycle);
     engine::Engine::AddLoadHook(&LogLiveOpsMilestones);
     engine::SceneManager::RegisterScene(ZUDiru::Bootstrap::MAIN_SCENE_NAME, &BuildMainScene);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Material.h"
+#include "engine/render/pipeline/BuiltinShaders.h"
+
 namespace app {
 
 namespace {
@@ -50,7 +53,27 @@ Painter::Painter(SDL_Renderer* renderer) : Painter(renderer, LocateFonts()) {}
 
 Painter::Painter(SDL_Renderer* renderer, FontFiles fonts) : m_renderer(renderer), m_text(renderer, std::move(fonts)) {}
 
-Painter::~Painter() = default;
+Painter::~Painter() {
+    for (SDL_Texture*& layer : m_layers)
+        if (layer) SDL_DestroyTexture(layer);
+}
+
+bool Painter::EnsureLayers(int width, int height) {
+    if (m_layers[0] && m_layers[1] && m_layerWidth == width && m_layerHeight == height) return true;
+    for (SDL_Texture*& layer : m_layers) {
+        if (layer) SDL_DestroyTexture(layer);
+        layer = nullptr;
+    }
+    if (!SDL_RenderTargetSupported(m_renderer)) return false;
+    for (SDL_Texture*& layer : m_layers) {
+        layer = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (!layer) return false;
+        SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_NONE);
+    }
+    m_layerWidth = width;
+    m_layerHeight = height;
+    return true;
+}
 
 void Painter::Paint(const engine::render::DisplayList& list) {
     if (!m_renderer) return;
@@ -64,6 +87,19 @@ void Painter::Paint(const engine::render::DisplayList& list) {
     frame.sy = static_cast<float>(height) / frame.listHeight;
     frame.scale = std::min(frame.sx, frame.sy);
 
+    auto drawable = [](const DrawCommand& c) {
+        return Finite(c.x) && Finite(c.y) && Finite(c.width) && Finite(c.height);
+    };
+    // A frame with overlays is drawn into an offscreen image up to each
+    // overlay, which then draws that image onto the next one (the last onto
+    // the window).
+    size_t overlays = 0;
+    for (const DrawCommand& command : list.commands)
+        if (command.kind == DrawKind::Overlay && drawable(command)) ++overlays;
+    int layer = -1;
+    if (overlays > 0 && EnsureLayers(width, height)) layer = 0;
+    SDL_SetRenderTarget(m_renderer, layer >= 0 ? m_layers[layer] : nullptr);
+
     SDL_RenderSetClipRect(m_renderer, nullptr);
     m_clipping = false;
     const engine::Color& clear = list.clearColor;
@@ -72,17 +108,34 @@ void Painter::Paint(const engine::render::DisplayList& list) {
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
 
     for (const DrawCommand& command : list.commands) {
-        if (!Finite(command.x) || !Finite(command.y) || !Finite(command.width) || !Finite(command.height)) continue;
+        if (!drawable(command)) continue;
+        if (command.kind == DrawKind::Overlay) {
+            if (layer < 0) continue;
+            --overlays;
+            int next = overlays > 0 ? 1 - layer : -1;
+            SDL_SetRenderTarget(m_renderer, next >= 0 ? m_layers[next] : nullptr);
+            SDL_RenderSetClipRect(m_renderer, nullptr);
+            m_clipping = false;
+            SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+            DrawOverlay(command, frame, m_layers[layer]);
+            layer = next;
+            continue;
+        }
         if (!ApplyClip(command, frame)) continue;
         switch (command.kind) {
             case DrawKind::Rect: DrawRect(command, frame); break;
             case DrawKind::Text: DrawText(command, frame); break;
             case DrawKind::Triangles: DrawTriangles(command, frame); break;
             case DrawKind::Line: DrawLine(command, frame); break;
+            case DrawKind::Overlay: break;
         }
     }
     SDL_RenderSetClipRect(m_renderer, nullptr);
     m_clipping = false;
+    if (layer >= 0) {
+        SDL_SetRenderTarget(m_renderer, nullptr);
+        SDL_RenderCopy(m_renderer, m_layers[layer], nullptr, nullptr);
+    }
 }
 
 bool Painter::ApplyClip(const DrawCommand& command, const Frame& frame) {
@@ -175,6 +228,121 @@ void Painter::DrawLine(const DrawCommand& command, const Frame& frame) {
             m_mesh.AddDisc(frame.X(a.x), frame.Y(a.y), thickness * 0.5f, ToMesh(PointColor(a, command)));
     }
     Submit();
+}
+
+namespace {
+
+// The ripple's bend at a point of the overlay's area (u, v from its
+// bottom-left corner, 0..1): where to read the image from instead, in area
+// units, and how much light the ring's crest adds there. The ring is a soft
+// glass lens: its inner half draws the image in, its outer half pushes it
+// out; it breathes with time and its arc turns slowly around the centre.
+struct Bend {
+    float du = 0.0f;
+    float dv = 0.0f;
+    float light = 0.0f;
+};
+
+Bend RippleAt(const engine::Material& m, float time, float u, float v) {
+    // How fast the arc turns around the centre, in turns per second at speed 1.
+    constexpr float kTurnsPerSecond = 0.04f;
+    constexpr float kPi = 3.14159265f;
+    Bend out;
+    engine::Vector4 aspect = m.HasVector("_AspectRatio") ? m.GetVector("_AspectRatio") : engine::Vector4{1, 1, 0, 0};
+    float ax = aspect.x > 0.0f ? aspect.x : 1.0f, ay = aspect.y > 0.0f ? aspect.y : 1.0f;
+    float px = (u - 0.5f) * ax, py = (v - 0.5f) * ay;
+    float r = std::sqrt(px * px + py * py);
+    float size = std::max(m.GetFloat("_Size"), 1e-4f);
+    float band = (r - m.GetFloat("_Progress")) / size;
+    if (r < 1e-5f || !(std::fabs(band) < 1.0f)) return out;
+    float arcWidth = m.GetFloat("_ArcWidth");
+    if (!(arcWidth > 0.0f)) return out;
+    float speed = m.GetFloat("_Speed");
+    float weight = 1.0f;
+    if (arcWidth < 1.0f) {
+        float turn = std::atan2(py, px) / (2.0f * kPi) - m.GetFloat("_ArcStart") - time * speed * kTurnsPerSecond;
+        turn -= std::floor(turn);
+        if (turn >= arcWidth) return out;
+        float t = std::sin(kPi * turn / arcWidth);  // soft ends
+        weight = t * t;
+    }
+    float envelope = (1.0f - band * band);
+    envelope *= envelope;
+    float breath = 0.75f + 0.25f * std::sin(time * speed * 2.0f);
+    float push = m.GetFloat("_Magnification") * std::sin(band * kPi) * envelope * weight * breath;
+    out.du = -px / r * push / ax;
+    out.dv = -py / r * push / ay;
+    float crest = std::max(0.0f, 1.0f - std::fabs(band + 0.35f) * 2.5f);
+    out.light = 0.22f * crest * crest * weight * breath;
+    return out;
+}
+
+}  // namespace
+
+void Painter::DrawOverlay(const DrawCommand& command, const Frame& frame, SDL_Texture* source) {
+    using namespace engine::render;
+    const engine::Material* material = command.material.get();
+    if (!material || material->shader() != shaders::kRippleOverlay) {
+        // An effect we do not know leaves the image as it was.
+        SDL_RenderCopy(m_renderer, source, nullptr, nullptr);
+        return;
+    }
+    float width = static_cast<float>(m_layerWidth), height = static_cast<float>(m_layerHeight);
+    PixelBox area = frame.Box(command.x, command.y, command.width, command.height);
+    if (area.width <= 0.0f || area.height <= 0.0f) {
+        SDL_RenderCopy(m_renderer, source, nullptr, nullptr);
+        return;
+    }
+    // A grid fine enough for the ring's bend; the bend moves the texture
+    // coordinates of its corners, and the crest's light goes on top.
+    constexpr float kCell = 10.0f;
+    int columns = std::clamp(static_cast<int>(std::ceil(width / kCell)), 1, 256);
+    int rows = std::clamp(static_cast<int>(std::ceil(height / kCell)), 1, 256);
+    m_grid.clear();
+    m_gridIndices.clear();
+    m_glow.clear();
+    m_glowIndices.clear();
+    m_grid.reserve(static_cast<size_t>((columns + 1) * (rows + 1)));
+    m_glow.reserve(m_grid.capacity());
+    for (int j = 0; j <= rows; ++j) {
+        for (int i = 0; i <= columns; ++i) {
+            float x = width * static_cast<float>(i) / static_cast<float>(columns);
+            float y = height * static_cast<float>(j) / static_cast<float>(rows);
+            float tx = x / width, ty = y / height;
+            Uint8 light = 0;
+            float u = (x - area.left) / area.width, v = 1.0f - (y - area.top) / area.height;
+            if (u >= 0.0f && u <= 1.0f && v >= 0.0f && v <= 1.0f) {
+                Bend b = RippleAt(*material, command.time, u, v);
+                tx += b.du * area.width / width;
+                ty -= b.dv * area.height / height;
+                light = ToByte(b.light);
+            }
+            SDL_Vertex vertex;
+            vertex.position = {x, y};
+            vertex.color = {255, 255, 255, 255};
+            vertex.tex_coord = {std::clamp(tx, 0.0f, 1.0f), std::clamp(ty, 0.0f, 1.0f)};
+            m_grid.push_back(vertex);
+            vertex.color = {light, light, light, 255};
+            vertex.tex_coord = {0.0f, 0.0f};
+            m_glow.push_back(vertex);
+        }
+    }
+    for (int j = 0; j < rows; ++j) {
+        for (int i = 0; i < columns; ++i) {
+            int a = j * (columns + 1) + i, b = a + 1, c = a + columns + 1, d = c + 1;
+            m_gridIndices.insert(m_gridIndices.end(), {a, b, d, a, d, c});
+            auto lit = [&](int k) { return m_glow[static_cast<size_t>(k)].color.r > 0; };
+            if (lit(a) || lit(b) || lit(c) || lit(d)) m_glowIndices.insert(m_glowIndices.end(), {a, b, d, a, d, c});
+        }
+    }
+    SDL_RenderGeometry(m_renderer, source, m_grid.data(), static_cast<int>(m_grid.size()), m_gridIndices.data(),
+                       static_cast<int>(m_gridIndices.size()));
+    if (!m_glowIndices.empty()) {
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_ADD);
+        SDL_RenderGeometry(m_renderer, nullptr, m_glow.data(), static_cast<int>(m_glow.size()), m_glowIndices.data(),
+                           static_cast<int>(m_glowIndices.size()));
+        SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_BLEND);
+    }
 }
 
 void Painter::DrawText(const DrawCommand& command, const Frame& frame) {

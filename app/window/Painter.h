@@ -35,6 +35,12 @@ private:
     void DrawText(const engine::render::DrawCommand& command, const Frame& frame);
     void DrawTriangles(const engine::render::DrawCommand& command, const Frame& frame);
     void DrawLine(const engine::render::DrawCommand& command, const Frame& frame);
+    // Draws `source` (what was drawn before the overlay) onto the current
+    // target through the overlay's effect.
+    void DrawOverlay(const engine::render::DrawCommand& command, const Frame& frame, SDL_Texture* source);
+    // The two offscreen images frames with overlays are drawn into, in the
+    // output's size; false when the renderer cannot draw into textures.
+    bool EnsureLayers(int width, int height);
     // False when the command's clip rectangle leaves nothing to draw.
     bool ApplyClip(const engine::render::DrawCommand& command, const Frame& frame);
     void Submit();
@@ -45,6 +51,13 @@ private:
     std::vector<SDL_Vertex> m_corners;
     bool m_clipping = false;
     SDL_Rect m_clip{};
+    SDL_Texture* m_layers[2] = {nullptr, nullptr};
+    int m_layerWidth = 0;
+    int m_layerHeight = 0;
+    std::vector<SDL_Vertex> m_grid;
+    std::vector<int> m_gridIndices;
+    std::vector<SDL_Vertex> m_glow;
+    std::vector<int> m_glowIndices;
 };
 
 }  // namespace app

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/math/Color.h"
+
+namespace engine {
+class Material;
+}
 
 namespace engine::render {
 
@@ -18,6 +23,7 @@ enum class DrawKind : uint8_t {
     Text,       // a run of text inside a box
     Triangles,  // coloured triangles (three vertices each)
     Line,       // a polyline of `points` with `thickness`
+    Overlay,    // everything drawn so far inside the box, drawn again through `material`'s shader
 };
 
 enum class TextAlign : uint8_t {
@@ -66,6 +72,11 @@ struct DrawCommand {
     // Triangles and lines.
     std::vector<DrawVertex> vertices;
     float thickness = 0.0f;
+
+    // Overlays: the material as it was when the pass ran, and the frame's
+    // time in seconds for effects that move.
+    std::shared_ptr<const Material> material;
+    float time = 0.0f;
 
     // Clip rectangle (screen pixels); width <= 0 means no clipping.
     float clipX = 0.0f;

@@ -7,6 +7,10 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/render/WorldRenderer.h"
+#include "engine/render/pipeline/PipelineInternal.h"
+#include "engine/render/pipeline/RenderPipelineManager.h"
+#include "engine/render/pipeline/ScriptableRenderContext.h"
+#include "engine/render/pipeline/ScriptableRenderer.h"
 #include "engine/runtime/EngineInternal.h"
 #include "engine/runtime/Event.h"
 #include "engine/runtime/Log.h"
@@ -67,9 +71,61 @@ const DisplayList& LastDisplayList() { return FrameRenderer::LastDisplayList(); 
 
 namespace engine::detail {
 
+namespace {
+
+// One camera's drawing: the passes before the world, the world with the
+// immediate draws meant for the camera, the passes after it.
+void DrawCamera(engine::render::DisplayList& list, Camera* camera, const std::vector<engine::render::MeshDraw>& draws) {
+    using namespace engine::render;
+    ScriptableRenderer renderer(camera);
+    RenderingData data;
+    data.camera = camera;
+    for (const auto& feature : ScriptableRendererData::rendererFeatures()) {
+        if (!feature || !feature->isActive()) continue;
+        try {
+            feature->AddRenderPasses(renderer, data);
+        } catch (...) {
+            Log::Error("A renderer feature failed: " + DescribeException(std::current_exception()));
+        }
+    }
+    std::vector<std::shared_ptr<ScriptableRenderPass>> passes = renderer.activePasses();
+    ScriptableRenderContext context(list);
+    bool worldDrawn = false;
+    auto world = [&] {
+        worldDrawn = true;
+        RunGuarded([&](DisplayList& l) { WorldRenderer::Draw(l, camera, &draws); }, list, "Drawing the world");
+    };
+    for (const auto& pass : passes) {
+        if (!worldDrawn && static_cast<int32_t>(pass->renderPassEvent) > static_cast<int32_t>(RenderPassEvent::BeforeRenderingOpaques))
+            world();
+        try {
+            pass->Execute(context, data);
+        } catch (...) {
+            Log::Error("A render pass failed: " + DescribeException(std::current_exception()));
+        }
+    }
+    if (!worldDrawn) world();
+}
+
+}  // namespace
+
 void RenderFrame() {
     using namespace engine::render;
     RendererState& s = engine::render::S();
+    // The cameras drawn on screen this frame, by depth.
+    std::vector<Handle<Camera>> handles;
+    RenderPipelineManager::CameraList cameras;
+    for (const Handle<Camera>& c : Camera::allCameras())
+        if (c && !c->targetTexture()) {
+            handles.push_back(c);
+            cameras.push_back(c.get());
+        }
+    RenderPipelineManager::beginFrameRendering().Invoke(cameras);
+    // A hook may have switched a camera off or destroyed it.
+    cameras.clear();
+    for (const Handle<Camera>& c : handles)
+        if (c && c->isActiveAndEnabled()) cameras.push_back(c.get());
+    std::vector<MeshDraw> draws = engine::render::detail::TakeDraws();
     struct Pass {
         int32_t depth;
         int rank;  // callbacks before canvases of the same depth
@@ -78,8 +134,12 @@ void RenderFrame() {
         const char* what;
     };
     std::vector<Pass> passes;
-    // The world seen through the main camera, behind everything of its depth.
-    passes.push_back({kWorldDepth, -1, 0, [](DisplayList& l) { WorldRenderer::Draw(l); }, "Drawing the world"});
+    // The world seen through each camera, behind everything of its depth.
+    passes.push_back({kWorldDepth, -1, 0,
+                      [&](DisplayList& l) {
+                          for (Camera* camera : cameras) DrawCamera(l, camera, draws);
+                      },
+                      "Drawing the cameras"});
     for (size_t i = 0; i < s.callbacks.size(); ++i)
         passes.push_back({s.callbacks[i].depth, 0, i, s.callbacks[i].draw, "A render callback"});
     std::vector<UIRenderPass> ui;
@@ -108,8 +168,13 @@ void RenderFrame() {
     for (const Pass& p : passes) RunGuarded(p.draw, list, p.what);
     s.last = std::move(list);
     ++s.frames;
+    RenderPipelineManager::endFrameRendering().Invoke(cameras);
+    engine::render::detail::FinishDraws(std::move(draws));
 }
 
-void RenderReset() { engine::render::S() = {}; }
+void RenderReset() {
+    engine::render::S() = {};
+    engine::render::detail::PipelineReset();
+}
 
 }  // namespace engine::detail

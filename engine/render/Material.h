@@ -1,14 +1,18 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
 #include "engine/math/Color.h"
+#include "engine/math/Vector4.h"
 
 namespace engine {
 
-// Named shader properties of a renderer's look. Shared between renderers by
+// Named shader properties of a renderer's look, and the name of the shader
+// that draws it (see engine/render/pipeline/BuiltinShaders.h for the ones the
+// painter knows; others draw as "Standard"). Shared between renderers by
 // std::shared_ptr; Renderer::material() gives a renderer its own copy.
 class Material {
 public:
@@ -20,6 +24,15 @@ public:
 
     const std::string& name() const { return m_name; }
     void SetName(std::string name) { m_name = std::move(name); }
+    // Empty: the standard shaded look.
+    const std::string& shader() const { return m_shader; }
+    void SetShader(std::string shader) { m_shader = std::move(shader); }
+
+    // A material asset from the content folder (JSON): {"name", "shader",
+    // "colors": {property: [r, g, b, a]}, "floats": {property: number},
+    // "vectors": {property: [x, y, z, w]}}. Missing or malformed: an error
+    // line and null. Each call makes a new material.
+    static std::shared_ptr<Material> Load(const std::string& path);
 
     Color color() const { return GetColor(kMainColor); }
     void SetColor(Color color) { SetColor(kMainColor, color); }
@@ -29,13 +42,19 @@ public:
     void SetColor(const std::string& property, Color color);
     float GetFloat(const std::string& property) const;
     void SetFloat(const std::string& property, float value);
+    // A missing vector reads as zero.
+    Vector4 GetVector(const std::string& property) const;
+    void SetVector(const std::string& property, Vector4 value) { m_vectors[property] = value; }
+    bool HasVector(const std::string& property) const { return m_vectors.count(property) != 0; }
     bool HasProperty(const std::string& property) const;
     bool HasFloat(const std::string& property) const { return m_floats.count(property) != 0; }
     bool HasColor(const std::string& property) const { return m_colors.count(property) != 0; }
 
 private:
     std::string m_name;
+    std::string m_shader;
     std::map<std::string, Color> m_colors;
+    std::map<std::string, Vector4> m_vectors;
     std::map<std::string, float> m_floats;
 };
 

@@ -1,9 +1,44 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 
 namespace engine {
+
+void Mesh::SetUVs(int32_t channel, const std::vector<Vector2>& uvs) {
+    if (channel == 0) {
+        m_uv = uvs;
+        return;
+    }
+    std::vector<Vector4> wide;
+    wide.reserve(uvs.size());
+    for (const Vector2& v : uvs) wide.push_back({v.x, v.y, 0.0f, 0.0f});
+    SetUVs(channel, std::move(wide));
+}
+
+void Mesh::SetUVs(int32_t channel, const std::vector<Vector3>& uvs) {
+    std::vector<Vector4> wide;
+    wide.reserve(uvs.size());
+    for (const Vector3& v : uvs) wide.push_back({v.x, v.y, v.z, 0.0f});
+    SetUVs(channel, std::move(wide));
+}
+
+void Mesh::SetUVs(int32_t channel, std::vector<Vector4> uvs) {
+    if (channel == 0) {
+        m_uv.clear();
+        for (const Vector4& v : uvs) m_uv.push_back({v.x, v.y});
+        return;
+    }
+    if (channel < 1 || channel >= kUVChannels) return;
+    m_extraUVs[channel - 1] = std::move(uvs);
+}
+
+const std::vector<Vector4>& Mesh::uvs(int32_t channel) const {
+    static const std::vector<Vector4> none;
+    if (channel < 1 || channel >= kUVChannels) return none;
+    return m_extraUVs[channel - 1];
+}
 
 void Mesh::SetTriangles(std::vector<int32_t> triangles) {
     m_triangles = std::move(triangles);
@@ -63,6 +98,41 @@ void Mesh::RecalculateNormals() {
         Vector3 normal = Vector3::Cross(m_vertices[b] - m_vertices[a], m_vertices[c] - m_vertices[a]).normalized();
         m_normals[a] = m_normals[b] = m_normals[c] = normal;
     }
+}
+
+std::vector<Vector3> Mesh::SmoothedNormals() const {
+    const size_t n = m_vertices.size();
+    std::vector<Vector3> out(n, Vector3::zero());
+    for (size_t i = 0; i < n && i < m_normals.size(); ++i) out[i] = m_normals[i];
+    // Group the vertices by exactly equal position: sort their indices by position.
+    std::vector<size_t> order;
+    order.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        const Vector3& p = m_vertices[i];
+        if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) order.push_back(i);
+    }
+    auto less = [this](size_t a, size_t b) {
+        const Vector3& p = m_vertices[a];
+        const Vector3& q = m_vertices[b];
+        if (p.x != q.x) return p.x < q.x;
+        if (p.y != q.y) return p.y < q.y;
+        return p.z < q.z;
+    };
+    std::sort(order.begin(), order.end(), less);
+    const size_t m = order.size();
+    for (size_t start = 0; start < m;) {
+        size_t end = start + 1;
+        while (end < m && !less(order[start], order[end]) && !less(order[end], order[start])) ++end;
+        if (end - start > 1) {
+            Vector3 sum = Vector3::zero();
+            for (size_t k = start; k < end; ++k) sum = sum + out[order[k]];
+            float length = std::sqrt(sum.x * sum.x + sum.y * sum.y + sum.z * sum.z);
+            Vector3 smooth = length > 0.00001f ? sum / length : Vector3::zero();
+            for (size_t k = start; k < end; ++k) out[order[k]] = smooth;
+        }
+        start = end;
+    }
+    return out;
 }
 
 }  // namespace engine

@@ -30,6 +30,14 @@ public:
     void SetNormals(std::vector<Vector3> normals) { m_normals = std::move(normals); }
     const std::vector<Vector2>& uv() const { return m_uv; }
     void SetUV(std::vector<Vector2> uv) { m_uv = std::move(uv); }
+    // Further texture-coordinate channels 1..7 (channel 0 is uv()), kept as
+    // four components whatever was set (missing ones 0). Channel 3 holds the
+    // smoothed normals the outline pass extrudes along. Other channels: ignored / empty.
+    static constexpr int32_t kUVChannels = 8;
+    void SetUVs(int32_t channel, const std::vector<Vector2>& uvs);
+    void SetUVs(int32_t channel, const std::vector<Vector3>& uvs);
+    void SetUVs(int32_t channel, std::vector<Vector4> uvs);
+    const std::vector<Vector4>& uvs(int32_t channel) const;
     const std::vector<Vector4>& tangents() const { return m_tangents; }
     void SetTangents(std::vector<Vector4> tangents) { m_tangents = std::move(tangents); }
     const std::vector<Color>& colors() const { return m_colors; }
@@ -51,6 +59,15 @@ public:
     Bounds bounds() const;
     // Flat normals: each vertex takes the normal of the last triangle using it.
     void RecalculateNormals();
+    // One normal per vertex: vertices at exactly the same position share the
+    // normalised sum of their normals (zero when they cancel out); a vertex
+    // alone keeps its own (zero when the mesh has no normals for it).
+    std::vector<Vector3> SmoothedNormals() const;
+
+    // Whether the CPU copy may be read (and written) by scripts; a mesh made
+    // in code always is.
+    bool isReadable() const { return m_readable; }
+    void SetReadable(bool readable) { m_readable = readable; }
 
     // A hint that the mesh is rewritten often.
     void MarkDynamic() { m_dynamic = true; }
@@ -63,6 +80,7 @@ public:
         m_uv.clear();
         m_tangents.clear();
         m_colors.clear();
+        for (auto& channel : m_extraUVs) channel.clear();
         m_triangles.clear();
         m_subMeshSizes.assign(static_cast<size_t>(m_subMeshCount), 0);
     }
@@ -74,10 +92,12 @@ private:
     std::vector<Vector2> m_uv;
     std::vector<Vector4> m_tangents;
     std::vector<Color> m_colors;
+    std::vector<Vector4> m_extraUVs[kUVChannels - 1];  // channels 1..7
     std::vector<int32_t> m_triangles;
     std::vector<size_t> m_subMeshSizes{0};  // index counts per sub-mesh
     int32_t m_subMeshCount = 1;
     bool m_dynamic = false;
+    bool m_readable = true;
 };
 
 }  // namespace engine

@@ -11,6 +11,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/pipeline/BuiltinShaders.h"
+#include "engine/render/pipeline/Graphics.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/Transform.h"
@@ -22,6 +25,7 @@ namespace {
 struct Corner {
     Vector3 local;
     Color tint;
+    Vector3 normal;  // outlines: the direction the corner is pushed out
 };
 
 // At most a triangle cut by two planes: five corners.
@@ -38,7 +42,8 @@ struct Tri {
 // One object's triangles, drawn as one command.
 struct Piece {
     float depth = 0.0f;  // the nearest point's view depth; pieces draw far to near
-    size_t order = 0;
+    double order = 0;    // among equal depths
+    bool sortTriangles = true;
     const std::string* source = nullptr;
     std::vector<Tri> tris;
 };
@@ -61,7 +66,8 @@ void ClipX(Poly& poly, float at, bool keepAbove) {
         if (ia && out.n < 8) out.c[out.n++] = a;
         if (ia != ib && out.n < 8) {
             float t = (at - a.local.x) / (b.local.x - a.local.x);
-            out.c[out.n++] = {Vector3::LerpUnclamped(a.local, b.local, t), Lerp(a.tint, b.tint, t)};
+            out.c[out.n++] = {Vector3::LerpUnclamped(a.local, b.local, t), Lerp(a.tint, b.tint, t),
+                              Vector3::LerpUnclamped(a.normal, b.normal, t)};
         }
     }
     poly = out;
@@ -98,17 +104,176 @@ struct View {
     }
 };
 
+// Where a mesh's colours and floats come from: a renderer's slots, or one
+// material with a property block over it (an immediate draw).
+struct Look {
+    const Renderer* renderer = nullptr;
+    const Material* material = nullptr;
+    const MaterialPropertyBlock* block = nullptr;
+
+    Color ResolveColor(size_t slot, const char* property, Color fallback) const {
+        if (renderer) return renderer->ResolveColor(slot, property, fallback);
+        if (block && block->HasColor(property)) return block->GetColor(property);
+        if (material && material->HasColor(property)) return material->GetColor(property);
+        return fallback;
+    }
+    float ResolveFloat(size_t slot, const char* property, float fallback) const {
+        if (renderer) return renderer->ResolveFloat(slot, property, fallback);
+        if (block && block->HasFloat(property)) return block->GetFloat(property);
+        if (material && material->HasFloat(property)) return material->GetFloat(property);
+        return fallback;
+    }
+};
+
+// A renderer's piece, for outlines of the same mesh at the same place.
+struct Drawn {
+    const engine::Mesh* mesh = nullptr;
+    Matrix4x4 model;
+    size_t piece = 0;
+    float fillMin = 1.0f;
+    float fillMax = 1.0f;
+};
+
+bool SameMatrix(const Matrix4x4& a, const Matrix4x4& b) {
+    for (int i = 0; i < 16; ++i)
+        if (a.m[i] != b.m[i]) return false;
+    return true;
+}
+
 class Collector {
 public:
     explicit Collector(const View& view) : m_view(view) {
         m_lightEye = view.inverseRotation * WorldRenderer::LightDirection();
     }
 
-    void Mesh(MeshRenderer* r) {
-        const engine::Mesh* mesh = r->mesh();
+    void Renderer(const engine::Renderer* r, const engine::Mesh* mesh) {
+        if (!mesh || mesh->vertices().empty() || !r->transform()) return;
+        Look look;
+        look.renderer = r;
+        GameObject* owner = r->gameObject();
+        Matrix4x4 model = r->transform()->localToWorldMatrix();
+        size_t piece = Mesh(mesh, model, look, -1, owner ? &owner->name() : nullptr);
+        Drawn d;
+        d.mesh = mesh;
+        d.model = model;
+        d.piece = piece;
+        d.fillMin = std::clamp(r->ResolveFloat(0, MeshRenderer::kFillFromMinX, 1.0f), 0.0f, 1.0f);
+        d.fillMax = std::clamp(r->ResolveFloat(0, MeshRenderer::kFillFromMaxX, 1.0f), 0.0f, 1.0f);
+        m_drawn.push_back(d);
+    }
+
+    // An immediate draw of the standard look, one piece per instance.
+    void Immediate(const MeshDraw& draw) {
+        Look look;
+        look.material = draw.material.get();
+        look.block = draw.properties ? &*draw.properties : nullptr;
+        for (const Matrix4x4& model : draw.matrices)
+            Mesh(draw.mesh.get(), model, look, draw.subMesh, &draw.material->name());
+    }
+
+    // The outline fill of an immediate draw, one piece per instance: drawn
+    // right behind the renderer of the same mesh at the same place (with its
+    // fill cut), else behind its own nearest point.
+    void Outline(const MeshDraw& draw) {
+        const engine::Mesh* mesh = draw.mesh.get();
         if (!mesh || mesh->vertices().empty()) return;
-        const Transform* t = r->transform();
-        Matrix4x4 modelToEye = m_view.worldToEye * t->localToWorldMatrix();
+        Look look;
+        look.material = draw.material.get();
+        look.block = draw.properties ? &*draw.properties : nullptr;
+        auto test = static_cast<int32_t>(look.ResolveFloat(0, shaders::kZTest, float(CompareFunction::Always)));
+        if (test == static_cast<int32_t>(CompareFunction::Greater) ||
+            test == static_cast<int32_t>(CompareFunction::Never))
+            return;
+        Color color = look.ResolveColor(0, shaders::kOutlineColor, Color::white());
+        if (color.a <= 0.0f) return;
+        float width = look.ResolveFloat(0, shaders::kOutlineWidth, 0.0f);
+        if (!(width > 0.0f) || !std::isfinite(width)) return;
+        width = std::min(width, 200.0f);
+
+        const auto& vertices = mesh->vertices();
+        const size_t n = vertices.size();
+        const std::vector<Vector3>& directions = OutlineDirections(*mesh);
+        const auto& tris = mesh->triangles();
+        auto [start, count] = mesh->subMeshCount() > 1 ? mesh->SubMeshRange(draw.subMesh)
+                                                       : std::pair<size_t, size_t>{0, tris.size()};
+        for (const Matrix4x4& model : draw.matrices) {
+            const Drawn* owner = nullptr;
+            for (const Drawn& d : m_drawn)
+                if (d.mesh == mesh && SameMatrix(d.model, model)) {
+                    owner = &d;
+                    break;
+                }
+            float fillMin = owner ? owner->fillMin : 1.0f;
+            float fillMax = owner ? owner->fillMax : 1.0f;
+            bool clip = fillMin < 1.0f || fillMax < 1.0f;
+            float lo = 0.0f, hi = 0.0f;
+            if (clip) {
+                Bounds local = mesh->bounds();
+                float minX = local.min().x, length = local.max().x - minX;
+                lo = minX + (1.0f - fillMin) * length;
+                hi = minX + length - (1.0f - fillMax) * length;
+                if (lo >= hi) continue;
+            }
+            Matrix4x4 modelToEye = m_view.worldToEye * model;
+            Piece& piece = Begin(nullptr);
+            piece.source = &draw.material->name();
+            piece.sortTriangles = false;
+            float nearest = Mathf::Infinity;
+            auto push = [&](const Corner& c) {
+                Vector3 eye = modelToEye.MultiplyPoint3x4(c.local);
+                nearest = std::min(nearest, eye.z);
+                // Pushed across the screen: `width` pixels for a normal that
+                // lies in the view plane, less as it turns toward the camera.
+                Vector3 dir = modelToEye.MultiplyVector(c.normal);
+                float len = dir.magnitude();
+                if (len > 1e-6f && eye.z > m_view.nearPlane) {
+                    dir = dir / len;
+                    float across = std::sqrt(dir.x * dir.x + dir.y * dir.y);
+                    float k = width / (std::max(across, 0.5f) * m_view.Scale(eye.z));
+                    eye.x += dir.x * k;
+                    eye.y += dir.y * k;
+                }
+                return m_view.Project(eye);
+            };
+            for (size_t i = start; i + 3 <= start + count && i + 2 < tris.size(); i += 3) {
+                int32_t idx[3] = {tris[i], tris[i + 1], tris[i + 2]};
+                if (idx[0] < 0 || idx[1] < 0 || idx[2] < 0 || size_t(idx[0]) >= n || size_t(idx[1]) >= n ||
+                    size_t(idx[2]) >= n)
+                    continue;
+                Poly poly;
+                for (int k = 0; k < 3; ++k)
+                    poly.c[k] = {vertices[size_t(idx[k])], color, directions[size_t(idx[k])]};
+                poly.n = 3;
+                if (clip) {
+                    ClipX(poly, lo, true);
+                    ClipX(poly, hi, false);
+                    if (poly.n < 3) continue;
+                }
+                Vector3 p[8];
+                Color col[8];
+                bool ok = true;
+                for (int j = 0; j < poly.n && ok; ++j) {
+                    p[j] = push(poly.c[j]);
+                    col[j] = color;
+                    ok = m_view.Visible(p[j]);
+                }
+                if (!ok) continue;
+                for (int j = 1; j + 1 < poly.n; ++j) Add(piece, p, col, 0, size_t(j), size_t(j + 1), 0.0f);
+            }
+            if (owner) {
+                piece.depth = m_pieces[owner->piece].depth;
+                piece.order = m_pieces[owner->piece].order - 0.5;
+            } else {
+                // Behind where the mesh itself would be.
+                piece.depth = nearest + 1e-3f;
+            }
+        }
+    }
+
+    // Returns the index of the mesh's piece.
+    size_t Mesh(const engine::Mesh* mesh, const Matrix4x4& model, const Look& look, int32_t onlySubMesh,
+                const std::string* source) {
+        Matrix4x4 modelToEye = m_view.worldToEye * model;
         const auto& vertices = mesh->vertices();
         const auto& colors = mesh->colors();
         const auto& tris = mesh->triangles();
@@ -122,14 +287,17 @@ public:
         // The fill cuts need the mesh's extent along x; only measured when cutting.
         bool measured = false;
         float minX = 0.0f, length = 0.0f;
-        Piece& piece = Begin(r->gameObject());
+        size_t pieceIndex = m_pieces.size();
+        Piece& piece = Begin(nullptr);
+        piece.source = source;
         int32_t subMeshes = std::max(1, mesh->subMeshCount());
         for (int32_t s = 0; s < subMeshes; ++s) {
-            size_t slot = static_cast<size_t>(s);
-            Color base = r->ResolveColor(slot, Material::kMainColor, Color::white());
+            if (onlySubMesh >= 0 && s != onlySubMesh) continue;
+            size_t slot = onlySubMesh >= 0 ? 0 : static_cast<size_t>(s);
+            Color base = look.ResolveColor(slot, Material::kMainColor, Color::white());
             if (base.a <= 0.0f) continue;
-            float fillMin = std::clamp(r->ResolveFloat(slot, MeshRenderer::kFillFromMinX, 1.0f), 0.0f, 1.0f);
-            float fillMax = std::clamp(r->ResolveFloat(slot, MeshRenderer::kFillFromMaxX, 1.0f), 0.0f, 1.0f);
+            float fillMin = std::clamp(look.ResolveFloat(slot, MeshRenderer::kFillFromMinX, 1.0f), 0.0f, 1.0f);
+            float fillMax = std::clamp(look.ResolveFloat(slot, MeshRenderer::kFillFromMaxX, 1.0f), 0.0f, 1.0f);
             bool clip = fillMin < 1.0f || fillMax < 1.0f;
             if (clip && !measured) {
                 Bounds local = mesh->bounds();
@@ -185,6 +353,7 @@ public:
                 for (int j = 1; j + 1 < poly.n; ++j) Add(piece, p, col, 0, size_t(j), size_t(j + 1), 0.0f);
             }
         }
+        return pieceIndex;
     }
 
     void Line(LineRenderer* r) {
@@ -252,8 +421,9 @@ public:
             return a.order < b.order;
         });
         for (Piece& piece : m_pieces) {
-            std::stable_sort(piece.tris.begin(), piece.tris.end(),
-                             [](const Tri& a, const Tri& b) { return a.depth > b.depth; });
+            if (piece.sortTriangles)
+                std::stable_sort(piece.tris.begin(), piece.tris.end(),
+                                 [](const Tri& a, const Tri& b) { return a.depth > b.depth; });
             DrawCommand& cmd = list.commands.emplace_back();
             cmd.kind = DrawKind::Triangles;
             cmd.source = piece.source ? *piece.source : std::string();
@@ -280,7 +450,7 @@ private:
     Piece& Begin(GameObject* owner) {
         Piece& p = m_pieces.emplace_back();
         p.depth = Mathf::Infinity;
-        p.order = m_pieces.size();
+        p.order = static_cast<double>(m_pieces.size());
         p.source = owner ? &owner->name() : nullptr;
         return p;
     }
@@ -299,8 +469,31 @@ private:
         piece.tris.push_back(t);
     }
 
+    // Smoothed normals of the outlined meshes without their own (channel 3), once per frame.
+    const std::vector<Vector3>& OutlineDirections(const engine::Mesh& mesh) {
+        for (const auto& [m, dirs] : m_directions)
+            if (m == &mesh) return dirs;
+        std::vector<Vector3> dirs(mesh.vertices().size(), Vector3::zero());
+        const auto& stored = mesh.uvs(3);
+        if (stored.size() == dirs.size()) {
+            // A zero entry means "no smoothed normal here": the vertex's own normal.
+            const auto& normals = mesh.normals();
+            for (size_t i = 0; i < dirs.size(); ++i) {
+                Vector3 d{stored[i].x, stored[i].y, stored[i].z};
+                if (d.x == 0.0f && d.y == 0.0f && d.z == 0.0f && i < normals.size()) d = normals[i];
+                dirs[i] = d;
+            }
+        } else {
+            dirs = mesh.SmoothedNormals();
+        }
+        m_directions.emplace_back(&mesh, std::move(dirs));
+        return m_directions.back().second;
+    }
+
     View m_view;
     Vector3 m_lightEye;
+    std::vector<Drawn> m_drawn;
+    std::vector<std::pair<const engine::Mesh*, std::vector<Vector3>>> m_directions;
     std::vector<Vector3> m_eye;
     std::vector<Vector3> m_screen;
     std::vector<Piece> m_pieces;
@@ -310,7 +503,7 @@ private:
 
 Vector3 WorldRenderer::LightDirection() { return Vector3{-0.3f, 1.0f, 0.4f}.normalized(); }
 
-void WorldRenderer::Draw(DisplayList& list, const Camera* camera) {
+void WorldRenderer::Draw(DisplayList& list, const Camera* camera, const std::vector<MeshDraw>* draws) {
     Handle<Camera> main;
     if (!camera) {
         main = Camera::main();
@@ -335,7 +528,9 @@ void WorldRenderer::Draw(DisplayList& list, const Camera* camera) {
         GameObject* go = c->gameObject();
         if (!go || !mask.Contains(go->layer())) return false;
         if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
-            if (mr->isVisible()) collector.Mesh(mr);
+            if (mr->isVisible()) collector.Renderer(mr, mr->mesh());
+        } else if (auto* sr = dynamic_cast<SkinnedMeshRenderer*>(c)) {
+            if (sr->isVisible()) collector.Renderer(sr, sr->sharedMesh().get());
         } else if (auto* lr = dynamic_cast<LineRenderer*>(c)) {
             if (lr->isVisible()) collector.Line(lr);
         } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
@@ -343,6 +538,20 @@ void WorldRenderer::Draw(DisplayList& list, const Camera* camera) {
         }
         return false;
     });
+    if (draws) {
+        // Outlines last: they look for the renderer they sit behind.
+        for (int outlines = 0; outlines < 2; ++outlines) {
+            for (const MeshDraw& d : *draws) {
+                if (!d.mesh || !d.material || !mask.Contains(d.layer)) continue;
+                if (!d.allCameras && d.camera.get() != camera) continue;
+                const std::string& shader = d.material->shader();
+                bool isOutline = shader == shaders::kOutlineFill;
+                if (shader == shaders::kOutlineMask || isOutline != (outlines == 1)) continue;
+                if (isOutline) collector.Outline(d);
+                else collector.Immediate(d);
+            }
+        }
+    }
     collector.Emit(list);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/math/Math.h"
 #include "engine/render/DisplayList.h"
 
@@ -8,6 +10,8 @@ class Camera;
 }
 
 namespace engine::render {
+
+struct MeshDraw;
 
 // The world pass of the frame: every visible mesh renderer, line renderer
 // and playing particle system on a layer the main camera sees, projected
@@ -19,6 +23,10 @@ namespace engine::render {
 // object the triangles far to near. Lines become bands facing the camera and
 // particles small turning chips, drawn a little nearer than where they are. It runs
 // before the canvases (depth kWorldDepth, before the callbacks of that depth).
+// Skinned renderers draw their mesh in the rest pose. Immediate draws
+// (Graphics) for the camera join the world: the standard look as a renderer
+// would, outline fills (see BuiltinShaders.h) right behind the renderer of
+// the same mesh at the same place, outline masks not at all.
 // Without a main camera it draws nothing.
 class WorldRenderer {
 public:
@@ -26,8 +34,9 @@ public:
     static Vector3 LightDirection();
     static constexpr float kAmbient = 0.55f;
 
-    // Appends the world as seen by the camera (the main camera when null).
-    static void Draw(DisplayList& list, const Camera* camera = nullptr);
+    // Appends the world as seen by the camera (the main camera when null),
+    // with the immediate draws meant for it.
+    static void Draw(DisplayList& list, const Camera* camera = nullptr, const std::vector<MeshDraw>* draws = nullptr);
 };
 
 }  // namespace engine::render

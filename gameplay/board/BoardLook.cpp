@@ -23,6 +23,7 @@
 #include "gameplay/board/Lock.h"
 #include "gameplay/board/ShredTemplates.h"
 #include "gameplay/board/TileCell.h"
+#include "gameplay/effects/SimpleOutline.h"
 
 using engine::Vector3;
 
@@ -161,6 +162,8 @@ engine::Handle<engine::GameObject> BuildPlank(int32_t size, float step) {
     Brick::Parts parts;
     parts.collider = collider;
     parts.meshRenderer = visual->GetComponent<engine::MeshRenderer>();
+    // A dark rim around the wood, drawn by the outline manager.
+    root->AddComponent<SimpleOutline>()->SetRenderer(parts.meshRenderer.get());
     parts.meshFilter = visual->GetComponent<engine::MeshFilter>();
     parts.visual = visual;
     parts.frozenVisual = frozen;
