@@ -1,7 +1,7 @@
 // Times what one swipe costs the rules on the largest shipped board: the
 // board state built from the level, one leg resolved, a whole swipe resolved
-// and applied. Each result also shows its share of a 60 Hz frame (16.7 ms):
-// "frame_share" well below 1 means a swipe never costs a frame.
+// and applied. Each result also shows how many fit in one 60 Hz frame
+// (16.7 ms): "per_frame" in the thousands means a swipe never costs a frame.
 
 #include <benchmark/benchmark.h>
 
@@ -57,9 +57,9 @@ std::vector<Swipe> AllSwipes(const BoardRules::BoardState& board) {
 }
 
 void ReportFrameShare(benchmark::State& state) {
-    state.counters["frame_share"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) / kFrameSeconds,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // A rate of iterations x frame length per second: how many fit in a frame.
+    state.counters["per_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kFrameSeconds, benchmark::Counter::kIsRate);
 }
 
 bool Prepare(benchmark::State& state, BoardRules::BoardState& board) {

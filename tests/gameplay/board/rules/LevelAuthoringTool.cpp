@@ -223,7 +223,10 @@ protected:
 
         const BoardRules::BoardState board = BoardRules::BoardState::FromLevel(level, 0);
         BoardRules::SearchOptions options;
-        options.maxExpanded = 30000;
+        // The search's effort bounds what a level may ask for; a low cap keeps
+        // the shipped-level check quick. TT_LEVELS_SEARCH_CAP overrides it.
+        options.maxExpanded = 6000;
+        if (const char* cap = std::getenv("TT_LEVELS_SEARCH_CAP")) options.maxExpanded = std::atoll(cap);
         const BoardRules::SearchResult result = BoardRules::SolveOptimal(board, options);
         if (!result.solved) {
             ++Rejections()[result.exhausted ? "search too long" : "unsolvable"];

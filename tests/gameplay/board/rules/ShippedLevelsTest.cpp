@@ -95,6 +95,8 @@ TEST_F(ShippedLevelsTest, EveryLevelIsSolvableWithinItsBudget) {
 
     std::set<std::string> seen;
     int32_t number = 0;
+    // The level where each kind of plank or piece first shows.
+    int32_t firstFrozen = 0, firstRobot = 0, firstKey = 0, firstGolden = 0;
     for (const OrderedLevel& entry : order->levels) {
         ++number;
         SCOPED_TRACE(entry.clientId + " (" + entry.variant + ")");
@@ -102,6 +104,12 @@ TEST_F(ShippedLevelsTest, EveryLevelIsSolvableWithinItsBudget) {
         const std::shared_ptr<LevelVariantData> variant = LevelRegistry::FindVariant(entry.variant);
         ASSERT_TRUE(variant) << "not found or refused";
         const BoardRules::BoardState board = BoardRules::BoardState::FromLevel(variant->GeneratedLevel(), entry.budget);
+        for (const BoardRules::PlankState& p : board.planks) {
+            if (p.Frozen() && !firstFrozen) firstFrozen = number;
+            if (p.Key() && !firstKey) firstKey = number;
+            if (p.Golden() && !firstGolden) firstGolden = number;
+        }
+        if (!board.robots.empty() && !firstRobot) firstRobot = number;
         const BoardRules::SearchResult result = BoardRules::SolveOptimal(board);
         ASSERT_TRUE(result.solved) << result.reason;
         std::printf("  level %2d %-10s %2dx%-2d planks %2zu  optimal %2d  budget %2d%s%s\n", number,
@@ -116,5 +124,23 @@ TEST_F(ShippedLevelsTest, EveryLevelIsSolvableWithinItsBudget) {
         BoardRules::BoardState played = BoardRules::Replay(board, result.solution);
         EXPECT_TRUE(played.planks.empty());
         EXPECT_EQ(BoardRules::DecideEnd(played), BoardRules::EndState::Won);
+        // One line of play for the first levels (plank anchor in board cells, swipe sign).
+        if (number <= 3) {
+            std::string line = "    play:";
+            BoardRules::BoardState replay = board;
+            for (const BoardRules::SearchStep& step : result.solution) {
+                const BoardRules::PlankState& p = replay.planks[static_cast<size_t>(replay.IndexOfId(step.plankId))];
+                line += " (" + std::to_string(p.anchor.x) + "," + std::to_string(p.anchor.y) + ")" +
+                        (p.axis == SwipeState::Vertical ? (step.direction > 0 ? "up" : "down")
+                                                        : (step.direction > 0 ? "right" : "left"));
+                replay = BoardRules::Replay(replay, {step});
+            }
+            std::printf("%s\n", line.c_str());
+        }
     }
+    // First steps come plain; then ice, robots, keys and locks, golden planks, in that order.
+    EXPECT_GT(firstFrozen, 5);
+    EXPECT_LT(firstFrozen, firstRobot);
+    EXPECT_LT(firstRobot, firstKey);
+    EXPECT_LT(firstKey, firstGolden);
 }
