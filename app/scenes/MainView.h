@@ -11,10 +11,9 @@ class RectTransform;
 
 namespace app {
 
-// The main scene's view on its canvas: the wooden backdrop, the logo over a
-// picture of a plank board, the coin balance and the settings button that
-// opens the settings pop-up. Answers the rectangle that holds everything but
-// the backdrop (to fit into the safe area).
+// The main scene's view on its canvas: the rectangle fitted to the safe
+// area. What the player sees are the level flow's screens on the same canvas
+// (the start screen first).
 engine::Handle<engine::UI::RectTransform> BuildMainView(engine::Transform* canvas);
 
 }  // namespace app

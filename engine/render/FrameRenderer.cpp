@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/camera/Camera.h"
+#include "engine/render/WorldRenderer.h"
 #include "engine/runtime/EngineInternal.h"
 #include "engine/runtime/Event.h"
 #include "engine/runtime/Log.h"
@@ -76,6 +78,8 @@ void RenderFrame() {
         const char* what;
     };
     std::vector<Pass> passes;
+    // The world seen through the main camera, behind everything of its depth.
+    passes.push_back({kWorldDepth, -1, 0, [](DisplayList& l) { WorldRenderer::Draw(l); }, "Drawing the world"});
     for (size_t i = 0; i < s.callbacks.size(); ++i)
         passes.push_back({s.callbacks[i].depth, 0, i, s.callbacks[i].draw, "A render callback"});
     std::vector<UIRenderPass> ui;
@@ -95,6 +99,12 @@ void RenderFrame() {
     list.screenWidth = Screen::width();
     list.screenHeight = Screen::height();
     list.clearColor = s.clear;
+    // A main camera that clears to a solid colour sets the background.
+    Handle<Camera> main = Camera::main();
+    if (main && main->clearFlags() == CameraClearFlags::SolidColor) {
+        Color bg = main->backgroundColor();
+        list.clearColor = {bg.r, bg.g, bg.b, 1.0f};
+    }
     for (const Pass& p : passes) RunGuarded(p.draw, list, p.what);
     s.last = std::move(list);
     ++s.frames;

@@ -14,8 +14,10 @@ using RenderCallbackToken = uint64_t;
 // Depth of drawing that belongs behind the whole UI (the board, the world).
 inline constexpr int32_t kWorldDepth = -1000000;
 
-// Builds the frame's display list in the engine's render phase: the render
-// callbacks and the canvases, ordered by depth. A canvas draws at the depth of
+// Builds the frame's display list in the engine's render phase: the world
+// pass (WorldRenderer, at kWorldDepth before that depth's callbacks), the
+// render callbacks and the canvases, ordered by depth. A main camera with the
+// clear flags SolidColor gives the list its clear colour. A canvas draws at the depth of
 // its sorting order; a callback draws before the canvases of its own depth;
 // equal depths keep the order they were added in. The list of the last frame
 // stays readable until the next one is built (headless runs too). Building

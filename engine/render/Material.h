@@ -30,6 +30,8 @@ public:
     float GetFloat(const std::string& property) const;
     void SetFloat(const std::string& property, float value);
     bool HasProperty(const std::string& property) const;
+    bool HasFloat(const std::string& property) const { return m_floats.count(property) != 0; }
+    bool HasColor(const std::string& property) const { return m_colors.count(property) != 0; }
 
 private:
     std::string m_name;

@@ -5,14 +5,18 @@
 #include <utility>
 #include <vector>
 
+#include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
 #include "engine/math/Math.h"
 #include "engine/math/Vector4.h"
 
 namespace engine {
 
 // Triangle geometry held on the CPU: positions, normals, first texture
-// coordinates, tangents (xyz and the handedness in w) and the triangle list.
-// Shared between mesh filters by std::shared_ptr.
+// coordinates, tangents (xyz and the handedness in w), vertex colours (a tint
+// multiplied into the material colour when drawn; none: white) and the
+// triangle lists, one per sub-mesh (material slot). Triangles are clockwise
+// seen from their front. Shared between mesh filters by std::shared_ptr.
 class Mesh {
 public:
     explicit Mesh(std::string name = "") : m_name(std::move(name)) {}
@@ -28,12 +32,25 @@ public:
     void SetUV(std::vector<Vector2> uv) { m_uv = std::move(uv); }
     const std::vector<Vector4>& tangents() const { return m_tangents; }
     void SetTangents(std::vector<Vector4> tangents) { m_tangents = std::move(tangents); }
-    // Three vertex indices per triangle.
+    const std::vector<Color>& colors() const { return m_colors; }
+    void SetColors(std::vector<Color> colors) { m_colors = std::move(colors); }
+    // Three vertex indices per triangle, every sub-mesh in order.
     const std::vector<int32_t>& triangles() const { return m_triangles; }
-    void SetTriangles(std::vector<int32_t> triangles) { m_triangles = std::move(triangles); }
+    // Sets the whole list as sub-mesh 0 (the other sub-meshes empty).
+    void SetTriangles(std::vector<int32_t> triangles);
+    // One sub-mesh's list; the sub-mesh count grows to take it.
+    void SetTriangles(std::vector<int32_t> triangles, int32_t subMesh);
+    std::vector<int32_t> GetTriangles(int32_t subMesh) const;
+    // Where each sub-mesh's indices start in triangles(), and how many.
+    std::pair<size_t, size_t> SubMeshRange(int32_t subMesh) const;
 
     int32_t subMeshCount() const { return m_subMeshCount; }
-    void SetSubMeshCount(int32_t count) { m_subMeshCount = count < 0 ? 0 : count; }
+    void SetSubMeshCount(int32_t count);
+
+    // The box around the vertices (local space); zero when there are none.
+    Bounds bounds() const;
+    // Flat normals: each vertex takes the normal of the last triangle using it.
+    void RecalculateNormals();
 
     // A hint that the mesh is rewritten often.
     void MarkDynamic() { m_dynamic = true; }
@@ -45,7 +62,9 @@ public:
         m_normals.clear();
         m_uv.clear();
         m_tangents.clear();
+        m_colors.clear();
         m_triangles.clear();
+        m_subMeshSizes.assign(static_cast<size_t>(m_subMeshCount), 0);
     }
 
 private:
@@ -54,7 +73,9 @@ private:
     std::vector<Vector3> m_normals;
     std::vector<Vector2> m_uv;
     std::vector<Vector4> m_tangents;
+    std::vector<Color> m_colors;
     std::vector<int32_t> m_triangles;
+    std::vector<size_t> m_subMeshSizes{0};  // index counts per sub-mesh
     int32_t m_subMeshCount = 1;
     bool m_dynamic = false;
 };

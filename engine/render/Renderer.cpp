@@ -1,23 +1,58 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/render/Material.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 
 namespace engine {
 
-Renderer::Renderer(const Renderer& other) : Component(other), m_material(other.m_material) {}
+Renderer::Renderer(const Renderer& other)
+    : Component(other), m_materials(other.m_materials), m_block(other.m_block), m_enabled(other.m_enabled) {}
+
+bool Renderer::isVisible() const { return m_enabled && gameObject() && gameObject()->activeInHierarchy(); }
 
 void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
-    m_material = std::move(material);
+    if (m_materials.empty()) m_materials.push_back(std::move(material));
+    else m_materials[0] = std::move(material);
+    m_instanced = false;
+}
+
+void Renderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+    m_materials = std::move(materials);
     m_instanced = false;
 }
 
 std::shared_ptr<Material> Renderer::material() {
-    if (!m_instanced || !m_material) {
-        m_material = m_material ? std::make_shared<Material>(*m_material) : std::make_shared<Material>();
-        m_material->SetName(m_material->name() + " (Instance)");
+    std::shared_ptr<Material> current = sharedMaterial();
+    if (!m_instanced || !current) {
+        current = current ? std::make_shared<Material>(*current) : std::make_shared<Material>();
+        current->SetName(current->name() + " (Instance)");
+        if (m_materials.empty()) m_materials.push_back(current);
+        else m_materials[0] = current;
         m_instanced = true;
     }
-    return m_material;
+    return current;
+}
+
+Bounds Renderer::bounds() const {
+    const Transform* t = transform();
+    return Bounds(t ? t->position() : Vector3::zero(), Vector3::zero());
+}
+
+Color Renderer::ResolveColor(size_t slot, const char* property, Color fallback) const {
+    if (m_block.HasColor(property)) return m_block.GetColor(property);
+    const Material* m = slot < m_materials.size() ? m_materials[slot].get() : nullptr;
+    if (!m && !m_materials.empty()) m = m_materials.back().get();
+    if (m && m->HasColor(property)) return m->GetColor(property);
+    return fallback;
+}
+
+float Renderer::ResolveFloat(size_t slot, const char* property, float fallback) const {
+    if (m_block.HasFloat(property)) return m_block.GetFloat(property);
+    const Material* m = slot < m_materials.size() ? m_materials[slot].get() : nullptr;
+    if (!m && !m_materials.empty()) m = m_materials.back().get();
+    if (m && m->HasFloat(property)) return m->GetFloat(property);
+    return fallback;
 }
 
 }  // namespace engine

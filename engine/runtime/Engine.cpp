@@ -8,6 +8,9 @@
 #include "engine/runtime/EngineInternal.h"
 #include "engine/runtime/FrameHooks.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/time/Time.h"
+#include "engine/tween/DOTween.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Screen.h"
 #include "engine/math/Random.h"
@@ -48,8 +51,8 @@ void RunFrame() {
         Lifecycle::RunFixedUpdate();
         SetPhase(Phase::FixedTasks);
         TasksRunFixed();
-        // Physics (collider sync, trigger enter/exit) hooks in here.
         SetPhase(Phase::PhysicsStep);
+        physics::detail::FixedStep();
         RunHooks(FramePhase::PhysicsStep);
         TimeEndFixedStep();
     }
@@ -64,6 +67,7 @@ void RunFrame() {
 
     SetPhase(Phase::Animate);
     Animator::AdvanceAll();
+    tween::DOTween::Update(Time::deltaTime(), Time::unscaledDeltaTime());
     RunHooks(FramePhase::Animate);
 
     SetPhase(Phase::LateUpdate);
@@ -153,8 +157,11 @@ void Engine::Reset() {
         return;
     }
     detail::TasksStopAll();
+    tween::DOTween::Clear();
     detail::Lifecycle::DestroyEverything();
     detail::TasksStopAll();
+    tween::DOTween::Clear();
+    physics::detail::Reset();
     detail::Lifecycle::ResetRegistries();
     detail::TemplatesReset();
     detail::ScenesReset();

@@ -16,11 +16,13 @@
 // One Step(dt) is one frame, in this order:
 //   1. input snapshot; scene phase (pending loads/unloads); FrameStart hooks
 //   2. Start for behaviours enabled since the last frame
-//   3. fixed steps (accumulated fixedDeltaTime): FixedUpdate, fixed-step tasks, PhysicsStep hooks
+//   3. fixed steps (accumulated fixedDeltaTime): FixedUpdate, fixed-step tasks, the physics
+//      trigger checks, PhysicsStep hooks
 //   4. UI pointer events (layout first; presses, drags, clicks, selection), so
 //      Update sees this frame's clicks; Update; tasks resume (next frame, timed
 //      waits, frame counts, predicates)
-//   5. animators advance (Animator::AdvanceAll), then the Animate hooks (tweens)
+//   5. animators advance (Animator::AdvanceAll), then the tweens (DOTween::Update), then
+//      the Animate hooks
 //   6. LateUpdate; AfterLateUpdate hooks (main-thread dispatcher); UI layout pass
 //   7. the display list is built (render callbacks and canvases, read only);
 //      Render hooks; end-of-frame tasks; EndOfFrame hooks
@@ -28,7 +30,8 @@
 //   (after the first frame: the initial focus gain)
 //
 // Tests: call Engine::Reset() in SetUp and again in TearDown. It destroys
-// every object (with OnDisable/OnDestroy) and every task frame, clears scenes
+// every tween (no callbacks), every object (with OnDisable/OnDestroy), every
+// task frame, the physics world, clears scenes
 // and their registry, templates, frame and load hooks, the resource cache,
 // input, the UI's pointer state and canvas registry, the render callbacks and
 // the last display list, resets Time and Random (seed 0) and installs a ManualClock in

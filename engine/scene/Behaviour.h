@@ -7,6 +7,9 @@
 namespace engine {
 
 class Collider;
+namespace physics::detail {
+struct TriggerAccess;
+}
 
 // A component with an enabled flag, the per-frame hooks and frame-stepped tasks.
 //
@@ -55,6 +58,7 @@ protected:
 
 private:
     friend class detail::Lifecycle;
+    friend struct physics::detail::TriggerAccess;
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_enableSent = false;  // OnEnable delivered, OnDisable not yet

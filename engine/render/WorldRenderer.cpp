@@ -1,0 +1,349 @@
+#include "engine/render/WorldRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/camera/Camera.h"
+#include "engine/effects/LineRenderer.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/LayerMask.h"
+#include "engine/scene/Transform.h"
+
+namespace engine::render {
+
+namespace {
+
+struct Corner {
+    Vector3 local;
+    Color tint;
+};
+
+// At most a triangle cut by two planes: five corners.
+struct Poly {
+    Corner c[8];
+    int n = 0;
+};
+
+struct Tri {
+    float depth = 0.0f;
+    DrawVertex v[3];
+};
+
+// One object's triangles, drawn as one command.
+struct Piece {
+    float depth = 0.0f;  // the nearest point's view depth; pieces draw far to near
+    size_t order = 0;
+    const std::string* source = nullptr;
+    std::vector<Tri> tris;
+};
+
+Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Lerp(Color a, Color b, float t) {
+    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
+}
+Color Shade(Color c, float k) { return {std::min(1.0f, c.r * k), std::min(1.0f, c.g * k), std::min(1.0f, c.b * k), c.a}; }
+
+// Keeps the part of the polygon with x on the kept side of the plane x = at.
+void ClipX(Poly& poly, float at, bool keepAbove) {
+    if (poly.n == 0) return;
+    Poly out;
+    auto inside = [&](const Corner& c) { return keepAbove ? c.local.x >= at : c.local.x <= at; };
+    for (int i = 0; i < poly.n; ++i) {
+        const Corner& a = poly.c[i];
+        const Corner& b = poly.c[(i + 1) % poly.n];
+        bool ia = inside(a), ib = inside(b);
+        if (ia && out.n < 8) out.c[out.n++] = a;
+        if (ia != ib && out.n < 8) {
+            float t = (at - a.local.x) / (b.local.x - a.local.x);
+            out.c[out.n++] = {Vector3::LerpUnclamped(a.local, b.local, t), Lerp(a.tint, b.tint, t)};
+        }
+    }
+    poly = out;
+}
+
+// The camera's view: eye space (x right, y up, z forward, in world units)
+// and the projection to screen pixels, the same as Camera::WorldToScreenPoint.
+struct View {
+    const Camera* camera = nullptr;
+    Matrix4x4 worldToEye;
+    Quaternion inverseRotation;
+    bool orthographic = false;
+    float nearPlane = 0.3f;
+    Rect pixels;
+    float tanHalf = 1.0f;
+    float aspect = 1.0f;
+    float orthoSize = 5.0f;
+
+    Vector3 Project(Vector3 eye) const {
+        float halfHeight = orthographic ? orthoSize : tanHalf * eye.z;
+        float halfWidth = halfHeight * aspect;
+        if (halfHeight == 0.0f || halfWidth == 0.0f) return {pixels.x + pixels.width * 0.5f, pixels.y + pixels.height * 0.5f, eye.z};
+        return {pixels.x + (0.5f + 0.5f * eye.x / halfWidth) * pixels.width,
+                pixels.y + (0.5f + 0.5f * eye.y / halfHeight) * pixels.height, eye.z};
+    }
+    Vector3 ToScreen(Vector3 world) const { return Project(worldToEye.MultiplyPoint3x4(world)); }
+    // Pixels per world unit at view depth z.
+    float Scale(float z) const {
+        if (orthographic) return pixels.height / std::max(1e-5f, 2.0f * orthoSize);
+        return pixels.height / std::max(1e-5f, 2.0f * tanHalf * z);
+    }
+    bool Visible(const Vector3& screen) const {
+        return screen.z > nearPlane && std::isfinite(screen.x) && std::isfinite(screen.y);
+    }
+};
+
+class Collector {
+public:
+    explicit Collector(const View& view) : m_view(view) {
+        m_lightEye = view.inverseRotation * WorldRenderer::LightDirection();
+    }
+
+    void Mesh(MeshRenderer* r) {
+        const engine::Mesh* mesh = r->mesh();
+        if (!mesh || mesh->vertices().empty()) return;
+        const Transform* t = r->transform();
+        Matrix4x4 modelToEye = m_view.worldToEye * t->localToWorldMatrix();
+        const auto& vertices = mesh->vertices();
+        const auto& colors = mesh->colors();
+        const auto& tris = mesh->triangles();
+        size_t n = vertices.size();
+        m_eye.resize(n);
+        m_screen.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            m_eye[i] = modelToEye.MultiplyPoint3x4(vertices[i]);
+            m_screen[i] = m_view.Project(m_eye[i]);
+        }
+        // The fill cuts need the mesh's extent along x; only measured when cutting.
+        bool measured = false;
+        float minX = 0.0f, length = 0.0f;
+        Piece& piece = Begin(r->gameObject());
+        int32_t subMeshes = std::max(1, mesh->subMeshCount());
+        for (int32_t s = 0; s < subMeshes; ++s) {
+            size_t slot = static_cast<size_t>(s);
+            Color base = r->ResolveColor(slot, Material::kMainColor, Color::white());
+            if (base.a <= 0.0f) continue;
+            float fillMin = std::clamp(r->ResolveFloat(slot, MeshRenderer::kFillFromMinX, 1.0f), 0.0f, 1.0f);
+            float fillMax = std::clamp(r->ResolveFloat(slot, MeshRenderer::kFillFromMaxX, 1.0f), 0.0f, 1.0f);
+            bool clip = fillMin < 1.0f || fillMax < 1.0f;
+            if (clip && !measured) {
+                Bounds local = mesh->bounds();
+                minX = local.min().x;
+                length = local.max().x - minX;
+                measured = true;
+            }
+            float lo = minX + (1.0f - fillMin) * length;
+            float hi = minX + length - (1.0f - fillMax) * length;
+            if (clip && lo >= hi) continue;
+            auto [start, count] = subMeshes > 1 ? mesh->SubMeshRange(s) : std::pair<size_t, size_t>{0, tris.size()};
+            for (size_t i = start; i + 3 <= start + count && i + 2 < tris.size(); i += 3) {
+                int32_t ia = tris[i], ib = tris[i + 1], ic = tris[i + 2];
+                if (ia < 0 || ib < 0 || ic < 0 || size_t(ia) >= n || size_t(ib) >= n || size_t(ic) >= n) continue;
+                const Vector3& a = m_eye[ia];
+                const Vector3& b = m_eye[ib];
+                const Vector3& c = m_eye[ic];
+                Vector3 normal = Vector3::Cross(b - a, c - a);
+                float len2 = normal.sqrMagnitude();
+                if (len2 < 1e-14f) continue;
+                normal = normal / std::sqrt(len2);
+                Vector3 toFace = m_view.orthographic ? Vector3::forward() : (a + b + c) / 3.0f;
+                if (Vector3::Dot(normal, toFace) >= 0.0f) continue;  // facing away
+                float k = WorldRenderer::kAmbient +
+                          (1.0f - WorldRenderer::kAmbient) * std::max(0.0f, Vector3::Dot(normal, m_lightEye));
+                auto tint = [&](int32_t v) { return size_t(v) < colors.size() ? colors[size_t(v)] : Color::white(); };
+                if (!clip) {
+                    if (!m_view.Visible(m_screen[ia]) || !m_view.Visible(m_screen[ib]) || !m_view.Visible(m_screen[ic]))
+                        continue;
+                    Vector3 p[3] = {m_screen[ia], m_screen[ib], m_screen[ic]};
+                    Color col[3] = {Shade(Mul(base, tint(ia)), k), Shade(Mul(base, tint(ib)), k),
+                                    Shade(Mul(base, tint(ic)), k)};
+                    Add(piece, p, col, 0, 1, 2, 0.0f);
+                    continue;
+                }
+                Poly poly;
+                poly.c[0] = {vertices[ia], tint(ia)};
+                poly.c[1] = {vertices[ib], tint(ib)};
+                poly.c[2] = {vertices[ic], tint(ic)};
+                poly.n = 3;
+                ClipX(poly, lo, true);
+                ClipX(poly, hi, false);
+                if (poly.n < 3) continue;
+                Vector3 p[8];
+                Color col[8];
+                bool ok = true;
+                for (int j = 0; j < poly.n && ok; ++j) {
+                    p[j] = m_view.Project(modelToEye.MultiplyPoint3x4(poly.c[j].local));
+                    col[j] = Shade(Mul(base, poly.c[j].tint), k);
+                    ok = m_view.Visible(p[j]);
+                }
+                if (!ok) continue;
+                for (int j = 1; j + 1 < poly.n; ++j) Add(piece, p, col, 0, size_t(j), size_t(j + 1), 0.0f);
+            }
+        }
+    }
+
+    void Line(LineRenderer* r) {
+        std::vector<Vector3> points = r->WorldPositions();
+        if (points.size() < 2) return;
+        if (r->loop) points.push_back(points.front());
+        Color tint = r->ResolveColor(0, Material::kMainColor, Color::white());
+        Piece& piece = Begin(r->gameObject());
+        size_t segments = points.size() - 1;
+        for (size_t i = 0; i < segments; ++i) {
+            float t0 = static_cast<float>(i) / static_cast<float>(segments);
+            float t1 = static_cast<float>(i + 1) / static_cast<float>(segments);
+            Vector3 a = m_view.ToScreen(points[i]);
+            Vector3 b = m_view.ToScreen(points[i + 1]);
+            if (!m_view.Visible(a) || !m_view.Visible(b)) continue;
+            float wa = (r->startWidth + (r->endWidth - r->startWidth) * t0) * r->widthMultiplier * m_view.Scale(a.z);
+            float wb = (r->startWidth + (r->endWidth - r->startWidth) * t1) * r->widthMultiplier * m_view.Scale(b.z);
+            float dx = b.x - a.x, dy = b.y - a.y;
+            float len = std::sqrt(dx * dx + dy * dy);
+            if (len < 1e-4f) continue;
+            float nx = -dy / len, ny = dx / len;
+            Color ca = Mul(Lerp(r->startColor, r->endColor, t0), tint);
+            Color cb = Mul(Lerp(r->startColor, r->endColor, t1), tint);
+            Vector3 quad[4] = {{a.x + nx * wa * 0.5f, a.y + ny * wa * 0.5f, a.z},
+                               {b.x + nx * wb * 0.5f, b.y + ny * wb * 0.5f, b.z},
+                               {b.x - nx * wb * 0.5f, b.y - ny * wb * 0.5f, b.z},
+                               {a.x - nx * wa * 0.5f, a.y - ny * wa * 0.5f, a.z}};
+            Color cols[4] = {ca, cb, cb, ca};
+            // A little toward the camera, so a line on a surface stays above it.
+            Add(piece, quad, cols, 0, 1, 2, 0.02f);
+            Add(piece, quad, cols, 0, 2, 3, 0.02f);
+        }
+    }
+
+    void Particles(ParticleSystem* ps) {
+        if (ps->particles().empty()) return;
+        Color tint = ps->sharedMaterial() ? ps->sharedMaterial()->color() : Color::white();
+        Piece& piece = Begin(ps->gameObject());
+        for (const ParticleSystem::Particle& p : ps->particles()) {
+            Vector3 s = m_view.ToScreen(p.position);
+            if (!m_view.Visible(s)) continue;
+            float life = p.lifetime > 0.0f ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1.0f;
+            float size = p.size * (ps->sizeOverLifetime ? 1.0f - life : 1.0f) * m_view.Scale(s.z);
+            if (size < 0.5f) continue;
+            Color c = Mul(p.color, tint);
+            float angle = p.rotation * Mathf::Deg2Rad;
+            float h = size * 0.5f;
+            // A chip: a slightly uneven four-sided flake.
+            const float reach[4] = {1.0f, 0.7f, 0.9f, 0.6f};
+            Vector3 quad[4];
+            for (int k = 0; k < 4; ++k) {
+                float a = angle + static_cast<float>(k) * Mathf::PI * 0.5f;
+                quad[k] = {s.x + std::cos(a) * h * reach[k] * 1.4f, s.y + std::sin(a) * h * reach[k], s.z};
+            }
+            Color cols[4] = {c, Shade(c, 0.8f), c, Shade(c, 1.15f)};
+            Add(piece, quad, cols, 0, 1, 2, 0.05f);
+            Add(piece, quad, cols, 0, 2, 3, 0.05f);
+        }
+    }
+
+    void Emit(DisplayList& list) {
+        std::erase_if(m_pieces, [](const Piece& p) { return p.tris.empty(); });
+        std::stable_sort(m_pieces.begin(), m_pieces.end(), [](const Piece& a, const Piece& b) {
+            if (a.depth != b.depth) return a.depth > b.depth;
+            return a.order < b.order;
+        });
+        for (Piece& piece : m_pieces) {
+            std::stable_sort(piece.tris.begin(), piece.tris.end(),
+                             [](const Tri& a, const Tri& b) { return a.depth > b.depth; });
+            DrawCommand& cmd = list.commands.emplace_back();
+            cmd.kind = DrawKind::Triangles;
+            cmd.source = piece.source ? *piece.source : std::string();
+            cmd.color = piece.tris[0].v[0].color;
+            cmd.vertices.reserve(piece.tris.size() * 3);
+            float minX = piece.tris[0].v[0].x, maxX = minX, minY = piece.tris[0].v[0].y, maxY = minY;
+            for (const Tri& t : piece.tris) {
+                for (const DrawVertex& v : t.v) {
+                    cmd.vertices.push_back(v);
+                    minX = std::min(minX, v.x);
+                    maxX = std::max(maxX, v.x);
+                    minY = std::min(minY, v.y);
+                    maxY = std::max(maxY, v.y);
+                }
+            }
+            cmd.x = minX;
+            cmd.y = minY;
+            cmd.width = maxX - minX;
+            cmd.height = maxY - minY;
+        }
+    }
+
+private:
+    Piece& Begin(GameObject* owner) {
+        Piece& p = m_pieces.emplace_back();
+        p.depth = Mathf::Infinity;
+        p.order = m_pieces.size();
+        p.source = owner ? &owner->name() : nullptr;
+        return p;
+    }
+
+    void Add(Piece& piece, const Vector3* p, const Color* c, size_t a, size_t b, size_t d, float bias) {
+        Tri t;
+        t.depth = (p[a].z + p[b].z + p[d].z) / 3.0f - bias;
+        size_t idx[3] = {a, b, d};
+        for (int k = 0; k < 3; ++k) {
+            Color col = c[idx[k]];
+            // A colour of exactly zero reads as "unset" to the painter; keep it black.
+            if (col.r == 0.0f && col.g == 0.0f && col.b == 0.0f && col.a == 0.0f) col.a = 1e-6f;
+            t.v[k] = {p[idx[k]].x, p[idx[k]].y, col};
+            piece.depth = std::min(piece.depth, p[idx[k]].z - bias);
+        }
+        piece.tris.push_back(t);
+    }
+
+    View m_view;
+    Vector3 m_lightEye;
+    std::vector<Vector3> m_eye;
+    std::vector<Vector3> m_screen;
+    std::vector<Piece> m_pieces;
+};
+
+}  // namespace
+
+Vector3 WorldRenderer::LightDirection() { return Vector3{-0.3f, 1.0f, 0.4f}.normalized(); }
+
+void WorldRenderer::Draw(DisplayList& list, const Camera* camera) {
+    Handle<Camera> main;
+    if (!camera) {
+        main = Camera::main();
+        camera = main.get();
+    }
+    if (!camera || !camera->transform() || camera->targetTexture()) return;
+    View view;
+    view.camera = camera;
+    const Transform* ct = camera->transform();
+    view.inverseRotation = Quaternion::Inverse(ct->rotation());
+    view.worldToEye = Matrix4x4::TRS(ct->position(), ct->rotation(), Vector3::one()).inverse();
+    view.orthographic = camera->orthographic();
+    view.nearPlane = std::max(1e-4f, camera->nearClipPlane());
+    view.pixels = camera->pixelRect();
+    view.tanHalf = std::tan(camera->fieldOfView() * Mathf::Deg2Rad * 0.5f);
+    view.aspect = camera->aspect();
+    view.orthoSize = camera->orthographicSize();
+    if (view.pixels.height <= 0.0f || view.pixels.width <= 0.0f) return;
+    LayerMask mask(camera->cullingMask());
+    Collector collector(view);
+    engine::detail::ForEachComponent(false, [&](Component* c) {
+        GameObject* go = c->gameObject();
+        if (!go || !mask.Contains(go->layer())) return false;
+        if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
+            if (mr->isVisible()) collector.Mesh(mr);
+        } else if (auto* lr = dynamic_cast<LineRenderer*>(c)) {
+            if (lr->isVisible()) collector.Line(lr);
+        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+            if (ps->isActiveAndEnabled()) collector.Particles(ps);
+        }
+        return false;
+    });
+    collector.Emit(list);
+}
+
+}  // namespace engine::render

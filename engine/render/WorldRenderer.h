@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/math/Math.h"
+#include "engine/render/DisplayList.h"
+
+namespace engine {
+class Camera;
+}
+
+namespace engine::render {
+
+// The world pass of the frame: every visible mesh renderer, line renderer
+// and playing particle system on a layer the main camera sees, projected
+// through that camera into display-list triangles. Faces are flat shaded
+// from a fixed light above the scene, coloured by the material colour (times
+// the mesh's vertex tints), cut by the fill amounts, culled when they face
+// away. Each object is one command of its own triangles (named after the
+// object); objects draw far to near by their nearest point, and within an
+// object the triangles far to near. Lines become bands facing the camera and
+// particles small turning chips, drawn a little nearer than where they are. It runs
+// before the canvases (depth kWorldDepth, before the callbacks of that depth).
+// Without a main camera it draws nothing.
+class WorldRenderer {
+public:
+    // Where the light comes from (a unit vector pointing toward the light).
+    static Vector3 LightDirection();
+    static constexpr float kAmbient = 0.55f;
+
+    // Appends the world as seen by the camera (the main camera when null).
+    static void Draw(DisplayList& list, const Camera* camera = nullptr);
+};
+
+}  // namespace engine::render
