@@ -235,6 +235,13 @@ BoardRules::BoardState BoardManager::RulesState() const {
         robot.forward = blocker->IsForward();
         state.robots.push_back(std::move(robot));
     }
+    // A plank sliding into a shredder that takes it, where no robot can turn it
+    // back, will be gone: planks swiped behind it on its line go through.
+    for (size_t i = 0; i < m_bricks.size(); ++i) {
+        const Brick* brick = m_bricks[i].get();
+        const std::optional<engine::Vector2Int> rim = brick ? brick->ShredRimAhead() : std::nullopt;
+        if (rim && !state.Guardable(*rim)) state.planks[i].leaving = true;
+    }
     return state;
 }
 

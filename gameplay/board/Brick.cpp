@@ -165,6 +165,7 @@ bool Brick::TryMoveLeg(SwipeState swipe, int32_t direction, bool isWayBack) {
     }
     m_isMoving = true;
     m_legIsWayBack = isWayBack;
+    m_shredRimAhead = leg.outcome == BoardRules::Outcome::Shred ? std::optional(leg.rim) : std::nullopt;
     const int32_t sign = leg.step;
     BoardFeedback::Milestone("first_move_1", true);
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,10 @@ public:
     // Drops the charge held for the leg under way without charging it.
     void ReleaseCharge();
     bool HoldsCharge() const { return m_holdsCharge; }
+    // The rim cell of the shredder this plank is sliding into to be shredded, if it is.
+    std::optional<engine::Vector2Int> ShredRimAhead() const {
+        return m_isMoving ? m_shredRimAhead : std::nullopt;
+    }
 
     // Shredding and booster cuts (BrickShredding.cpp).
     void StartShredding(Shredder* shredder, int32_t direction);
@@ -196,6 +201,7 @@ private:
     };
     HeldMove m_holdsCharge;
     bool m_legIsWayBack = false;
+    std::optional<engine::Vector2Int> m_shredRimAhead;
     int32_t m_lockCount = 0;
     std::shared_ptr<BrickObject> m_data;
 };

@@ -256,3 +256,23 @@ TEST_F(BoardTest, PlankShreddedInItsColourCostsOneMove) {
     EXPECT_EQ(MovesManager::Instance()->HeldMoves(), 0);
     EXPECT_FALSE(board->IsAnyBrickMoving());
 }
+
+// A plank on its way into a shredder that takes it will be gone: a plank
+// swiped behind it on the same line follows it in instead of stopping behind.
+TEST_F(BoardTest, PlankSwipedBehindAShreddedOneFollowsItIn) {
+    NewLevel(6, 5);
+    Plank(0, 2, 1, false, red);
+    Plank(3, 2, 2, false, red);
+    Plank(0, 4, 1, false, blue);
+    DeriveRim();
+    Accepts(6, 2, {red});
+    BoardManager* board = Build();
+    Brick* front = At(3, 2);
+    Brick* behind = At(0, 2);
+    front->Swipe(H, +1);
+    behind->Swipe(H, +1);
+    Frame(80);
+    EXPECT_EQ(board->RemainingBrickCount(), 1);
+    EXPECT_EQ(Lives(), 8);
+    EXPECT_FALSE(board->IsAnyBrickMoving());
+}
