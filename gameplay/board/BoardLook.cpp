@@ -73,8 +73,44 @@ engine::Handle<engine::GameObject> BuildPlank(int32_t size, float step) {
                              MakeMaterial("Plank", engine::Color(0.78f, 0.55f, 0.32f)));
     visual->transform()->SetParent(root->transform(), false);
 
+    // Grain lines and nails on the top face.
+    std::vector<Brick::Parts::Trim> trims;
+    const float top = BoardLook::PLANK_HEIGHT;
+    const float plankLength = length + 1.0f - 0.14f;
+    struct Line {
+        float from, to, across;
+    };
+    for (const Line& line : {Line{0.10f, 0.62f, -0.13f}, Line{0.35f, 0.92f, 0.12f}}) {
+        const float a = -0.5f + 0.07f + plankLength * line.from;
+        const float b = -0.5f + 0.07f + plankLength * line.to;
+        auto grain = MeshObject("Grain", engine::MeshBuilder::Box({b - a, 0.012f, 0.035f}, {(a + b) * 0.5f, top, line.across}),
+                                nullptr);
+        grain->transform()->SetParent(visual->transform(), false);
+        trims.push_back({grain->GetComponent<engine::Renderer>(), 0.72f, {}});
+    }
+    for (float x : {-0.5f + 0.22f, length + 0.5f - 0.22f}) {
+        auto nail = MeshObject("Nail", engine::MeshBuilder::Cylinder(0.05f, 0.016f, 10, {x, top + 0.008f, 0.0f}), nullptr);
+        nail->transform()->SetParent(visual->transform(), false);
+        trims.push_back({nail->GetComponent<engine::Renderer>(), 0.0f, engine::Color(0.30f, 0.26f, 0.23f)});
+    }
+
+    // A golden plank's sparkle: a four-pointed star over its middle.
+    static const auto sparkleMaterial = MakeMaterial("Sparkle", engine::Color(1.0f, 0.98f, 0.82f));
+    auto golden = engine::GameObject::Create("GoldenMark");
+    golden->transform()->SetParent(root->transform(), false);
+    golden->transform()->SetLocalPosition({length * 0.5f, top + 0.02f, 0.0f});
+    for (float angle : {45.0f, 135.0f}) {
+        auto ray = MeshObject("Sparkle", engine::MeshBuilder::Box({0.42f, 0.02f, 0.07f}), sparkleMaterial);
+        ray->transform()->SetParent(golden->transform(), false);
+        ray->transform()->SetLocalEulerAngles({0.0f, angle, 0.0f});
+    }
+    auto glint = MeshObject("Glint", engine::MeshBuilder::Box({0.16f, 0.03f, 0.16f}), sparkleMaterial);
+    glint->transform()->SetParent(golden->transform(), false);
+    glint->transform()->SetLocalEulerAngles({0.0f, 45.0f, 0.0f});
+    golden->SetActive(false);
+
     // Ice: a pale translucent shell a little larger than the plank.
-    static const auto iceMaterial = MakeMaterial("Ice", engine::Color(0.72f, 0.90f, 1.0f, 0.62f));
+    static const auto iceMaterial = MakeMaterial("Ice", engine::Color(0.74f, 0.91f, 1.0f, 0.5f));
     auto frozen = MeshObject("Frozen", BoardLook::SlabMesh(length + 0.94f, BoardLook::PLANK_HEIGHT + 0.1f,
                                                            BoardLook::PLANK_WIDTH + 0.14f, 0.12f),
                              iceMaterial);
@@ -114,6 +150,8 @@ engine::Handle<engine::GameObject> BuildPlank(int32_t size, float step) {
     parts.visual = visual;
     parts.frozenVisual = frozen;
     parts.frozenBreakFX = breakFx;
+    parts.trims = std::move(trims);
+    parts.goldenMark = golden;
     parts.key = ShredTemplates::AddKey(*root, size, step);
     parts.locks = ShredTemplates::AddLocks(*root, size, step);
     brick->SetParts(std::move(parts));

@@ -5,6 +5,7 @@
 #include "core/debug/Debugger.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
+#include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
@@ -64,6 +65,7 @@ void Brick::SetMaterial(const ColorScheme* colorScheme) {
     if (TrySetGolden(StateFlags())) return;
     if (!colorScheme || !m_parts.meshRenderer) return;
     m_parts.meshRenderer->SetSharedMaterial(colorScheme->PlankMaterial());
+    ApplyTrims();
     // Shredding eats the wood through the two fill properties: a material
     // without them gets its own copy that has them, so a shred always ends.
     std::shared_ptr<engine::Material> shared = m_parts.meshRenderer->sharedMaterial();
@@ -71,6 +73,23 @@ void Brick::SetMaterial(const ColorScheme* colorScheme) {
         std::shared_ptr<engine::Material> own = m_parts.meshRenderer->material();
         if (!own->HasProperty(FILL_DIRECTION_LEFT)) own->SetFloat(FILL_DIRECTION_LEFT, 1.0f);
         if (!own->HasProperty(FILL_DIRECTION_RIGHT)) own->SetFloat(FILL_DIRECTION_RIGHT, 1.0f);
+    }
+}
+
+void Brick::ApplyTrims() {
+    if (!m_parts.meshRenderer || m_parts.trims.empty()) return;
+    std::shared_ptr<engine::Material> own = m_parts.meshRenderer->material();
+    const engine::Color base = own->color();
+    for (const Parts::Trim& trim : m_parts.trims) {
+        if (!trim.renderer) continue;
+        trim.renderer->SetSharedMaterial(own);
+        engine::MaterialPropertyBlock block;
+        const engine::Color tint = trim.shade > 0.0f ? engine::Color(std::min(1.0f, base.r * trim.shade),
+                                                                     std::min(1.0f, base.g * trim.shade),
+                                                                     std::min(1.0f, base.b * trim.shade), base.a)
+                                                     : trim.color;
+        block.SetColor(engine::Material::kMainColor, tint);
+        trim.renderer->SetPropertyBlock(block);
     }
 }
 
@@ -97,7 +116,9 @@ void Brick::TrySetFrozen(int32_t flags) {
 bool Brick::TrySetGolden(int32_t flags) {
     if ((flags & FLAG_GOLDEN) == 0) return false;
     if (m_parts.meshRenderer) m_parts.meshRenderer->SetSharedMaterial(BoardConfig::Get().GoldenMat());
+    if (m_parts.goldenMark) m_parts.goldenMark->SetActive(true);
     m_isGolden = true;
+    ApplyTrims();
     return true;
 }
 

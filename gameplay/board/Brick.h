@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/math/AnimationCurve.h"
+#include "engine/math/Color.h"
 #include "engine/math/Math.h"
 #include "engine/math/Vector2Int.h"
 #include "engine/scene/Behaviour.h"
@@ -61,6 +62,16 @@ public:
         engine::Handle<engine::GameObject> frozenVisual;
         engine::Handle<engine::GameObject> frozenBreakFX;
         std::vector<engine::Handle<Lock>> locks;
+        // Grain lines and nails over the plank: they draw with the plank's own
+        // material (so a shred eats them too), tinted by their property block.
+        struct Trim {
+            engine::Handle<engine::Renderer> renderer;
+            float shade = 1.0f;  // times the plank colour; 0: the fixed colour
+            engine::Color color;
+        };
+        std::vector<Trim> trims;
+        // The sparkle a golden plank wears.
+        engine::Handle<engine::GameObject> goldenMark;
     };
 
     Brick() = default;
@@ -170,6 +181,8 @@ private:
     engine::Vector3 RestAngles() const;
     float BumpOffset() const;
     void CompleteAnimations();
+    // The trims follow the plank's material.
+    void ApplyTrims();
     // Shred and Explode: off the board, reward, key, events, destroyed (BrickShredding.cpp).
     void LeaveBoard(bool chargeMove);
 

@@ -18,13 +18,14 @@ TEST(CameraFit, FieldOfViewFitsTheWidthOnTheScreensAspect) {
 // One frame after the level-generated news the camera's field of view frames
 // the whole board; the camera itself does not move.
 TEST_F(BoardTest, CameraFitsTheBoardOnceTheLevelIsLaidOut) {
-    auto cameraObject = engine::GameObject::Create("Main Camera");
-    cameraObject->SetTag(engine::Camera::kMainCameraTag);
-    cameraObject->transform()->SetPosition({0.0f, 20.0f, 0.0f});
-    cameraObject->transform()->SetEulerAngles({90.0f, 0.0f, 0.0f});
-    auto camera = cameraObject->AddComponent<engine::Camera>();
+    auto cameraObject = CameraMainController::CreateBoardCamera(20.0f);
+    auto camera = cameraObject->GetComponent<engine::Camera>();
     camera->SetAspect(0.5625f);
-    auto controller = cameraObject->AddComponent<CameraMainController>();
+    auto controller = cameraObject->GetComponent<CameraMainController>();
+    ASSERT_EQ(engine::Camera::main(), camera);
+    // Rows grow up the screen, columns to the right.
+    EXPECT_GT(camera->WorldToScreenPoint({0.0f, 0.0f, 1.0f}).y, camera->WorldToScreenPoint({0.0f, 0.0f, 0.0f}).y);
+    EXPECT_GT(camera->WorldToScreenPoint({1.0f, 0.0f, 0.0f}).x, camera->WorldToScreenPoint({0.0f, 0.0f, 0.0f}).x);
     Frame();  // its first frame: subscribed
 
     NewLevel(6, 8);
