@@ -11,10 +11,9 @@ class RectTransform;
 
 namespace app {
 
-// The main scene's view on its canvas: the wooden backdrop, the logo over a
-// picture of a plank board, the coin balance and the settings button that
-// opens the settings pop-up. Answers the rectangle that holds everything but
-// the backdrop (to fit into the safe area).
+// The main scene's view on its canvas: the screen stack, which opens on the
+// start screen (the game's own screens draw everything). Answers the
+// rectangle fitted to the safe area.
 engine::Handle<engine::UI::RectTransform> BuildMainView(engine::Transform* canvas);
 
 }  // namespace app

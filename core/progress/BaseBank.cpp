@@ -1,6 +1,12 @@
 #include "core/progress/BaseBank.h"
 
+#include "core/analytics/schemas/AnalyticsEvents.h"
 #include "core/events/GameCoreEvents.h"
+#include "core/facade/AnalyticsAccess.h"
+#include "core/facade/Umbrella.h"
+#include "core/settings/GameSettings.h"
+#include "core/settings/GameSettingsAccess.h"
+#include "core/settings/game/GameCore.h"
 #include "engine/scene/Object.h"
 
 namespace VLGameCore::Bank {
@@ -58,9 +64,17 @@ int64_t BaseBank::GetMoneyEarnedOnCurrentStage(const std::string& currencyID) co
     return latest->second - atStart->second;
 }
 
-void BaseBank::SendBankAnalyticsEvent(const std::string&, int32_t, int64_t, const std::string&,
-                                      const std::string&) {
-    // The bank reads no remote settings yet, so bank analytics stay off.
+void BaseBank::SendBankAnalyticsEvent(const std::string& eventType, int32_t money, int64_t total,
+                                      const std::string& context, const std::string& rewardType) {
+    ZUDiru::Umbrella::GameSettingsAccess* access = ZUDiru::Umbrella::GameSettings();
+    if (!access) return;
+    std::shared_ptr<const VLGameSettings::GameSettings> settings = access->GetGameSettings();
+    if (!settings) return;
+    VLGameSettings::Section<VLGameSettings::GameCore> gameCore = settings->GameCore();
+    if (!gameCore || !gameCore->EnableBankAnalytics()) return;
+    ZUDiru::Umbrella::AnalyticsAccess* analytics = ZUDiru::Umbrella::Analytics();
+    if (!analytics) return;
+    analytics->AddEvent(VLAnalytics::Analytics::BankTransactionSchema(eventType, money, total, rewardType, context));
 }
 
 void BaseBank::OnGameStarted() { m_moneyAtStageStart.insert_or_assign(std::string(), FetchCurrentMoney("")); }

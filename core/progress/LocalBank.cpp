@@ -60,6 +60,12 @@ bool LocalBank::Store(const std::string& currencyID, int64_t value) {
 
 void LocalBank::AddMoney(int64_t money, const std::string& context, const std::string& rewardType,
                          const std::string& currencyID) {
+    // Spending goes through Purchase, which checks the balance; a negative gain would skip that check.
+    if (money < 0) {
+        Debugger::Warning("LocalBank refused to add the negative amount " + std::to_string(money),
+                          SharedSystems::GAME_CORE);
+        return;
+    }
     const int64_t total = SaturatingAdd(FetchCurrentMoney(currencyID), money);
     if (!Store(currencyID, total)) return;
     SendBankAnalyticsEvent("currency_earned", static_cast<int32_t>(money), total, context, rewardType);
@@ -67,6 +73,11 @@ void LocalBank::AddMoney(int64_t money, const std::string& context, const std::s
 }
 
 void LocalBank::OverrideMoney(int64_t money, const std::string& currencyId) {
+    if (money < 0) {
+        Debugger::Warning("LocalBank refused to set the negative balance " + std::to_string(money),
+                          SharedSystems::GAME_CORE);
+        return;
+    }
     const int64_t old = FetchCurrentMoney(currencyId);
     SendBankAnalyticsEvent("override", static_cast<int32_t>(money), money, "override", "");
     if (!Store(currencyId, money)) return;

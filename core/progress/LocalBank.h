@@ -23,6 +23,7 @@ public:
     LocalBank();
     explicit LocalBank(ZUDiru::SaveData::SaveDataManager* saveData);
 
+    // Negative amounts and balances are refused: only Purchase takes money out.
     void AddMoney(int64_t money, const std::string& context, const std::string& rewardType,
                   const std::string& currencyID) override;
     void OverrideMoney(int64_t money, const std::string& currencyId) override;

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "engine/runtime/EngineInternal.h"
+#include "engine/time/Time.h"
 
 namespace engine {
 namespace {
@@ -26,6 +27,7 @@ struct InputState {
     std::mutex mutex;
     std::array<RawFinger, Input::kMaxPointers> raw{};
     std::array<FingerState, Input::kMaxPointers> frame{};
+    Input::Feed feed;  // main thread only
 };
 
 InputState& S() {
@@ -40,6 +42,11 @@ bool Valid(int32_t finger) { return finger >= 0 && finger < Input::kMaxPointers;
 namespace detail {
 void InputSnapshot() {
     InputState& s = S();
+    // Outside the lock: the feed calls FeedPointer.
+    if (s.feed) {
+        Input::Feed feed = s.feed;
+        feed(Time::frameCount());
+    }
     std::lock_guard<std::mutex> lock(s.mutex);
     for (size_t i = 0; i < s.raw.size(); ++i) {
         RawFinger& r = s.raw[i];
@@ -53,6 +60,8 @@ void InputSnapshot() {
     }
 }
 }  // namespace detail
+
+void Input::SetFeed(Feed feed) { S().feed = std::move(feed); }
 
 void Input::FeedPointer(int32_t finger, PointerAction action, float x, float y) {
     if (!Valid(finger)) return;
@@ -116,6 +125,7 @@ void Input::Clear() {
     std::lock_guard<std::mutex> lock(S().mutex);
     S().raw = {};
     S().frame = {};
+    S().feed = nullptr;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/math/Math.h"
 
@@ -16,6 +17,12 @@ enum class PointerAction { Down, Move, Up };
 class Input {
 public:
     static constexpr int32_t kMaxPointers = 10;
+
+    // Asked at the start of every snapshot, before it is taken, with the
+    // frame's number (Time::frameCount): a scripted source feeds that frame's
+    // events here. Main thread; Clear drops it.
+    using Feed = std::function<void(int32_t frame)>;
+    static void SetFeed(Feed feed);
 
     // Fingers outside [0, kMaxPointers) are ignored.
     static void FeedPointer(int32_t finger, PointerAction action, float x, float y);

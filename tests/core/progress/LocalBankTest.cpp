@@ -106,3 +106,20 @@ TEST_F(LocalBankTest, BalanceClampsInsteadOfWrappingAndNoSaveDataChangesNothing)
     EXPECT_FALSE(detached.Purchase(0, "", "coin"));
     EXPECT_TRUE(events.empty());
 }
+
+TEST_F(LocalBankTest, NegativeAmountsAndBalancesAreRefused) {
+    SaveDataManager saveData;
+    saveData.Initialise(nullptr, {});
+    LocalBank bank(&saveData);
+    bank.AddMoney(40, "", "", "coin");
+    events.clear();
+    bank.AddMoney(-100, "", "", "coin");
+    bank.OverrideMoney(-5, "coin");
+    EXPECT_FALSE(bank.Purchase(-5, "", "coin"));
+    EXPECT_EQ(bank.FetchCurrentMoney("coin"), 40);
+    EXPECT_TRUE(events.empty());
+    // Exactly the balance can be spent; one more cannot.
+    EXPECT_FALSE(bank.Purchase(41, "", "coin"));
+    EXPECT_TRUE(bank.Purchase(40, "", "coin"));
+    EXPECT_EQ(bank.FetchCurrentMoney("coin"), 0);
+}

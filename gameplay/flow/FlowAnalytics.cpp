@@ -1,0 +1,31 @@
+#include "gameplay/flow/FlowAnalytics.h"
+
+namespace {
+
+FlowAnalytics::MilestoneSender& Milestones() {
+    static FlowAnalytics::MilestoneSender sender;
+    return sender;
+}
+
+FlowAnalytics::GenericSender& Generic() {
+    static FlowAnalytics::GenericSender sender;
+    return sender;
+}
+
+}  // namespace
+
+void FlowAnalytics::SetMilestoneSender(MilestoneSender sender) { Milestones() = std::move(sender); }
+void FlowAnalytics::SetGenericSender(GenericSender sender) { Generic() = std::move(sender); }
+
+void FlowAnalytics::SendMilestone(const std::string& name, bool isCont) {
+    if (Milestones()) Milestones()(name, isCont);
+}
+
+void FlowAnalytics::SendGenericAnalytic(const std::string& name, const std::string& context) {
+    if (Generic()) Generic()(name, context);
+}
+
+void FlowAnalytics::ResetForTests() {
+    Milestones() = nullptr;
+    Generic() = nullptr;
+}

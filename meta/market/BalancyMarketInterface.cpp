@@ -1,0 +1,37 @@
+#include "meta/market/BalancyMarketInterface.h"
+
+#include "meta/bank/BalancyBank.h"
+#include "meta/bank/CurrencyInventory.h"
+
+namespace {
+
+// The store behind the plug-in: nothing to sell yet, nothing to pause.
+class NoMarket : public ZUDiru::IMarket {
+public:
+    void Initialise(ZUDiru::MarketInterface&) override {}
+    void DoOnApplicationPause(bool) override {}
+};
+
+std::shared_ptr<VLGameCore::Bank::CurrencyInventory>& InventorySlot() {
+    static std::shared_ptr<VLGameCore::Bank::CurrencyInventory> inventory;
+    return inventory;
+}
+
+}  // namespace
+
+ZUDiru::IMarket* BalancyMarketInterface::GetMarketServer() {
+    static NoMarket market;
+    return &market;
+}
+
+std::unique_ptr<VLGameCore::Bank::BaseBank> BalancyMarketInterface::GetServerBank() {
+    return std::make_unique<VLGameCore::Bank::BalancyBank>(SharedInventory());
+}
+
+std::shared_ptr<VLGameCore::Bank::CurrencyInventory> BalancyMarketInterface::SharedInventory() {
+    auto& inventory = InventorySlot();
+    if (!inventory) inventory = std::make_shared<VLGameCore::Bank::CurrencyInventory>();
+    return inventory;
+}
+
+void BalancyMarketInterface::ResetForTests() { InventorySlot().reset(); }
