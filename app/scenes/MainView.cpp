@@ -4,8 +4,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/factory/UIFactory.h"
-#include "gameplay/hud/StartScreen.h"
-#include "presentation/screens/ScreenManager.h"
+#include "gameplay/flow/GameManager.h"
 
 namespace app {
 
@@ -15,12 +14,9 @@ using engine::UI::UIFactory;
 
 Handle<RectTransform> BuildMainView(engine::Transform* canvas) {
     Handle<RectTransform> view = UIFactory::CreateStretched("MainView", canvas);
-    VLUserInterface::ScreenManager* screens = VLUserInterface::ScreenManager::Instance();
-    Handle<engine::UI::Canvas> root = canvas->gameObject()->GetComponent<engine::UI::Canvas>();
-    if (screens && root && screens->GetScreenStackCount() == 0) {
-        screens->SetRootCanvas(root.get());
-        screens->PushScreen(StartScreen::PREFAB_PATH);
-    }
+    // The level flow runs the screen stack on this canvas; it opens on the start screen.
+    GameManager::SetSceneCanvas(canvas->gameObject()->GetComponent<engine::UI::Canvas>());
+    if (GameManager* manager = GameManager::Instance()) manager->Touch();
     return view;
 }
 
