@@ -48,6 +48,11 @@ public:
 
     // Tests and tools.
     void SetClientId(std::string id) { m_clientId = std::move(id); }
+    void SetTexts(std::string title, std::string description, std::string icon) {
+        m_title = std::move(title);
+        m_description = std::move(description);
+        m_icon = std::move(icon);
+    }
     void SetLocalValues(int32_t unlockLevel, int32_t unlockUses, int32_t price) {
         m_unlockLevel = unlockLevel;
         m_unlockUses = unlockUses;

@@ -55,11 +55,13 @@ BoostersConfig& BoostersConfig::Get() {
 void BoostersConfig::AddDefaults() {
     auto hammer = std::make_unique<HammerBoosterData>();
     hammer->SetClientId("hammer_booster");
+    hammer->SetTexts("Axe", "Tap a plank to chop it off the board.", "axe");
     hammer->SetLocalValues(5, 2, 100);
     hammer->SetLayerMask(BoardLayers::MaskOf(BoardLayers::BRICK));
     AddBoosterData(std::move(hammer));
     auto saw = std::make_unique<ChainsawBoosterData>();
     saw->SetClientId("chainsaw_booster");
+    saw->SetTexts("Chainsaw", "Tap a side shredder or a row to saw through it.", "chainsaw");
     saw->SetLocalValues(10, 2, 150);
     saw->SetLayerMask(BoardLayers::MaskOf(BoardLayers::SHREDDER) | BoardLayers::MaskOf(BoardLayers::TILE));
     AddBoosterData(std::move(saw));

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/facade/Umbrella.h"
+#include "core/ui/CoreUI.h"
 #include "core/progress/LocalBank.h"
 #include "core/progress/ProgressManager.h"
 #include "core/save/SaveDataManager.h"
@@ -77,9 +79,9 @@ struct BoosterServices {
         if (!game) game = engine::GameObject::Create("Game")->AddComponent<ProjectSaveDataInterface>();
         save = std::make_unique<ZUDiru::SaveData::SaveDataManager>();
         save->Initialise(game.get(), {});
-        ZUDiru::Umbrella::InitialiseCoreUmbrella(nullptr, save.get(), nullptr, nullptr, {}, nullptr, nullptr, nullptr,
+        ZUDiru::Umbrella::InitialiseCoreUmbrella(nullptr, save.get(), nullptr, nullptr, {}, nullptr, coreUI, nullptr,
                                                  {}, nullptr, {});
-        bank = std::make_unique<VLGameCore::Bank::LocalBank>(save.get());
+        bank = makeBank ? makeBank(save.get()) : std::make_unique<VLGameCore::Bank::LocalBank>(save.get());
         bank->InitialiseBank(&coins);
         if (!progress) progress = std::make_unique<VLGameCore::Progress::ProgressManager>();
         ZUDiru::Umbrella::InitialiseGameCoreUmbrella(nullptr, progress.get(), bank.get());
@@ -108,6 +110,10 @@ struct BoosterServices {
     std::unique_ptr<ZUDiru::SaveData::SaveDataManager> save;
     std::unique_ptr<VLGameCore::Bank::LocalBank> bank;
     std::unique_ptr<VLGameCore::Progress::ProgressManager> progress;
+    // The bank over the save data (a LocalBank unless a test sets its own).
+    std::function<std::unique_ptr<VLGameCore::Bank::LocalBank>(ZUDiru::SaveData::SaveDataManager*)> makeBank;
+    // The core UI pop-ups open on, when a test has one.
+    ZUDiru::UI::CoreUI* coreUI = nullptr;
     std::vector<std::string> interactions;
     std::vector<std::string> events;
 };
