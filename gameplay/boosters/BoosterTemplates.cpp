@@ -194,8 +194,10 @@ Handle<GameObject> BoosterTemplates::AddBoosterBar(Transform* parent) {
     }
 
     // The info panel over the bar while a booster is armed.
-    Handle<Image> info = Kit::Panel(bar->transform(), {940.0f, 300.0f}, "BoosterInfo");
-    Pin(info->rectTransform(), {0.5f, 0.0f}, {0.0f, 200.0f});
+    // Its animation moves the panel about its holder's place over the buttons.
+    Handle<RectTransform> holder = UIFactory::CreateRect("BoosterInfoHolder", bar->transform(), {940.0f, 300.0f});
+    Pin(holder, {0.5f, 0.0f}, {0.0f, 190.0f});
+    Handle<Image> info = Kit::Panel(holder->transform(), {940.0f, 300.0f}, "BoosterInfo");
     Handle<Image> badge = UIFactory::CreateImage("IconBadge", info->transform(), Look::ColoursOf(ButtonStyle::Blue).top,
                                                  {190.0f, 190.0f}, 95.0f);
     badge->SetGradient(Look::ColoursOf(ButtonStyle::Blue).bottom);
