@@ -2,6 +2,7 @@
 
 #include "meta/bank/BalancyBank.h"
 #include "meta/bank/CurrencyInventory.h"
+#include "meta/bank/PlayerInventories.h"
 
 namespace {
 
@@ -11,11 +12,6 @@ public:
     void Initialise(ZUDiru::MarketInterface&) override {}
     void DoOnApplicationPause(bool) override {}
 };
-
-std::shared_ptr<VLGameCore::Bank::CurrencyInventory>& InventorySlot() {
-    static std::shared_ptr<VLGameCore::Bank::CurrencyInventory> inventory;
-    return inventory;
-}
 
 }  // namespace
 
@@ -29,9 +25,7 @@ std::unique_ptr<VLGameCore::Bank::BaseBank> BalancyMarketInterface::GetServerBan
 }
 
 std::shared_ptr<VLGameCore::Bank::CurrencyInventory> BalancyMarketInterface::SharedInventory() {
-    auto& inventory = InventorySlot();
-    if (!inventory) inventory = std::make_shared<VLGameCore::Bank::CurrencyInventory>();
-    return inventory;
+    return VLGameCore::Bank::PlayerInventories::Currencies();
 }
 
-void BalancyMarketInterface::ResetForTests() { InventorySlot().reset(); }
+void BalancyMarketInterface::ResetForTests() { VLGameCore::Bank::PlayerInventories::ResetForTests(); }
