@@ -3,7 +3,14 @@
 #include <memory>
 #include <string>
 
+#include "core/facade/CoreUIInterface.h"
+#include "core/save/buckets/game/ProjectSaveDataInterface.h"
 #include "core/settings/GameSettingsManager.h"
+#include "core/ui/CoreUI.h"
+#include "engine/ui/factory/UIFactory.h"
+#include "presentation/install/PresentationInstallers.h"
+#include "presentation/popups/PopUpBase.h"
+#include "presentation/templates/GameTemplates.h"
 #include "core/utils/CoroutineHelper.h"
 #include "meta/bank/BalancyInventory.h"
 #include "meta/bank/PlayerInventories.h"
@@ -45,11 +52,27 @@ protected:
     }
 
     virtual void ShipDocuments() { Ship("Inventory", kInventoryDocument); }
+    virtual void RegisterTemplates() {}
 
     // The start-up: core services, the backend, the inventory service; the
     // client's first frames deliver everything.
     void Boot() {
-        StartCoreServices();
+        // Save data with the game's buckets, the analytics hub, and a core canvas for pop-ups.
+        Look::GameTemplates::RegisterAll();
+        RegisterTemplates();
+        engine::Handle<engine::GameObject> ui = engine::GameObject::Create("Core UI");
+        coreUIInterface = ui->AddComponent<ZUDiru::Interface::CoreUIInterface>();
+        canvas = engine::UI::UIFactory::CreateCanvas("CoreCanvas");
+        coreUIInterface->SetSceneCanvas(engine::Handle<engine::GameObject>(canvas->gameObject()));
+        coreUI = std::make_unique<ZUDiru::UI::CoreUI>();
+        coreUI->Initialise(coreUIInterface);
+        saveInterface = ui->AddComponent<ProjectSaveDataInterface>();
+        saveData = std::make_unique<ZUDiru::SaveData::SaveDataManager>();
+        saveData->Initialise(saveInterface.get(), {});
+        useStats = std::make_unique<ZUDiru::Stats::UseStatsManager>();
+        useStats->Initialise(saveData.get());
+        ZUDiru::Umbrella::InitialiseCoreUmbrella(nullptr, saveData.get(), nullptr, useStats.get(), {}, nullptr,
+                                                 coreUI.get(), nullptr, {}, nullptr, {});
         engine::Handle<engine::GameObject> host = engine::GameObject::Create("Bootstrap");
         server = host->AddComponent<BalancyServerInterface>();
         server->SetGameId("timber-tumble");
@@ -66,6 +89,8 @@ protected:
     // The process dies: nothing more is written, every static starts afresh.
     void DropProcess() {
         engine::Engine::Reset();
+        ZUDiru::UI::PopUpBase::ResetForTests();
+        coreUI.reset();
         BalancyInventory::ResetForTests();
         ZUDiru::Utils::CoroutineHelper::ResetForTests();
         VLGameCore::Bank::PlayerInventories::ResetForTests();
@@ -89,6 +114,10 @@ protected:
     int32_t Count(const std::string& clientId) const { return inventory ? inventory->GetItemCount(clientId) : -1; }
 
     engine::Handle<BalancyServerInterface> server;
+    engine::Handle<ZUDiru::Interface::CoreUIInterface> coreUIInterface;
+    engine::Handle<engine::UI::Canvas> canvas;
+    engine::Handle<ProjectSaveDataInterface> saveInterface;
+    std::unique_ptr<ZUDiru::UI::CoreUI> coreUI;
     BalancyInventory* inventory = nullptr;
 };
 
