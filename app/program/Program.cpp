@@ -5,7 +5,10 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "app/program/InputScript.h"
 #include "app/scenes/Scenes.h"
 #include "app/window/Window.h"
 #include "settings/server/BalancyServerInterface.h"
@@ -169,6 +172,15 @@ const engine::render::DisplayList& StandInDisplayList() {
 }
 
 int RunProgram(const ProgramOptions& options) {
+    std::optional<InputScript> script;
+    if (!options.inputScript.empty()) {
+        std::string error;
+        script = InputScript::Load(options.inputScript, error);
+        if (!script) {
+            std::fprintf(stderr, "timber-tumble: --input %s\n", error.c_str());
+            return 2;
+        }
+    }
     if (!options.dataDir.empty()) platform::DataFolder::SetPath(options.dataDir);
     if (!options.contentDir.empty()) engine::Resources::SetContentRoot(options.contentDir);
 
@@ -192,6 +204,7 @@ int RunProgram(const ProgramOptions& options) {
 
     engine::render::FrameRenderer::SetClearColor(kBackground);
     engine::Engine::Boot(kFirstScene);
+    if (script) script->InstallAsFeed();
     if (window) RunWindowed(*window);
     else RunHeadless(options);
     // Leaving goes through the background first, as on a phone: the session

@@ -74,6 +74,14 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
                 error = "--ntp-server takes HOST or HOST:PORT";
                 return std::nullopt;
             }
+        } else if (arg == "--input") {
+            const std::string* v = value("--input");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--input takes a file";
+                return std::nullopt;
+            }
+            options.inputScript = *v;
         } else if (arg == "--open-notification") {
             const std::string* v = value("--open-notification");
             if (!v) return std::nullopt;
@@ -116,7 +124,9 @@ const char* ProgramUsage() {
     return "usage: timber-tumble [--headless] [--frames N] [--data-dir DIR] [--content-dir DIR] [--dev-log]\n"
            "                     [--offline] [--ntp-server HOST[:PORT]] [--open-notification DATA]\n"
            "                     [--location-key KEY] [--analytics-endpoint URL] [--data-sheet-host URL]\n"
-           "                     [--liveops-content URL]\n";
+           "                     [--liveops-content URL] [--input FILE]\n"
+           "  --input FILE  headless: pointer events, one a line: frame finger down|move|up x y\n"
+           "                (pixels, y up; frame 1 is the first)\n";
 }
 
 }  // namespace app

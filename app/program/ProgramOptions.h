@@ -31,6 +31,8 @@ struct ProgramOptions {
     // Where the LiveOps documents are downloaded from (--liveops-content URL); none by default,
     // so the shipped documents (or the local copy of an earlier download) are used.
     std::string liveOpsContent;
+    // Headless only: timed pointer events to play (--input FILE, see InputScript).
+    std::string inputScript;
     bool showHelp = false;
 };
 

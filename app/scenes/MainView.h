@@ -11,9 +11,9 @@ class RectTransform;
 
 namespace app {
 
-// The main scene's view on its canvas: the screen stack, which opens on the
-// start screen (the game's own screens draw everything). Answers the
-// rectangle fitted to the safe area.
+// The main scene's view on its canvas: the rectangle fitted to the safe
+// area. What the player sees are the level flow's screens on the same canvas
+// (the start screen first).
 engine::Handle<engine::UI::RectTransform> BuildMainView(engine::Transform* canvas);
 
 }  // namespace app

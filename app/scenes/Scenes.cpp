@@ -1,5 +1,6 @@
 #include "app/scenes/Scenes.h"
 
+#include "app/scenes/GameScene.h"
 #include "app/scenes/LifecycleLog.h"
 #include "app/scenes/LiveOpsLog.h"
 #include "app/scenes/MainView.h"
@@ -15,7 +16,6 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/factory/UIFactory.h"
-#include "gameplay/hud/HudTemplates.h"
 #include "presentation/audio/AudioInterface.h"
 #include "presentation/audio/AudioSoundList.h"
 #include "presentation/canvas/VorlenCanvas.h"
@@ -119,6 +119,7 @@ void BuildMainScene() {
         UIFactory::CreateCanvas("MainCanvas", Look::Theme::kReferenceResolution, 0.5f, 0);
     if (!canvas) return;
     Handle<engine::UI::RectTransform> view = BuildMainView(canvas->transform());
+    BuildGameObjects(canvas);
     // On its first frame the canvas becomes the one pop-ups go on, which completes the splash.
     Handle<ZUDiru::UI::VorlenCanvas> fitter = canvas->gameObject()->AddComponent<ZUDiru::UI::VorlenCanvas>();
     fitter->SetCanvas(canvas);
@@ -130,7 +131,7 @@ void BuildMainScene() {
 
 void RegisterScenes() {
     Look::GameTemplates::RegisterAll();
-    HudTemplates::RegisterAll();
+    RegisterGameTemplates();
     engine::Engine::AddLoadHook(&LogUILifecycle);
     engine::Engine::AddLoadHook(&LogLiveOpsMilestones);
     engine::SceneManager::RegisterScene(ZUDiru::Bootstrap::MAIN_SCENE_NAME, &BuildMainScene);

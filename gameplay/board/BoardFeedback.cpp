@@ -11,6 +11,10 @@ BoardFeedback::MoveStatHook& StatHook() {
     static BoardFeedback::MoveStatHook hook;
     return hook;
 }
+BoardFeedback::MilestoneHook& MilestoneSink() {
+    static BoardFeedback::MilestoneHook hook;
+    return hook;
+}
 }  // namespace
 
 void BoardFeedback::Sound(SoundEntry entry, int32_t channel) {
@@ -29,4 +33,10 @@ void BoardFeedback::SetMoveStatHook(MoveStatHook hook) { StatHook() = std::move(
 
 void BoardFeedback::CountMove(const std::string& what) {
     if (StatHook()) StatHook()(what);
+}
+
+void BoardFeedback::SetMilestoneHook(MilestoneHook hook) { MilestoneSink() = std::move(hook); }
+
+void BoardFeedback::Milestone(const std::string& name, bool isContinuation) {
+    if (MilestoneSink()) MilestoneSink()(name, isContinuation);
 }

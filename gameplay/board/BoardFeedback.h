@@ -32,4 +32,10 @@ public:
     using MoveStatHook = std::function<void(const std::string& what)>;
     static void SetMoveStatHook(MoveStatHook hook);
     static void CountMove(const std::string& what);
+
+    // Funnel milestones of the board ("first_move_1" on every accepted move;
+    // the analytics side sends it once per install). The flow sets the hook.
+    using MilestoneHook = std::function<void(const std::string& name, bool isContinuation)>;
+    static void SetMilestoneHook(MilestoneHook hook);
+    static void Milestone(const std::string& name, bool isContinuation = true);
 };

@@ -8,6 +8,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
+#include "engine/math/Vector4.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
@@ -17,13 +18,46 @@
 #include "engine/scene/Transform.h"
 #include "gameplay/board/BoardConfig.h"
 #include "gameplay/board/Brick.h"
+#include "gameplay/board/Key.h"
 #include "gameplay/board/LightingPlane.h"
+#include "gameplay/board/Lock.h"
 #include "gameplay/board/ShredTemplates.h"
 #include "gameplay/board/TileCell.h"
 
 using engine::Vector3;
 
 namespace {
+
+// Adds the other mesh's faces to the mesh, tinted.
+void Append(engine::Mesh& mesh, const engine::Mesh& other, engine::Color tint) {
+    std::vector<engine::Vector3> vertices = mesh.vertices();
+    std::vector<engine::Vector3> normals = mesh.normals();
+    std::vector<engine::Vector2> uv = mesh.uv();
+    std::vector<engine::Color> colors = mesh.colors();
+    std::vector<int32_t> triangles = mesh.triangles();
+    colors.resize(vertices.size(), engine::Color::white());
+    normals.resize(vertices.size(), engine::Vector3::up());
+    uv.resize(vertices.size(), engine::Vector2{});
+    const int32_t base = static_cast<int32_t>(vertices.size());
+    for (size_t i = 0; i < other.vertices().size(); ++i) {
+        vertices.push_back(other.vertices()[i]);
+        normals.push_back(i < other.normals().size() ? other.normals()[i] : engine::Vector3::up());
+        uv.push_back(i < other.uv().size() ? other.uv()[i] : engine::Vector2{});
+        const engine::Color c = i < other.colors().size() ? other.colors()[i] : engine::Color::white();
+        colors.push_back({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
+    }
+    for (int32_t index : other.triangles()) triangles.push_back(base + index);
+    mesh.SetVertices(std::move(vertices));
+    mesh.SetNormals(std::move(normals));
+    mesh.SetUV(std::move(uv));
+    mesh.SetColors(std::move(colors));
+    mesh.SetTriangles(std::move(triangles));
+    if (!mesh.tangents().empty()) {
+        std::vector<engine::Vector4> tangents = mesh.tangents();
+        tangents.resize(mesh.vertices().size(), engine::Vector4{1.0f, 0.0f, 0.0f, 1.0f});
+        mesh.SetTangents(std::move(tangents));
+    }
+}
 
 engine::Handle<engine::GameObject> MeshObject(const std::string& name, std::shared_ptr<engine::Mesh> mesh,
                                               std::shared_ptr<engine::Material> material) {
@@ -51,15 +85,15 @@ engine::Handle<engine::GameObject> BuildTile() {
 }
 
 engine::Handle<engine::GameObject> BuildLightingPlane() {
-    // A unit slab, scaled to the board by LightingPlane::Configure; its top
-    // lies just under the tiles.
+    // Scaled to the board by LightingPlane::Configure, which lays the floor
+    // blocks; their tops lie just under the tiles.
     auto root = engine::GameObject::Create("LightingPlane");
-    auto slab = MeshObject("Floor", BoardLook::SlabMesh(1.0f, 0.3f, 1.0f, 0.02f),
-                           MakeMaterial("Board", engine::Color(0.40f, 0.25f, 0.15f)));
-    slab->transform()->SetParent(root->transform(), false);
-    slab->transform()->SetLocalPosition({0.0f, -0.12f, 0.0f});
     auto plane = root->AddComponent<LightingPlane>();
-    plane->SetSizeOffset({1.4f, 0.0f, 1.4f});
+    plane->SetSizeOffset({1.2f, 0.0f, 1.2f});
+    static const auto blockMesh = engine::MeshBuilder::Plank({0.98f, 0.3f, 0.98f}, 0.03f, 0.02f, 2,
+                                                             {0.0f, -0.27f, 0.0f}, "FloorBlock", 3);
+    plane->SetLook(blockMesh, {MakeMaterial("Board", engine::Color(0.42f, 0.27f, 0.16f)),
+                               MakeMaterial("Board-Dark", engine::Color(0.38f, 0.24f, 0.14f))});
     return root;
 }
 
@@ -73,8 +107,25 @@ engine::Handle<engine::GameObject> BuildPlank(int32_t size, float step) {
                              MakeMaterial("Plank", engine::Color(0.78f, 0.55f, 0.32f)));
     visual->transform()->SetParent(root->transform(), false);
 
+    const float top = BoardLook::PLANK_HEIGHT;
+    // A golden plank's sparkle: a four-pointed star over its middle.
+    static const auto sparkleMaterial = MakeMaterial("Sparkle", engine::Color(1.0f, 0.98f, 0.82f));
+    auto golden = engine::GameObject::Create("GoldenMark");
+    golden->transform()->SetParent(root->transform(), false);
+    // It floats a little above the wood, so a tilted camera still paints it over the plank.
+    golden->transform()->SetLocalPosition({length * 0.5f, top + 0.16f, 0.0f});
+    for (float angle : {45.0f, 135.0f}) {
+        auto ray = MeshObject("Sparkle", engine::MeshBuilder::Box({0.42f, 0.02f, 0.07f}), sparkleMaterial);
+        ray->transform()->SetParent(golden->transform(), false);
+        ray->transform()->SetLocalEulerAngles({0.0f, angle, 0.0f});
+    }
+    auto glint = MeshObject("Glint", engine::MeshBuilder::Box({0.16f, 0.03f, 0.16f}), sparkleMaterial);
+    glint->transform()->SetParent(golden->transform(), false);
+    glint->transform()->SetLocalEulerAngles({0.0f, 45.0f, 0.0f});
+    golden->SetActive(false);
+
     // Ice: a pale translucent shell a little larger than the plank.
-    static const auto iceMaterial = MakeMaterial("Ice", engine::Color(0.72f, 0.90f, 1.0f, 0.62f));
+    static const auto iceMaterial = MakeMaterial("Ice", engine::Color(0.74f, 0.91f, 1.0f, 0.5f));
     auto frozen = MeshObject("Frozen", BoardLook::SlabMesh(length + 0.94f, BoardLook::PLANK_HEIGHT + 0.1f,
                                                            BoardLook::PLANK_WIDTH + 0.14f, 0.12f),
                              iceMaterial);
@@ -114,8 +165,15 @@ engine::Handle<engine::GameObject> BuildPlank(int32_t size, float step) {
     parts.visual = visual;
     parts.frozenVisual = frozen;
     parts.frozenBreakFX = breakFx;
+    parts.goldenMark = golden;
     parts.key = ShredTemplates::AddKey(*root, size, step);
     parts.locks = ShredTemplates::AddLocks(*root, size, step);
+    // Key and padlocks float a little above the wood, so a tilted camera
+    // still paints them over the plank.
+    const auto lift = [](engine::Transform* t) { t->SetLocalPosition(t->localPosition() + Vector3{0.0f, 0.16f, 0.0f}); };
+    if (parts.key) lift(parts.key->transform());
+    for (const auto& lock : parts.locks)
+        if (lock) lift(lock->transform());
     brick->SetParts(std::move(parts));
     return root;
 }
@@ -142,6 +200,22 @@ std::shared_ptr<engine::Mesh> BoardLook::PlankMesh(int32_t size, float cellStep)
     auto mesh = engine::MeshBuilder::Plank({length, PLANK_HEIGHT, PLANK_WIDTH}, 0.09f, 0.12f, 3 + size,
                                            {span * 0.5f, PLANK_HEIGHT * 0.5f, 0.0f}, "Plank-" + std::to_string(size),
                                            static_cast<uint32_t>(7 + size));
+    // Grain lines and nails are part of the same mesh: they take the plank's
+    // colour (darkened by their tints), are eaten by the same fill amounts,
+    // and are painted with the plank whatever the camera's tilt.
+    const float x0 = -0.5f + gap;
+    struct Line {
+        float from, to, across;
+    };
+    for (const Line& line : {Line{0.10f, 0.62f, -0.13f}, Line{0.35f, 0.92f, 0.12f}}) {
+        const float a = x0 + length * line.from;
+        const float b = x0 + length * line.to;
+        Append(*mesh, *engine::MeshBuilder::Box({b - a, 0.012f, 0.035f}, {(a + b) * 0.5f, PLANK_HEIGHT + 0.004f, line.across}),
+               engine::Color(0.72f, 0.72f, 0.72f));
+    }
+    for (float x : {x0 + 0.16f, x0 + length - 0.16f})
+        Append(*mesh, *engine::MeshBuilder::Cylinder(0.05f, 0.016f, 10, {x, PLANK_HEIGHT + 0.008f, 0.0f}),
+               engine::Color(0.38f, 0.34f, 0.32f));
     cache[key] = mesh;
     return mesh;
 }

@@ -19,6 +19,7 @@
 #include "gameplay/board/BoardLook.h"
 #include "gameplay/board/Brick.h"
 #include "gameplay/board/LightingPlane.h"
+#include "gameplay/board/MovesManager.h"
 #include "gameplay/board/Shredder.h"
 #include "gameplay/board/ShredderBlocker.h"
 #include "gameplay/board/TileCell.h"
@@ -168,6 +169,76 @@ bool BoardManager::IsAnotherBrickMoving(const Brick* except) const {
         if (brick && brick.get() != except && brick->IsMoving()) return true;
     return false;
 }
+
+int32_t BoardManager::IndexOfBrick(const Brick* brick) const {
+    for (size_t i = 0; i < m_bricks.size(); ++i)
+        if (m_bricks[i].get() == brick) return static_cast<int32_t>(i);
+    return -1;
+}
+
+BoardRules::BoardState BoardManager::RulesState() const {
+    BoardRules::BoardState state;
+    state.columns = Columns();
+    state.rows = Rows();
+    state.moves = MovesManager::Lives();
+    // Colours are numbered by first sight, planks first, then the rim.
+    std::vector<const ColorScheme*> colors;
+    const auto colorIndex = [&colors](const ColorScheme* scheme) -> int32_t {
+        if (!scheme) return -1;
+        auto found = std::find(colors.begin(), colors.end(), scheme);
+        if (found != colors.end()) return static_cast<int32_t>(found - colors.begin());
+        colors.push_back(scheme);
+        return static_cast<int32_t>(colors.size()) - 1;
+    };
+    for (size_t i = 0; i < m_bricks.size(); ++i) {
+        const Brick* brick = m_bricks[i].get();
+        BoardRules::PlankState plank;
+        plank.id = static_cast<int32_t>(i);
+        if (!brick || brick->Coordinates().empty()) {
+            // A plank gone this frame: far off the board, in nobody's way.
+            plank.anchor = {-1000, -1000};
+            plank.leaving = true;
+            state.planks.push_back(plank);
+            continue;
+        }
+        plank.anchor = brick->Coordinates().front();
+        plank.size = brick->Size();
+        plank.axis = brick->SwipeDirection();
+        plank.color = colorIndex(brick->Color());
+        plank.flags = brick->StateFlags();
+        if (!brick->IsFrozen()) plank.flags &= ~BoardRules::FLAG_FROZEN;
+        if (brick->IsGolden()) plank.flags |= BoardRules::FLAG_GOLDEN;
+        plank.locks = brick->LockCount();
+        plank.moving = brick->IsMoving();
+        plank.holdsCharge = brick->HoldsCharge();
+        // A plank sliding into its shredder stands beyond the rim already.
+        for (const engine::Vector2Int& cell : brick->Coordinates())
+            if (!state.Inside(cell)) plank.leaving = true;
+        state.planks.push_back(plank);
+    }
+    state.rim.assign(static_cast<size_t>(std::max(0, state.RimCount())), 0u);
+    for (const engine::Handle<Shredder>& shredder : m_shredders) {
+        if (!shredder) continue;
+        const int32_t slot = state.RimSlot(shredder->Coordinates());
+        if (slot < 0) continue;
+        for (const ColorScheme* scheme : shredder->ColorSchemes()) {
+            const int32_t index = colorIndex(scheme);
+            if (index >= 0 && index < 32) state.rim[static_cast<size_t>(slot)] |= 1u << index;
+        }
+    }
+    state.colorCount = static_cast<int32_t>(colors.size());
+    for (const engine::Handle<ShredderBlocker>& blocker : m_shredderBlockers) {
+        if (!blocker) continue;
+        BoardRules::RobotState robot;
+        robot.path = blocker->PathCoordinates();
+        robot.index = blocker->Index();
+        robot.forward = blocker->IsForward();
+        state.robots.push_back(std::move(robot));
+    }
+    return state;
+}
+
+BoardRules::EndState BoardManager::DecideEnd() const { return BoardRules::DecideEnd(RulesState()); }
 
 // --- Queries ----------------------------------------------------------------
 
@@ -351,6 +422,10 @@ engine::Task BoardManager::BuildTask() {
     if (engine::Handle<engine::GameObject> plane =
             engine::Object::Instantiate(BoardLook::LIGHTING_PLANE_TEMPLATE, transform())) {
         m_plane = plane->GetComponent<LightingPlane>();
+        // Under the middle of the tiles, so its blocks lie under the cells.
+        const engine::Vector3 first = GetBrickPosition(0, 0);
+        const engine::Vector3 last = GetBrickPosition(Columns() - 1, Rows() - 1);
+        plane->transform()->SetLocalPosition((first + last) * 0.5f);
         if (m_plane) m_plane->Configure(GetGridSize());
     }
     co_await engine::WaitForFixedUpdate();

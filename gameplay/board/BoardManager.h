@@ -12,6 +12,8 @@
 #include "engine/math/Vector2Int.h"
 #include "engine/scene/Handle.h"
 #include "engine/tasks/Task.h"
+#include "gameplay/board/rules/BoardState.h"
+#include "gameplay/board/rules/MoveRules.h"
 
 class Brick;
 class LevelModel;
@@ -65,6 +67,16 @@ public:
     bool IsAnyBrickMoving() const;
     // Any plank but the one given is moving.
     bool IsAnotherBrickMoving(const Brick* except) const;
+    // The live board as the move rules see it: planks on their (destination)
+    // cells with their live ice, locks, motion and held moves, the rim's
+    // colours, the robots where they stand, and the budget. Plank i is
+    // RemainingBlocks()[i].
+    BoardRules::BoardState RulesState() const;
+    // The index of the plank in RemainingBlocks(); -1 when it is not on the board.
+    int32_t IndexOfBrick(const Brick* brick) const;
+    // Won, game over or playing, by the rules (game over waits until no plank moves).
+    BoardRules::EndState DecideEnd() const;
+
     // The board is being laid out (between game start and level generated).
     bool IsBuilding() const { return m_building; }
 

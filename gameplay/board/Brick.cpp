@@ -18,6 +18,7 @@
 #include "gameplay/board/MovesManager.h"
 #include "gameplay/board/Shredder.h"
 #include "gameplay/board/ShredderBlocker.h"
+#include "gameplay/board/rules/MoveRules.h"
 #include "gameplay/flow/GameplayEvents.h"
 #include "gameplay/level/BrickObject.h"
 
@@ -97,6 +98,7 @@ void Brick::TrySetFrozen(int32_t flags) {
 bool Brick::TrySetGolden(int32_t flags) {
     if ((flags & FLAG_GOLDEN) == 0) return false;
     if (m_parts.meshRenderer) m_parts.meshRenderer->SetSharedMaterial(BoardConfig::Get().GoldenMat());
+    if (m_parts.goldenMark) m_parts.goldenMark->SetActive(true);
     m_isGolden = true;
     return true;
 }
@@ -126,107 +128,78 @@ void Brick::Swipe(SwipeState swipe, int32_t direction) { TryMove(swipe, directio
 void Brick::TryMove(SwipeState swipe, int32_t direction) { TryMoveLeg(swipe, direction, false); }
 
 bool Brick::MoveValid(SwipeState swipe, int32_t direction) {
-    // Moves held by planks still sliding are spent already.
-    const int32_t available = Moves()->AvailableLives();
-    if (available <= 0) return false;
     BoardManager* board = Board();
-    // The last move waits for the board to settle.
-    if (available == 1 && board && board->IsAnotherBrickMoving(this)) return false;
-    const bool axisMatch =
-        (swipe == SwipeState::Horizontal || swipe == SwipeState::Vertical) && swipe == m_swipeDirection;
-    if (m_isMoving) {
-        if (!axisMatch) Shake(direction);
-        return false;
-    }
-    if (!axisMatch && !m_isGolden) {
-        Shake(direction);
-        return false;
-    }
-    if ((StateFlags() & FLAG_LOCKED) != 0 && m_lockCount > 0) {
-        AnimateCantMoveLocks();
-        return false;
-    }
-    if ((StateFlags() & FLAG_FROZEN) != 0 && m_isFrozen) {
-        Shake(direction);
-        return false;
-    }
-    return true;
+    if (!board) return false;
+    BoardRules::Reaction reaction = BoardRules::Reaction::None;
+    const BoardRules::Refusal refusal =
+        BoardRules::CheckMove(board->RulesState(), board->IndexOfBrick(this), swipe, direction, &reaction);
+    PlayRefusal(reaction, direction);
+    return refusal == BoardRules::Refusal::None;
 }
 
-Brick::Ahead Brick::FindAhead(int32_t direction) const {
-    Ahead ahead;
-    BoardManager* board = Board();
-    if (!board || m_coords.empty()) return ahead;
-    const int32_t sign = direction > 0 ? 1 : -1;
-    const engine::Vector2Int step =
-        m_swipeDirection == SwipeState::Vertical ? engine::Vector2Int{0, sign} : engine::Vector2Int{sign, 0};
-    const int32_t columns = board->Columns();
-    const int32_t rows = board->Rows();
-    engine::Vector2Int cell = ClosestCoordToDirection(direction) + step;
-    // Planks in flight already stand on their destination cells, so a plank
-    // ahead on the same line stops this one where it will be, and one that
-    // crosses the line mid-slide blocks at its destination, not on its way.
-    for (int32_t guard = 0; guard <= columns + rows + 2; ++guard) {
-        if (cell.x < 0 || cell.x >= columns || cell.y < 0 || cell.y >= rows) {
-            ahead.shredder = board->GetShredderAtPos(cell.x, cell.y);
-            return ahead;
-        }
-        if (Brick* other = board->GetBrickAtCoords(cell.x, cell.y); other && other != this) {
-            ahead.brick = other;
-            return ahead;
-        }
-        ++ahead.moveCount;
-        cell += step;
+void Brick::PlayRefusal(BoardRules::Reaction reaction, int32_t direction) {
+    switch (reaction) {
+        case BoardRules::Reaction::Shake: Shake(direction); break;
+        case BoardRules::Reaction::LockHits: AnimateCantMoveLocks(); break;
+        case BoardRules::Reaction::None: break;
     }
-    return ahead;
 }
 
 bool Brick::TryMoveLeg(SwipeState swipe, int32_t direction, bool isWayBack) {
-    if (!MoveValid(swipe, direction)) return false;
-    const Ahead ahead = FindAhead(direction);
-    if (!ahead.shredder && !ahead.brick) {
+    BoardManager* board = Board();
+    if (!board) return false;
+    // The rules decide what the swipe does; the robot in front of a shredder
+    // is looked at when the plank gets there.
+    BoardRules::LegOptions options;
+    options.wayBack = isWayBack;
+    options.robot = BoardRules::LegOptions::Robot::Absent;
+    const BoardRules::BoardState state = board->RulesState();
+    const BoardRules::Leg leg = BoardRules::ResolveLeg(state, board->IndexOfBrick(this), swipe, direction, options);
+    if (!leg.Accepted()) {
+        PlayRefusal(leg.reaction, direction);
+        return false;
+    }
+    if (leg.outcome == BoardRules::Outcome::NothingAhead) {
         Debugger::Error("No object in the way, something is wrong");
         return false;
     }
     m_isMoving = true;
     m_legIsWayBack = isWayBack;
+    const int32_t sign = leg.step;
+    BoardFeedback::Milestone("first_move_1", true);
 
-    bool canShred = false;
-    if (ahead.shredder) {
-        canShred = ahead.shredder->CanShred(*this);
-        if (canShred) {
-            ahead.shredder->OpenGate();
+    Shredder* shredder = leg.atShredder ? board->GetShredderAtPos(leg.rim.x, leg.rim.y) : nullptr;
+    Brick* hit = leg.hitPlank >= 0 ? board->RemainingBlocks()[static_cast<size_t>(leg.hitPlank)].get() : nullptr;
+    if (shredder) {
+        if (leg.shredderAccepts) {
+            shredder->OpenGate();
         } else {
             BoardFeedback::CountMove("colour_miss");
             BoardFeedback::Sound(&Sounds::shredderTileBlocked, BoardFeedback::CHANNEL_BLOCKED);
         }
     }
-    // A leg that slides, or ends in a shred, will cost a move: hold it now so
-    // planks in flight cannot spend more than the budget.
-    if (ahead.moveCount > 0 || canShred) HoldCharge();
+    // The move is held while the plank slides, so planks in flight cannot
+    // spend more than the budget.
+    if (leg.holdsCharge) HoldCharge();
 
-    if (ahead.moveCount > 0) {
+    if (leg.moveCount > 0) {
         BoardFeedback::Sound(&Sounds::selectedTiles);
-        const engine::Vector2Int target = CalculateNewPos(direction, ahead.moveCount);
         CompleteAnimations();
         engine::Handle<Brick> self(this);
-        engine::Handle<Shredder> shredder(ahead.shredder);
-        engine::Handle<Brick> brick(ahead.brick);
-        const bool toShredder = ahead.shredder != nullptr;
-        MoveBrick(target, ahead.moveCount, BoardConfig::Get().MoveDurPerTile(),
-                  [self, shredder, brick, toShredder, canShred, swipe, direction] {
+        engine::Handle<Shredder> shredderHandle(shredder);
+        engine::Handle<Brick> hitHandle(hit);
+        MoveBrick(leg.to, leg.moveCount, BoardConfig::Get().MoveDurPerTile(),
+                  [self, shredderHandle, hitHandle, leg, swipe, sign] {
                       if (!self) return;
-                      if (toShredder) {
-                          const bool handled = shredder && self->TryInteractShredderBlocker(swipe, direction,
-                                                                                            shredder.get(), canShred);
-                          if (!shredder) self->HitAnObject(direction, nullptr);
-                          if (!handled) self->ChargeMove();
+                      if (leg.atShredder) {
+                          self->ArriveAtShredder(leg, swipe, sign, shredderHandle.get());
                           return;
                       }
-                      self->HitAnObject(direction, brick.get());
-                      self->ChargeMove();
-                      if (brick && brick->IsFrozen()) {
-                          brick->BreakIce();
+                      self->HitAnObject(sign, hitHandle.get());
+                      if (leg.charge > 0) self->ChargeMove();
+                      else self->ReleaseCharge();
+                      if (leg.breaksIce && hitHandle && hitHandle->IsFrozen()) {
+                          hitHandle->BreakIce();
                           BoardFeedback::CountMove("frozen_hit");
                       } else {
                           BoardFeedback::CountMove("empty_move");
@@ -234,15 +207,46 @@ bool Brick::TryMoveLeg(SwipeState swipe, int32_t direction, bool isWayBack) {
                   });
         return true;
     }
-    if (ahead.shredder) {
-        TryInteractShredderBlocker(swipe, direction, ahead.shredder, true);
+    if (leg.atShredder) {
+        ArriveAtShredder(leg, swipe, sign, shredder);
         return true;
     }
     m_isMoving = false;
+    ReleaseCharge();
     GameplayEvents::SendFinishedMoveEvent();
     BoardFeedback::Sound(&Sounds::blockedTiles);
-    AnimateCantMove(direction, ahead.brick);
+    AnimateCantMove(sign, hit);
     return true;
+}
+
+void Brick::ArriveAtShredder(BoardRules::Leg leg, SwipeState swipe, int32_t direction, Shredder* shredder) {
+    if (!shredder) {
+        HitAnObject(direction, nullptr);
+        ReleaseCharge();
+        return;
+    }
+    leg = BoardRules::WithRobot(leg, IsBlockedByBlocker(direction, shredder));
+    switch (leg.outcome) {
+        case BoardRules::Outcome::Bounce:
+            CompleteAnimations();
+            m_isMoving = false;
+            shredder->CloseGate();
+            // The bounce costs nothing; the way back is a move of its own.
+            ReleaseCharge();
+            BoardFeedback::CountMove("shredder_miss");
+            if (!TryMoveLeg(swipe, -direction, true)) GameplayEvents::SendFinishedMoveEvent();
+            return;
+        case BoardRules::Outcome::Shred:
+            // Charged when the shred ends.
+            StartShredding(shredder, direction);
+            return;
+        default:
+            HitAnObject(direction, nullptr);
+            shredder->GetHit();
+            if (leg.charge > 0) ChargeMove();
+            else ReleaseCharge();
+            return;
+    }
 }
 
 void Brick::MoveBrick(engine::Vector2Int newAnchor, int32_t cellCount, float secondsPerCell,

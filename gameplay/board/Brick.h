@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "engine/math/AnimationCurve.h"
+#include "engine/math/Color.h"
 #include "engine/math/Math.h"
 #include "engine/math/Vector2Int.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 #include "gameplay/board/SwipeState.h"
+#include "gameplay/board/rules/MoveRules.h"
 
 class BrickObject;
 class ColorScheme;
@@ -61,6 +63,8 @@ public:
         engine::Handle<engine::GameObject> frozenVisual;
         engine::Handle<engine::GameObject> frozenBreakFX;
         std::vector<engine::Handle<Lock>> locks;
+        // The sparkle a golden plank wears.
+        engine::Handle<engine::GameObject> goldenMark;
     };
 
     Brick() = default;
@@ -153,16 +157,11 @@ protected:
     void OnDestroy() override;
 
 private:
-    // What lies ahead of the leading cell, walking the cells as they will be
-    // once every plank in flight has arrived.
-    struct Ahead {
-        int32_t moveCount = 0;
-        Shredder* shredder = nullptr;
-        Brick* brick = nullptr;
-    };
-    Ahead FindAhead(int32_t direction) const;
     // One leg of a move; a way back (after a robot's bounce) never bounces again.
     bool TryMoveLeg(SwipeState swipe, int32_t direction, bool isWayBack);
+    // The end of a leg at the rim: the robot there now decides a bounce.
+    void ArriveAtShredder(BoardRules::Leg leg, SwipeState swipe, int32_t direction, Shredder* shredder);
+    void PlayRefusal(BoardRules::Reaction reaction, int32_t direction);
     void HoldCharge();
     engine::Vector3 AxisVector(SwipeState axis) const;
     engine::Vector3 AcrossVector() const;

@@ -18,7 +18,7 @@
 #include "gameplay/board/BoardManager.h"
 #include "gameplay/board/Brick.h"
 #include "gameplay/board/Key.h"
-#include "gameplay/board/ShredSfx.h"
+#include "gameplay/board/BoardFeedback.h"
 #include "gameplay/board/Shredder.h"
 #include "gameplay/flow/GameplayEvents.h"
 #include "presentation/audio/AudioSoundList.h"
@@ -52,7 +52,7 @@ void Brick::StartShredding(Shredder* shredder, int32_t direction) {
     if (engine::BoxCollider* collider = m_parts.collider.get()) collider->SetEnabled(false);
     engine::Handle<Shredder> shredderHandle(shredder);
     if (shredder) shredder->StartShredding(Color());
-    ShredSfx::PlayOneShot(&VLAudio::AudioSoundList::shredderOn);
+    BoardFeedback::Sound(&VLAudio::AudioSoundList::shredderOn);
 
     const BoardConfig& config = BoardConfig::Get();
     const float k = 1.0f / (1.0f + config.ShreddingSpeedSizeModifier() * static_cast<float>(m_size - 1));
@@ -130,6 +130,9 @@ void Brick::LeaveBoard(bool chargeMove) {
     if (lastPiece && (StateFlags() & FLAG_KEY) != 0) {
         if (Key* key = m_parts.key.get()) key->Unlock();
         else Debugger::Error("Key plank without a key");
+        BoardFeedback::CountMove("unlock");
+    } else {
+        BoardFeedback::CountMove("shred");
     }
     GameplayEvents::SendClearedBlockEvent(this);
     m_isMoving = false;

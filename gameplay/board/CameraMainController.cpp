@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Templates.h"
 #include "engine/scene/Transform.h"
 #include "gameplay/board/BoardManager.h"
 
@@ -18,6 +19,24 @@ namespace {
 bool IsMeshRenderer(engine::Renderer* renderer) { return dynamic_cast<engine::MeshRenderer*>(renderer) != nullptr; }
 
 }  // namespace
+
+engine::Handle<engine::GameObject> CameraMainController::CreateBoardCamera(float height) {
+    engine::Handle<engine::GameObject> object = engine::GameObject::Create("Main Camera");
+    object->SetTag(engine::Camera::kMainCameraTag);
+    object->transform()->SetPosition({0.0f, height, 0.0f});
+    object->transform()->SetEulerAngles({90.0f, 0.0f, 0.0f});
+    engine::Handle<engine::Camera> camera = object->AddComponent<engine::Camera>();
+    camera->SetClearFlags(engine::CameraClearFlags::SolidColor);
+    camera->SetBackgroundColor({0.56f, 0.77f, 0.63f, 1.0f});
+    camera->SetNearClipPlane(0.3f);
+    camera->SetFarClipPlane(100.0f);
+    object->AddComponent<CameraMainController>();
+    return object;
+}
+
+void CameraMainController::RegisterTemplate() {
+    engine::Templates::Register(TEMPLATE, [] { return CreateBoardCamera(); });
+}
 
 void CameraMainController::Start() {
     if (m_subscribed) return;

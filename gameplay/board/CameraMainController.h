@@ -2,6 +2,7 @@
 
 #include "engine/math/Bounds.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Handle.h"
 #include "engine/tasks/Task.h"
 
 namespace engine {
@@ -13,6 +14,17 @@ class GameObject;
 // The camera keeps its position and orientation.
 class CameraMainController : public engine::Behaviour {
 public:
+    static constexpr const char* TEMPLATE = "Prefabs/Board/BoardCamera";
+    static constexpr float DEFAULT_HEIGHT = 20.0f;
+
+    // The game's main camera: tagged main, straight above the board centre
+    // looking down (rows grow up the screen), a soft green behind the board,
+    // with this controller on it. Looking straight down also suits the world
+    // pass, which paints objects far to near.
+    static engine::Handle<engine::GameObject> CreateBoardCamera(float height = DEFAULT_HEIGHT);
+    // Registers TEMPLATE (built by CreateBoardCamera).
+    static void RegisterTemplate();
+
     CameraMainController() = default;
     CameraMainController(const CameraMainController&) = default;
 

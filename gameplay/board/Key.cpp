@@ -8,7 +8,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/tween/DOTween.h"
 #include "gameplay/board/BoardManager.h"
-#include "gameplay/board/ShredSfx.h"
+#include "gameplay/board/BoardFeedback.h"
 #include "gameplay/board/Brick.h"
 #include "gameplay/board/Lock.h"
 #include "presentation/audio/AudioSoundList.h"
@@ -42,7 +42,7 @@ void Key::Unlock() {
     // The plank is destroyed right after: the key stays where it is in the world.
     transform()->SetParent(nullptr, true);
     if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
-    ShredSfx::PlayOneShot(&VLAudio::AudioSoundList::keyObtained);
+    BoardFeedback::Sound(&VLAudio::AudioSoundList::keyObtained);
 
     BoardManager* board = BoardManager::Exist() ? BoardManager::Instance() : nullptr;
     Brick* lockedBrick = board ? board->GetLockedBrick() : nullptr;
@@ -102,7 +102,7 @@ void Key::Finish() {
     if (m_state != State::Exiting) return;
     m_state = State::Done;
     if (TargetAlive()) {
-        ShredSfx::PlayOneShot(&VLAudio::AudioSoundList::keyUnlocked);
+        BoardFeedback::Sound(&VLAudio::AudioSoundList::keyUnlocked);
         m_lock->Unlock();
         m_lockedBrick->RemoveLock();
     }

@@ -2,7 +2,11 @@
 
 #include "engine/effects/ParticleSystem.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
 #include "presentation/animation/AnimatorHelper.h"
+
+// Padlocks stand the same way on horizontal and vertical planks, as keys do.
+void Lock::OnEnable() { transform()->SetEulerAngles({0.0f, 0.0f, 0.0f}); }
 
 void Lock::Unlock() {
     if (m_isOpened) return;

@@ -27,6 +27,7 @@ public:
         engine::Handle<engine::GameObject> model;
     };
     void SetParts(Parts parts) { m_parts = std::move(parts); }
+    const Parts& GetParts() const { return m_parts; }
 
     void StartUnlocking() { m_isUnlocking = true; }
     // Model off, effect on, the object destroyed a little later.
@@ -35,6 +36,9 @@ public:
 
     bool IsUnlocking() const { return m_isUnlocking; }
     bool IsOpened() const { return m_isOpened; }
+
+protected:
+    void OnEnable() override;
 
 private:
     engine::Task DestroyLater();

@@ -32,6 +32,8 @@ namespace {
 // accepted colours show side by side.
 constexpr int kColourSlots = 3;
 constexpr float kSlotWidth = 0.8f;
+// Height of the key and padlocks: just above a plank's top face.
+constexpr float kOnPlank = 0.5f;
 
 std::shared_ptr<engine::Material> Mat(const std::string& name, Color color) {
     auto m = std::make_shared<engine::Material>(name);
@@ -55,9 +57,9 @@ const std::shared_ptr<engine::Material>& Blade() {
     static auto m = Mat("Shredder-Blade", Color(0.78f, 0.80f, 0.84f));
     return m;
 }
-// Slots show grey until the shredder is given its colours.
+// A shredder that accepts no colour keeps its slots plain steel.
 const std::shared_ptr<engine::Material>& Unpainted() {
-    static auto m = Mat("Shredder-Unpainted", Color(0.6f, 0.6f, 0.6f));
+    static auto m = Mat("Shredder-Unpainted", Color(0.38f, 0.40f, 0.45f));
     return m;
 }
 
@@ -217,16 +219,16 @@ Handle<Key> ShredTemplates::AddKey(GameObject& plank, int size, float cellStep) 
     auto key = go->AddComponent<Key>();
     // The animator moves the model; the key object itself is what flies.
     auto model = Child(*go, "KeyModel");
-    auto gold = Mat("Key-Gold", Color(1.0f, 0.80f, 0.22f));
-    auto shine = Mat("Key-Shine", Color(1.0f, 0.93f, 0.6f));
-    const float y = 0.42f;
-    Solid(*model, "Bow N", MeshBuilder::Box({0.22f, 0.06f, 0.06f}, {-0.2f, y, 0.08f}), gold);
-    Solid(*model, "Bow S", MeshBuilder::Box({0.22f, 0.06f, 0.06f}, {-0.2f, y, -0.08f}), gold);
-    Solid(*model, "Bow W", MeshBuilder::Box({0.06f, 0.06f, 0.22f}, {-0.28f, y, 0.0f}), gold);
-    Solid(*model, "Bow E", MeshBuilder::Box({0.06f, 0.06f, 0.22f}, {-0.12f, y, 0.0f}), gold);
-    Solid(*model, "Shaft", MeshBuilder::Box({0.34f, 0.06f, 0.06f}, {0.08f, y, 0.0f}), shine);
-    Solid(*model, "Bit 1", MeshBuilder::Box({0.05f, 0.06f, 0.1f}, {0.18f, y, -0.06f}), gold);
-    Solid(*model, "Bit 2", MeshBuilder::Box({0.05f, 0.06f, 0.07f}, {0.1f, y, -0.05f}), gold);
+    auto gold = Mat("Key-Gold", Color(1.0f, 0.78f, 0.18f));
+    auto shine = Mat("Key-Shine", Color(1.0f, 0.92f, 0.55f));
+    const float y = kOnPlank;
+    Solid(*model, "Bow N", MeshBuilder::Box({0.28f, 0.08f, 0.08f}, {-0.24f, y, 0.10f}), gold);
+    Solid(*model, "Bow S", MeshBuilder::Box({0.28f, 0.08f, 0.08f}, {-0.24f, y, -0.10f}), gold);
+    Solid(*model, "Bow W", MeshBuilder::Box({0.08f, 0.08f, 0.28f}, {-0.34f, y, 0.0f}), gold);
+    Solid(*model, "Bow E", MeshBuilder::Box({0.08f, 0.08f, 0.28f}, {-0.14f, y, 0.0f}), gold);
+    Solid(*model, "Shaft", MeshBuilder::Box({0.42f, 0.08f, 0.08f}, {0.1f, y, 0.0f}), shine);
+    Solid(*model, "Bit 1", MeshBuilder::Box({0.07f, 0.08f, 0.14f}, {0.26f, y, -0.08f}), gold);
+    Solid(*model, "Bit 2", MeshBuilder::Box({0.07f, 0.08f, 0.10f}, {0.14f, y, -0.06f}), gold);
     key->SetAnimatorHelper(Animated(*model, Key::ANIMATOR_PATH,
                                     {Key::ANIM_IDLE, Key::ANIM_ANIM_KEY_ENTER01, Key::ANIM_ANIM_KEY_TRAVEL01,
                                      Key::ANIM_ANIM_KEY_EXIT01}));
@@ -236,26 +238,26 @@ Handle<Key> ShredTemplates::AddKey(GameObject& plank, int size, float cellStep) 
 
 std::vector<Handle<Lock>> ShredTemplates::AddLocks(GameObject& plank, int size, float cellStep) {
     std::vector<Handle<Lock>> locks;
-    auto bodyMat = Mat("Lock-Body", Color(0.40f, 0.44f, 0.52f));
-    auto shackleMat = Mat("Lock-Shackle", Color(0.80f, 0.82f, 0.86f));
-    auto holeMat = Mat("Lock-Hole", Color(0.08f, 0.08f, 0.1f));
+    auto bodyMat = Mat("Lock-Body", Color(0.20f, 0.22f, 0.28f));
+    auto shackleMat = Mat("Lock-Shackle", Color(0.86f, 0.88f, 0.92f));
+    auto holeMat = Mat("Lock-Hole", Color(1.0f, 0.80f, 0.25f));
     const float length = cellStep * static_cast<float>(size - 1);
     // One lock sits in the middle; three spread along the plank (on a short
     // plank they close up).
-    const float spread = size > 1 ? length / 3.0f : 0.28f;
+    const float spread = size > 1 ? length / 3.0f : 0.3f;
     const float xs[3] = {length / 2.0f, length / 2.0f - spread, length / 2.0f + spread};
     for (int i = 0; i < 3; ++i) {
         auto go = Child(plank, "Lock " + std::to_string(i), {xs[i], 0.0f, 0.0f});
         auto lock = go->AddComponent<Lock>();
         auto shaker = Child(*go, "Shaker");
         auto model = Child(*shaker, "Model");
-        const float y = 0.42f;
-        Solid(*model, "Body", MeshBuilder::Plank({0.24f, 0.10f, 0.20f}, 0.02f, 0.04f, 0, {0.0f, y, -0.03f}), bodyMat);
-        Solid(*model, "Hole", MeshBuilder::Box({0.04f, 0.02f, 0.07f}, {0.0f, y + 0.06f, -0.04f}), holeMat);
-        Solid(*model, "Post L", MeshBuilder::Box({0.04f, 0.06f, 0.11f}, {-0.08f, y + 0.02f, 0.11f}), shackleMat);
-        Solid(*model, "Post R", MeshBuilder::Box({0.04f, 0.06f, 0.11f}, {0.08f, y + 0.02f, 0.11f}), shackleMat);
-        Solid(*model, "Bar", MeshBuilder::Box({0.20f, 0.06f, 0.04f}, {0.0f, y + 0.02f, 0.17f}), shackleMat);
-        auto fxGo = Child(*go, "Unlock FX", {0.0f, 0.45f, 0.0f});
+        const float y = kOnPlank;
+        Solid(*model, "Body", MeshBuilder::Plank({0.32f, 0.12f, 0.26f}, 0.03f, 0.05f, 0, {0.0f, y, -0.05f}), bodyMat);
+        Solid(*model, "Hole", MeshBuilder::Box({0.06f, 0.02f, 0.10f}, {0.0f, y + 0.07f, -0.06f}), holeMat);
+        Solid(*model, "Post L", MeshBuilder::Box({0.06f, 0.08f, 0.14f}, {-0.1f, y + 0.02f, 0.13f}), shackleMat);
+        Solid(*model, "Post R", MeshBuilder::Box({0.06f, 0.08f, 0.14f}, {0.1f, y + 0.02f, 0.13f}), shackleMat);
+        Solid(*model, "Bar", MeshBuilder::Box({0.26f, 0.08f, 0.06f}, {0.0f, y + 0.02f, 0.21f}), shackleMat);
+        auto fxGo = Child(*go, "Unlock FX", {0.0f, y, 0.0f});
         auto fx = fxGo->AddComponent<engine::ParticleSystem>();
         fx->looping = false;
         fx->duration = 0.3f;

@@ -8,7 +8,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
-#include "gameplay/board/ShredSfx.h"
+#include "gameplay/board/BoardConfig.h"
+#include "gameplay/board/BoardManager.h"
+#include "gameplay/board/BoardFeedback.h"
+#include "gameplay/board/Shredder.h"
 #include "presentation/audio/AudioSoundList.h"
 
 using ZUDiru::Debugging::Debugger;
@@ -28,8 +31,14 @@ std::vector<engine::Vector2Int> ShredderBlocker::GetCoordinates(engine::Vector2I
 }
 
 void ShredderBlocker::Configure(engine::Vector2Int point1, engine::Vector2Int point2) {
-    // The board's lookup and timings arrive with the board; until then a robot stands still.
-    Configure(point1, point2, nullptr, m_moveDelay, m_moveDuration);
+    BoardManager* board = BoardManager::Exist() ? BoardManager::Instance() : nullptr;
+    ShredderPosition lookup = [board](engine::Vector2Int cell) -> std::optional<engine::Vector3> {
+        Shredder* shredder = board ? board->GetShredderAtPos(cell.x, cell.y) : nullptr;
+        if (!shredder) return std::nullopt;
+        return shredder->transform()->position();
+    };
+    const BoardConfig& config = BoardConfig::Get();
+    Configure(point1, point2, lookup, config.ShredderBlockerMoveDelay(), config.ShredderBlockerMoveDuration());
 }
 
 void ShredderBlocker::Configure(engine::Vector2Int point1, engine::Vector2Int point2,
@@ -77,7 +86,7 @@ engine::Task ShredderBlocker::Patrol() {
 void ShredderBlocker::Step() {
     const int32_t last = static_cast<int32_t>(m_coordinates.size()) - 1;
     if (last < 1) return;
-    ShredSfx::PlayOneShot(&VLAudio::AudioSoundList::shredderBlocker, 6);
+    BoardFeedback::Sound(&VLAudio::AudioSoundList::shredderBlocker, BoardFeedback::CHANNEL_ROBOT);
     if (m_isForward && m_index < last) {
         ++m_index;
         if (m_index == last) m_isForward = false;

@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "gameplay/flow/FlowAnalytics.h"
 #include "gameplay/flow/GameScreenManager.h"
+#include "gameplay/flow/GameplayProgressManager.h"
 #include "presentation/audio/AudioAccess.h"
 #include "presentation/screens/ScreenManager.h"
 #include "presentation/vorlen/Vorlen.h"
@@ -120,6 +121,9 @@ void GameManager::Home(bool startGame) {
         StartGame();
         return;
     }
+    // Leaving without a game over (the settings' exit) must not leave an end
+    // check behind that would judge the cleared board.
+    if (GameplayProgressManager::Exist()) GameplayProgressManager::Instance()->CancelEndCheck();
     engine::Handle<VLUserInterface::Screen> screen =
         GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::START_SCREEN, false);
     SetUpStartScreen(screen);

@@ -36,6 +36,8 @@ public:
 
     // Decides the end now if the budget is spent (see the class comment).
     void TryEndGame();
+    // Drops the pending end check (the level is being left).
+    void CancelEndCheck();
 
 protected:
     void Init() override;
@@ -48,7 +50,6 @@ private:
     void OnClearedBlock(Brick* brick);
     void OnRevive();
     void ScheduleEndCheck(float delay);
-    void CancelEndCheck();
     void Unsubscribe();
 
     std::string m_outOfMovesContext = DEFAULT_OUT_OF_MOVES_CONTEXT;

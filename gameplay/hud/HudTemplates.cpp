@@ -136,20 +136,6 @@ void DrawHouse(ShapeGraphic& shapes, Vector2 centre, float size, Color colour) {
                     colour);
 }
 
-// A round glossy button with a drawing on it.
-Handle<Button> RoundButton(Transform* parent, const std::string& name, ButtonStyle style, float diameter,
-                           Handle<ShapeGraphic>& art) {
-    const Look::ButtonColours c = Look::ColoursOf(style);
-    Handle<Image> body = UIFactory::CreateImage(name, parent, c.top, {diameter, diameter}, diameter * 0.5f);
-    body->SetGradient(c.bottom);
-    body->SetOutline(8.0f, c.edge);
-    body->SetShadow(14.0f, {0.1f, 0.05f, 0.0f, 0.45f});
-    Handle<Button> button = body->gameObject()->AddComponent<Button>();
-    button->SetTargetGraphic(body);
-    art = Shapes("Art", body->transform(), {diameter, diameter});
-    return button;
-}
-
 // The panel's own animator, whose "Out" drops the window off the screen.
 Handle<engine::Animator> PanelAnimator(const Handle<Image>& panel) {
     Handle<engine::Animator> animator =
@@ -190,10 +176,10 @@ Handle<GameObject> HudTemplates::BuildStartScreen() {
     Transform* view = content->transform();
 
     Handle<RectTransform> logo = Kit::Logo(view, "Timber Tumble");
-    Pin(logo, {0.5f, 0.76f}, {0.0f, 0.0f});
+    Pin(logo, {0.5f, 0.72f}, {0.0f, 0.0f});
 
-    Handle<RectTransform> board = Kit::BoardPicture(view, 700.0f);
-    Pin(board, {0.5f, 0.43f}, {0.0f, 0.0f});
+    Handle<RectTransform> board = Kit::BoardPicture(view, 620.0f);
+    Pin(board, {0.5f, 0.42f}, {0.0f, 0.0f});
 
     Kit::CoinPillParts coins = Kit::CoinPill(view, 380.0f);
     Pin(coins.pill->rectTransform(), {1.0f, 1.0f}, {-240.0f, -110.0f});
@@ -293,12 +279,12 @@ Handle<GameObject> HudTemplates::BuildGameScreen() {
     Handle<Text> caption = UIFactory::CreateText("Caption", disc->transform(), "", 34, Theme::kBodyText, {170.0f, 50.0f});
     caption->SetBold(true);
     caption->SetWrap(false);
-    Place(caption, {0.0f, 48.0f});
+    Place(caption, {0.0f, 54.0f});
     GameTemplates::Localise(caption, "GameScreen.Moves");
     Handle<EmbossedText> count = Kit::Label(moves->transform(), "MovesText", "0", 92, Theme::kBodyText,
                                             {180.0f, 110.0f}, {1.0f, 1.0f, 1.0f, 0.6f});
     count->SetShadeDepth(-0.04f);
-    Place(count, {0.0f, -18.0f});
+    Place(count, {0.0f, -24.0f});
 
     Handle<MovesRemainingWidget> widget = moves->gameObject()->AddComponent<MovesRemainingWidget>();
     MovesRemainingWidget::Parts parts;
@@ -357,12 +343,15 @@ Handle<GameObject> HudTemplates::BuildGameOverPopUp() {
     // The offer: extra moves.
     Handle<Image> badge = Badge(o, Theme::kCoinTop, Theme::kCoinBottom, Theme::kCoinEdge, 210.0f);
     Place(badge, {0.0f, 170.0f});
-    Handle<ShapeGraphic> arrows = Shapes("Arrows", badge->transform(), {210.0f, 210.0f});
-    for (float dx : {-24.0f, 24.0f}) {
-        arrows->AddShape({{dx - 30.0f, -46.0f}, {dx + 30.0f, -46.0f}, {dx + 30.0f, 10.0f}, {dx + 48.0f, 10.0f},
-                          {dx, 62.0f}, {dx - 48.0f, 10.0f}, {dx - 30.0f, 10.0f}},
-                         Color::white(), {1.0f, 0.93f, 0.75f, 1.0f});
-    }
+    // Two planks and a plus: more moves.
+    Handle<ShapeGraphic> planks = Shapes("Planks", badge->transform(), {210.0f, 210.0f});
+    Kit::AddPlank(*planks, {-8.0f, 22.0f}, {120.0f, 40.0f}, 12.0f, Theme::kPlankBlue);
+    Kit::AddPlank(*planks, {-14.0f, -26.0f}, {120.0f, 40.0f}, -8.0f, Theme::kPlankRed);
+    planks->AddShape(ShapeGraphic::Circle({52.0f, -48.0f}, 34.0f), Look::ColoursOf(ButtonStyle::Green).edge);
+    planks->AddShape(ShapeGraphic::Circle({52.0f, -45.0f}, 32.0f), Look::ColoursOf(ButtonStyle::Green).top,
+                     Look::ColoursOf(ButtonStyle::Green).bottom);
+    planks->AddShape(ShapeGraphic::RoundedRect({52.0f, -45.0f}, {38.0f, 11.0f}, 5.5f), Color::white());
+    planks->AddShape(ShapeGraphic::RoundedRect({52.0f, -45.0f}, {11.0f, 38.0f}, 5.5f), Color::white());
     Handle<EmbossedText> movesText = Kit::Label(o, "MovesText", "", 84, Look::ColoursOf(ButtonStyle::Green).bottom,
                                                 {700.0f, 110.0f}, {1.0f, 1.0f, 1.0f, 0.7f});
     Place(movesText, {0.0f, -10.0f});
@@ -425,19 +414,19 @@ Handle<GameObject> HudTemplates::BuildGameOverPopUp() {
     Pin(back->rectTransform(), {1.0f, 1.0f}, {-30.0f, -30.0f});
     const Look::ButtonColours red = Look::ColoursOf(ButtonStyle::Red);
     Handle<Image> sad = Badge(f, red.top, red.bottom, red.edge, 230.0f);
-    Place(sad, {0.0f, 300.0f});
+    Place(sad, {0.0f, 250.0f});
     Handle<ShapeGraphic> face = Shapes("Face", sad->transform(), {230.0f, 230.0f});
     face->AddShape(ShapeGraphic::Circle({-38.0f, 22.0f}, 15.0f), Color::white());
     face->AddShape(ShapeGraphic::Circle({38.0f, 22.0f}, 15.0f), Color::white());
     face->AddArc({0.0f, -62.0f}, 50.0f, 14.0f, 35.0f, 145.0f, Color::white());
     Handle<Text> failedBody = Kit::BodyText(f, "Body", "", {720.0f, 200.0f}, 48);
-    Place(failedBody, {0.0f, 60.0f});
+    Place(failedBody, {0.0f, 10.0f});
     GameTemplates::Localise(failedBody, "GameOver.FailedBody");
     Handle<Button> replay = Kit::GlossyButton(f, "Replay", "", ButtonStyle::Green, {640.0f, 170.0f});
-    Place(replay, {0.0f, -160.0f});
+    Place(replay, {0.0f, -210.0f});
     GameTemplates::Localise(LabelOf(replay), "GameOver.TryAgain");
     Handle<Button> home = Kit::GlossyButton(f, "BackHome", "", ButtonStyle::Orange, {640.0f, 170.0f});
-    Place(home, {0.0f, -370.0f});
+    Place(home, {0.0f, -420.0f});
     if (Handle<Text> label = LabelOf(home)) {
         label->rectTransform()->SetOffsetMin({90.0f, 0.0f});
         GameTemplates::Localise(label, "GameOver.Home");
@@ -476,7 +465,7 @@ Handle<GameObject> HudTemplates::BuildLevelCompletePopUp() {
 
     // Three stars over a green badge with a tick.
     Handle<ShapeGraphic> stars = Shapes("Stars", panel, {700.0f, 200.0f});
-    Place(stars, {0.0f, 300.0f});
+    Place(stars, {0.0f, 262.0f});
     const Color starTop = Theme::kCoinTop, starBottom = Theme::kCoinBottom;
     const std::pair<Vector2, float> placed[] = {{{-200.0f, -10.0f}, 70.0f}, {{0.0f, 20.0f}, 92.0f}, {{200.0f, -10.0f}, 70.0f}};
     for (const auto& [centre, size] : placed) {
@@ -485,20 +474,20 @@ Handle<GameObject> HudTemplates::BuildLevelCompletePopUp() {
     }
     const Look::ButtonColours green = Look::ColoursOf(ButtonStyle::Green);
     Handle<Image> badge = Badge(panel, green.top, green.bottom, green.edge, 200.0f);
-    Place(badge, {0.0f, 90.0f});
+    Place(badge, {0.0f, 70.0f});
     Handle<ShapeGraphic> tick = Shapes("Tick", badge->transform(), {200.0f, 200.0f});
     tick->AddShape(ShapeGraphic::RoundedRect({-22.0f, -8.0f}, {70.0f, 26.0f}, 13.0f, -45.0f), Color::white());
     tick->AddShape(ShapeGraphic::RoundedRect({22.0f, 8.0f}, {120.0f, 26.0f}, 13.0f, 50.0f), Color::white());
 
     Handle<EmbossedText> level = Kit::Label(panel, "LevelText", "", 62, Theme::kBodyText, {760.0f, 100.0f},
                                             {1.0f, 1.0f, 1.0f, 0.6f});
-    Place(level, {0.0f, -70.0f});
+    Place(level, {0.0f, -95.0f});
     Handle<Text> cheer = Kit::BodyText(panel, "Cheer", "", {700.0f, 70.0f});
-    Place(cheer, {0.0f, -150.0f});
+    Place(cheer, {0.0f, -170.0f});
     GameTemplates::Localise(cheer, "LevelComplete.Cheer");
 
     Handle<Button> next = Kit::GlossyButton(panel, "Next", "", ButtonStyle::Green, {600.0f, 170.0f});
-    Place(next, {0.0f, -320.0f});
+    Place(next, {0.0f, -330.0f});
     GameTemplates::Localise(LabelOf(next), "LevelComplete.Next");
 
     Handle<PopUpLevelComplete> popUp = shell.root->AddComponent<PopUpLevelComplete>();
@@ -535,13 +524,19 @@ Handle<GameObject> BuildSettingsWithExit() {
     Transform* found = root->transform()->Find("Panel");
     Handle<Image> panel = found ? found->gameObject()->GetComponent<Image>() : Handle<Image>();
     if (!panel) return root;
-    Handle<RectTransform> holder = UIFactory::CreateRect("ExitLevel", panel->transform(), {124.0f, 124.0f});
-    Pin(holder, {0.0f, 1.0f}, {30.0f + 62.0f, -30.0f - 62.0f});
-    Handle<ShapeGraphic> art;
-    RoundButton(holder->transform(), "ExitButton", ButtonStyle::Orange, 124.0f, art);
+    // Straddles the panel's bottom edge, under everything the pop-up shows.
+    Handle<RectTransform> holder = UIFactory::CreateRect("ExitLevel", panel->transform(), {620.0f, 140.0f});
+    Pin(holder, {0.5f, 0.0f}, {0.0f, 0.0f});
+    Handle<Button> exit = Kit::GlossyButton(holder->transform(), "ExitButton", "", ButtonStyle::Orange, {620.0f, 140.0f});
+    if (Handle<Text> label = LabelOf(exit)) {
+        label->rectTransform()->SetOffsetMin({150.0f, 0.0f});
+        GameTemplates::Localise(label, "PopUpSettings.ExitLevel");
+    }
+    Handle<ShapeGraphic> art = Shapes("House", exit->transform(), {100.0f, 100.0f});
+    Pin(art->rectTransform(), {0.0f, 0.5f}, {100.0f, 0.0f});
     const Color edge = Look::ColoursOf(ButtonStyle::Orange).edge;
-    DrawHouse(*art, {0.0f, -4.0f}, 64.0f, Color(edge.r, edge.g, edge.b, 0.7f));
-    DrawHouse(*art, {0.0f, 0.0f}, 64.0f, Color::white());
+    DrawHouse(*art, {0.0f, -4.0f}, 70.0f, Color(edge.r, edge.g, edge.b, 0.7f));
+    DrawHouse(*art, {0.0f, 0.0f}, 70.0f, Color::white());
     holder->gameObject()->AddComponent<SettingsExitButton>();
     return root;
 }

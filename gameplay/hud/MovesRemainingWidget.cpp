@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/events/GameCoreEvents.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
@@ -21,17 +22,16 @@ void MovesRemainingWidget::Start() {
         m_subscribed = true;
         GameplayEvents::RemainingMovesChangedEvent.Subscribe([this](int moves) { OnRemainingMovesChanged(moves); },
                                                              this);
+        // A next level can be laid out under the same screen: its number and frame follow.
+        VLGameCore::Events::GameCoreEvents::LevelGeneratedEvent.Subscribe(
+            [this] {
+                ShowLevel();
+                StopPulse();
+            },
+            this);
     }
     if (engine::UI::Text* text = m_parts.remainingLivesText.get()) text->SetText(std::to_string(MovesManager::Lives()));
-    if (engine::UI::Text* level = m_parts.currentLevel.get())
-        level->SetText(Vorlen::GetLocalisedText(LEVEL_TEXT_KEY, Vorlen::CurrentLevel() + 1));
-
-    const LevelFacts::Difficulty difficulty = LevelFacts::DifficultyOf(Vorlen::CurrentLevel());
-    if (auto* frame = m_parts.hardFrame.get()) frame->SetActive(difficulty == LevelFacts::Difficulty::Hard);
-    if (auto* frame = m_parts.extraHardFrame.get()) frame->SetActive(difficulty == LevelFacts::Difficulty::ExtraHard);
-    if (auto* frame = m_parts.normalFrame.get()) frame->SetActive(difficulty == LevelFacts::Difficulty::Normal);
-    if (auto* tag = m_parts.hardTag.get()) tag->SetActive(difficulty == LevelFacts::Difficulty::Hard);
-    if (auto* tag = m_parts.extraHardTag.get()) tag->SetActive(difficulty == LevelFacts::Difficulty::ExtraHard);
+    ShowLevel();
 
     // The budget waits for its tutorial only while that tutorial can run:
     // with the gameplay tutorials off it would never complete.
@@ -41,8 +41,21 @@ void MovesRemainingWidget::Start() {
     ShowBudget(!m_waitForMovesTutorial || !tutorialsOn || learnt);
 }
 
+void MovesRemainingWidget::ShowLevel() {
+    if (engine::UI::Text* level = m_parts.currentLevel.get())
+        level->SetText(Vorlen::GetLocalisedText(LEVEL_TEXT_KEY, Vorlen::CurrentLevel() + 1));
+
+    const LevelFacts::Difficulty difficulty = LevelFacts::DifficultyOf(Vorlen::CurrentLevel());
+    if (auto* frame = m_parts.hardFrame.get()) frame->SetActive(difficulty == LevelFacts::Difficulty::Hard);
+    if (auto* frame = m_parts.extraHardFrame.get()) frame->SetActive(difficulty == LevelFacts::Difficulty::ExtraHard);
+    if (auto* frame = m_parts.normalFrame.get()) frame->SetActive(difficulty == LevelFacts::Difficulty::Normal);
+    if (auto* tag = m_parts.hardTag.get()) tag->SetActive(difficulty == LevelFacts::Difficulty::Hard);
+    if (auto* tag = m_parts.extraHardTag.get()) tag->SetActive(difficulty == LevelFacts::Difficulty::ExtraHard);
+}
+
 void MovesRemainingWidget::OnDestroy() {
     GameplayEvents::RemainingMovesChangedEvent.UnsubscribeOwner(this);
+    VLGameCore::Events::GameCoreEvents::LevelGeneratedEvent.UnsubscribeOwner(this);
     m_subscribed = false;
 }
 
@@ -72,6 +85,12 @@ void MovesRemainingWidget::StartPulse(float target, float duration) {
     m_pulseTarget = target;
     m_pulseDuration = duration;
     m_pulseTime = 0.0f;
+    SetTextScale(1.0f);
+}
+
+void MovesRemainingWidget::StopPulse() {
+    m_pulseTarget = 0.0f;
+    m_pulseDuration = 0.0f;
     SetTextScale(1.0f);
 }
 

@@ -57,8 +57,11 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The level number and the frame of the level's difficulty.
+    void ShowLevel();
     void ShowBudget(bool shown);
     void StartPulse(float target, float duration);
+    void StopPulse();
     void SetTextScale(float scale);
 
     Parts m_parts;

@@ -60,11 +60,9 @@ void PopUpGameOver::ConfigGameOverPopup(const std::string& context) {
             text = ZUDiru::Utils::TextFormat::Format(kMovesFallback, ReviveExtraMoves());
         moves->SetText(text);
     }
-    if (engine::UI::Text* progress = m_controls.progressText.get()) {
-        const float fraction = BoardManager::Exist() ? BoardManager::Instance()->GameProgress() : 0.0f;
-        progress->SetText(FormatProgress(fraction));
-        if (engine::UI::Image* fill = m_controls.progressFill.get()) fill->SetFillAmount(fraction);
-    }
+    const float fraction = BoardManager::Exist() ? BoardManager::Instance()->GameProgress() : 0.0f;
+    if (engine::UI::Text* progress = m_controls.progressText.get()) progress->SetText(FormatProgress(fraction));
+    if (engine::UI::Image* fill = m_controls.progressFill.get()) fill->SetFillAmount(fraction);
     const int32_t revives = GameplayProgressManager::Exist() ? GameplayProgressManager::Instance()->ReviveCount() : 0;
     // The coin revive stays offered whatever the count.
     if (engine::GameObject* rv = m_controls.reviveRvButton.get()) rv->SetActive(revives < ReviveLimit());

@@ -65,6 +65,9 @@ public:
     // The shop panel's own close (coins were short).
     void CloseShop();
 
+    // The back button would leave the level without a revive or an end: refused.
+    bool AllowHardBackButtonPress() override { return false; }
+
     const std::string& Context() const { return m_context; }
     // A revive or the way home is under way; the buttons are off.
     bool IsBusy() const { return m_busy; }

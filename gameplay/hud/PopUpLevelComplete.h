@@ -30,6 +30,8 @@ public:
     void ConfigLevelCompletePopup(std::function<void()> callback);
     // The timer's end and the Next button: the callback (once), then close.
     void CloseLevelCompletePopup();
+    // Closing by the back button would skip the lead-on: refused (the timer leads on).
+    bool AllowHardBackButtonPress() override { return false; }
 
 protected:
     void Awake() override;

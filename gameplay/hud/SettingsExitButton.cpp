@@ -23,10 +23,12 @@ void SettingsExitButton::Start() {
 void SettingsExitButton::OnClick() {
     if (m_clicked) return;
     m_clicked = true;
-    // The running stage ends as left, neither won nor failed.
+    // The running stage must end: a quit report leaves it running (its
+    // clock, its pause bookkeeping), so the tracker is told it failed. The
+    // level's own failed-attempt count and game-over event stay untouched.
     if (ZUDiru::Umbrella::GameCoreAccess* gameCore = ZUDiru::Umbrella::GameCore())
         if (auto* progress = gameCore->ProgressManager(); progress && progress->IsStageActive())
-            progress->QuitStage(-1, -1, "");
+            progress->FailStage(-1, -1, "");
     if (GameManager* manager = GameManager::Instance()) manager->Home(false);
     if (BoardManager::Exist()) BoardManager::Instance()->ClearBoard();
     if (ZUDiru::UI::PopUpBase* popUp = GetComponentInParent<ZUDiru::UI::PopUpBase>().get()) popUp->Close(true);

@@ -4,7 +4,7 @@
 
 // The exit button inside the settings pop-up: shown only when a level is on
 // (a game screen exists); leaves the level for the start screen without
-// counting a failed attempt.
+// counting a failed attempt, and ends the running stage in the tracker.
 class SettingsExitButton : public engine::Behaviour {
 public:
     SettingsExitButton() = default;

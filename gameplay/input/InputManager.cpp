@@ -52,10 +52,7 @@ Tuning ReadTuning() {
     return tuning;
 }
 
-const Tuning& SwipeTuning() {
-    static Tuning tuning = ReadTuning();
-    return tuning;
-}
+Tuning SwipeTuning() { return ReadTuning(); }
 
 bool TutorialBlocks() { return TutorialBlock() && TutorialBlock()(); }
 

@@ -28,6 +28,9 @@ ColorScheme::ColorScheme(std::string clientId, engine::Color color) : m_color(co
 void ColorScheme::BuildMaterials(engine::Color plank, engine::Color shredder, engine::Color fx) {
     m_plankMaterial = std::make_shared<engine::Material>(m_clientId + "-Plank");
     m_plankMaterial->SetColor(plank);
+    // A plank is shredded by fading these two from either end.
+    m_plankMaterial->SetFloat("_FillAmount", 1.0f);
+    m_plankMaterial->SetFloat("_FillAmount_1", 1.0f);
     m_shredderMaterial = std::make_shared<engine::Material>(m_clientId + "-Shredder");
     m_shredderMaterial->SetColor(shredder);
     m_shredderFxMaterial = std::make_shared<engine::Material>(m_clientId + "-ShredderFx");

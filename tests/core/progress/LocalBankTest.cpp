@@ -6,7 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "core/analytics/AnalyticsManager.h"
+#include "core/analytics/BaseProvider.h"
+#include "core/analytics/schemas/BaseSchema.h"
+#include "core/facade/Umbrella.h"
 #include "core/save/BucketBase.h"
+#include "core/settings/GameSettings.h"
+#include "core/settings/GameSettingsInterface.h"
+#include "core/settings/GameSettingsManager.h"
+#include "core/settings/IGameSettings.h"
+#include "core/settings/game/GameCore.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "core/debug/Debugger.h"
 #include "core/events/GameCoreEvents.h"
 #include "core/progress/LocalBank.h"
@@ -122,4 +133,65 @@ TEST_F(LocalBankTest, NegativeAmountsAndBalancesAreRefused) {
     EXPECT_FALSE(bank.Purchase(41, "", "coin"));
     EXPECT_TRUE(bank.Purchase(40, "", "coin"));
     EXPECT_EQ(bank.FetchCurrentMoney("coin"), 0);
+}
+
+namespace {
+
+class BankJournal : public VLAnalytics::Analytics::BaseProvider {
+public:
+    void StartSession() override {}
+    void FlushSession() override {}
+    void LogEventInternal(VLAnalytics::Analytics::BaseSchema& schema) override { names.push_back(schema.EventName()); }
+    std::vector<std::string> names;
+};
+
+class FixedBankSettings : public VLGameSettings::IGameSettings {
+public:
+    void Initialise(engine::Handle<VLGameSettings::GameSettingsInterface>) override {}
+    void DoOnApplicationPause(bool) override {}
+    std::shared_ptr<const VLGameSettings::GameSettings> GetGameSettings() override { return tree; }
+    std::shared_ptr<const VLGameSettings::GameSettings> tree;
+};
+
+class BankSettingsPlugin : public VLGameSettings::GameSettingsInterface {
+public:
+    explicit BankSettingsPlugin(std::shared_ptr<FixedBankSettings> source) : m_source(std::move(source)) {}
+    std::shared_ptr<VLGameSettings::IGameSettings> GetGameSettingsServer() override { return m_source; }
+
+private:
+    std::shared_ptr<FixedBankSettings> m_source;
+};
+
+}  // namespace
+
+TEST_F(LocalBankTest, BankAnalyticsFollowTheRemoteSwitch) {
+    engine::Engine::Reset();
+    auto source = std::make_shared<FixedBankSettings>();
+    VLGameSettings::GameSettingsManager settings;
+    settings.Initialise(engine::GameObject::Create("Settings")->AddComponent<BankSettingsPlugin>(source));
+    ZUDiru::Umbrella::InitialiseGameSettingsUmbrella(&settings);
+    VLAnalytics::Analytics::AnalyticsManager analytics;
+    engine::Handle<BankJournal> journal = engine::GameObject::Create("Journal")->AddComponent<BankJournal>();
+    analytics.RegisterProvider(engine::Handle<VLAnalytics::Analytics::BaseProvider>(journal));
+    ZUDiru::Umbrella::InitialiseAnalyticsUmbrella(&analytics);
+    SaveDataManager saveData;
+    saveData.Initialise(nullptr, {});
+    LocalBank bank(&saveData);
+
+    for (bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled);
+        source->tree = VLGameSettings::MakeSnapshot<VLGameSettings::StoredGameSettings>([&](auto& tree) {
+            tree.SetGameCore(VLGameSettings::MakeSnapshot<VLGameSettings::StoredGameCore>(
+                [&](auto& gameCore) { gameCore.SetEnableBankAnalytics(enabled); }));
+        });
+        journal->names.clear();
+        bank.AddMoney(10, "level", "collect", "coin");
+        EXPECT_TRUE(bank.Purchase(5, "", "coin"));
+        EXPECT_FALSE(bank.Purchase(500, "", "coin")) << "a refused purchase sends nothing";
+        const std::vector<std::string> expected =
+            enabled ? std::vector<std::string>{"bank_transaction", "bank_transaction"} : std::vector<std::string>{};
+        EXPECT_EQ(journal->names, expected);
+    }
+    ZUDiru::Umbrella::ResetForTests();
+    engine::Engine::Reset();
 }

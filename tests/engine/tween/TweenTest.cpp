@@ -192,6 +192,17 @@ TEST_F(TweenTest, SequenceLoopsAndCompleteRunsEveryCallbackOnce) {
     EXPECT_EQ(callbacks, 2);
     EXPECT_NEAR(t->localPosition().x, 0.0f, 1e-5f);
 
+    // An endless yoyo sequence (a marker's bob) goes back and forth.
+    auto* m = Make("M");
+    Sequence bob = DOTween::Sequence();
+    bob.Append(DOLocalMoveZ(m, 0.25f, 0.5f).SetEase(Ease::Linear)).SetLoops(-1, LoopType::Yoyo);
+    const float expected[] = {0.125f, 0.25f, 0.125f, 0.0f, 0.125f, 0.25f};
+    for (float z : expected) {
+        Frames(1, 0.25);
+        EXPECT_NEAR(m->localPosition().z, z, 1e-5f);
+    }
+    EXPECT_EQ(DOTween::Kill(m), 1);
+
     // Yoyo loops on a tween go back and forth.
     auto* y = Make("Y");
     DOLocalMoveZ(y, 0.25f, 0.5f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);

@@ -115,6 +115,8 @@ TEST_F(BoardTest, PiecesStandAtTheirCellsAroundTheBoardCentre) {
     EXPECT_NEAR(grid.z, 1.0f + 8.0f * step, 1e-5f);
     const engine::Vector3 floor = board->Plane()->transform()->localScale();
     EXPECT_NEAR(floor.x, grid.x + board->Plane()->SizeOffset().x, 1e-5f);
+    // The floor is laid in blocks of about a cell, one ring wider than the board.
+    EXPECT_EQ(board->Plane()->BlockCount(), 8 * 10);
 }
 
 // Rim colours come from the stored record at the row-flipped position.

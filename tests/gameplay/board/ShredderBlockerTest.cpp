@@ -7,6 +7,7 @@
 #include "core/debug/Debugger.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/effects/LineRenderer.h"
 #include "gameplay/board/ShredderBlocker.h"
 #include "tests/engine/runtime/EngineFixture.h"
 
@@ -110,6 +111,35 @@ TEST_F(ShredderBlockerTest, PathCellWithoutShredderIsRefused) {
     EXPECT_TRUE(Said("has no shredder"));
     EXPECT_FALSE(robot->IsPatrolling());
     Frames(30, 0.1);
+}
+
+// The track stays along the rim while the robot moves, keeping its own
+// offset from the robot; its end posts mark the path's ends.
+TEST_F(ShredderBlockerTest, TrackStaysFixedAlongTheRimWhileTheRobotMoves) {
+    auto robot = MakeRobot();
+    auto track = engine::GameObject::Create("Track");
+    track->transform()->SetParent(robot->transform(), false);
+    track->transform()->SetLocalPosition({0.0f, 0.3f, 0.0f});
+    auto line = track->AddComponent<engine::LineRenderer>();
+    line->useWorldSpace = false;
+    std::vector<engine::Handle<engine::GameObject>> posts;
+    for (int i = 0; i < 2; ++i) {
+        posts.push_back(engine::GameObject::Create("Post"));
+        posts.back()->transform()->SetParent(track->transform(), false);
+    }
+    robot->SetLineRenderer(line);
+    robot->Configure({6, 1}, {6, 4}, RightRim, 1.0f, 0.2f);
+    for (int step = 0; step < 3; ++step) {
+        Frames(7, 0.1);
+        std::vector<Vector3> world = line->WorldPositions();
+        ASSERT_EQ(world.size(), 2u);
+        EXPECT_NEAR(world[0].z, 1.0f, 1e-4f);
+        EXPECT_NEAR(world[1].z, 4.0f, 1e-4f);
+        EXPECT_NEAR(world[0].y, 0.3f, 1e-4f);
+        EXPECT_NEAR(posts[0]->transform()->position().z, 1.0f, 1e-4f);
+        EXPECT_NEAR(posts[1]->transform()->position().z, 4.0f, 1e-4f);
+    }
+    EXPECT_NE(robot->transform()->position().z, 1.0f);
 }
 
 }  // namespace

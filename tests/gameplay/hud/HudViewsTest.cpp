@@ -81,12 +81,28 @@ protected:
         Balancy::DataEditor::ResetForTests();
         Balancy::ModelStore::SetCurrent(Balancy::ModelStore::Parse({{"Gameplay", kGameplay}}));
         Balancy::DataEditor::PrepareGeneratedData();
-        PublishServices();
-        HudTemplates::RegisterAll();
+        // The services of the widget tests, with a bank over save data and a stage tracker.
+        Look::GameTemplates::RegisterAll();
+        RegisterPopUpHooks();
+        engine::Handle<engine::GameObject> host = engine::GameObject::Create("Core UI");
+        coreUIInterface = host->AddComponent<ZUDiru::Interface::CoreUIInterface>();
+        canvas = engine::UI::UIFactory::CreateCanvas("CoreCanvas");
+        coreUIInterface->SetSceneCanvas(engine::Handle<engine::GameObject>(canvas->gameObject()));
+        coreUIInterface->SetInfoPopUp(engine::Templates::Load(Look::TemplatePaths::kInfo));
+        coreUI = std::make_unique<ZUDiru::UI::CoreUI>();
+        coreUI->Initialise(coreUIInterface);
+        network = std::make_unique<ZUDiru::Network::NetworkSettingsManager>();
+        network->Initialise(coreUIInterface);
+        ZUDiru::Umbrella::InitialiseCoreUmbrella(nullptr, saveData.get(), nullptr, nullptr, {}, nullptr, coreUI.get(),
+                                                 network.get(), {}, nullptr, {});
+        PublishHaptics();
         localBank = std::make_unique<LocalBank>(saveData.get());
         localBank->InitialiseBank(&coins);
         progress = std::make_unique<VLGameCore::Progress::ProgressManager>();
         ZUDiru::Umbrella::InitialiseGameCoreUmbrella(nullptr, progress.get(), localBank.get());
+        PublishLocalisation();
+        PublishAudio();
+        HudTemplates::RegisterAll();
         HudAnalytics::Hooks hooks;
         hooks.gameLossClosed = [this](const std::string& result) { reports.push_back("loss:" + result); };
         hooks.funnelEvent = [this](const std::string& name, const std::string&) { reports.push_back(name); };
@@ -229,6 +245,10 @@ TEST_F(HudViewsTest, TheVideoReviveIsGoneAtTheLimitButCoinsStillRevive) {
 TEST_F(HudViewsTest, GivingUpSwitchesPanelsAndReplayRestartsOnce) {
     Handle<PopUpGameOver> popUp = OpenGameOver();
     ASSERT_TRUE(popUp);
+    // The back button cannot leave the level half-ended.
+    ZUDiru::Events::CoreEvents::SendSystemBackPressedEvent();
+    Frames(20);
+    ASSERT_TRUE(popUp);
     popUp->OutOfMovesClose();
     EXPECT_FALSE(popUp->GetControls().outOfLivesPanel->activeSelf());
     EXPECT_TRUE(popUp->GetControls().levelFailedPanel->activeSelf());
@@ -322,6 +342,13 @@ TEST_F(HudViewsTest, TheMovesCounterPulsesAsTheBudgetRunsLow) {
     }
     EXPECT_NEAR(low, 1.0f, 0.07f);
     EXPECT_NEAR(high, 1.2f, 0.07f);
+
+    // The next level laid out under the same screen: its number, and no pulse left over.
+    progress->OverrideLevel(1);
+    GameCoreEvents::SendLevelGeneratedEvent();
+    EXPECT_EQ(widget->GetParts().currentLevel->text(), "Level 2");
+    EXPECT_FLOAT_EQ(widget->PulseTarget(), 0.0f);
+    EXPECT_FLOAT_EQ(widget->GetParts().remainingLivesText->transform()->localScale().x, 1.0f);
 }
 
 TEST_F(HudViewsTest, TheMovesCounterWaitsForItsTutorialOnlyWhenTutorialsRun) {
@@ -344,7 +371,6 @@ TEST_F(HudViewsTest, TheLevelWonPopUpLeadsOnOnce) {
     EXPECT_EQ(ledOn, 0);
     Frames(10);
     EXPECT_EQ(ledOn, 1);
-    popUp->CloseLevelCompletePopup();
     Frames(30);
     EXPECT_EQ(ledOn, 1);
     EXPECT_FALSE(popUp);
@@ -352,7 +378,9 @@ TEST_F(HudViewsTest, TheLevelWonPopUpLeadsOnOnce) {
     // Next before the timer: once, and the timer adds nothing.
     Handle<PopUpLevelComplete> second =
         ZUDiru::UI::PopUpBase::ShowPopup<PopUpLevelComplete>(PopUpLevelComplete::PREFAB_PATH);
+    ASSERT_TRUE(second);
     second->ConfigLevelCompletePopup([&] { ++ledOn; });
+    second->CloseLevelCompletePopup();
     second->CloseLevelCompletePopup();
     Frames(80);
     EXPECT_EQ(ledOn, 2);
@@ -418,4 +446,27 @@ TEST_F(HudViewsTest, TheSettingsExitShowsOnlyInALevelAndEndsTheStageWithoutAFail
     EXPECT_EQ(gameOvers, 0) << "leaving is no failure";
     Frames(20);
     EXPECT_FALSE(settings);
+}
+
+TEST_F(HudViewsTest, TheTopBarLeavesWhileABoosterIsAimedAndComesBack) {
+    Handle<engine::GameObject> copy =
+        engine::Object::Instantiate(engine::Templates::Load(GameScreen::PREFAB_PATH), canvas->transform());
+    Handle<GameScreen> screen = copy->GetComponent<GameScreen>();
+    ASSERT_TRUE(screen);
+    Frames(2);
+    engine::Transform* top = copy->transform()->Find("Content/TopUI");
+    ASSERT_NE(top, nullptr);
+
+    GameplayEvents::SendBoosterPressed(nullptr, nullptr);
+    GameplayEvents::SendBoosterPressed(nullptr, nullptr);
+    EXPECT_TRUE(screen->IsBoosterModeActive());
+    Frames(10);
+    EXPECT_GT(top->localPosition().y, 300.0f) << "out of sight";
+
+    GameplayEvents::SendBoosterUsed("hammer_booster");
+    EXPECT_FALSE(screen->IsBoosterModeActive());
+    Frames(10);
+    EXPECT_NEAR(top->localPosition().y, 0.0f, 1.0f);
+    GameplayEvents::SendBoosterCancelled(nullptr, nullptr);
+    EXPECT_FALSE(screen->IsBoosterModeActive()) << "nothing to leave";
 }

@@ -1,0 +1,59 @@
+#include "app/scenes/GameScene.h"
+
+#include "app/scenes/BoardLayoutLog.h"
+#include "engine/camera/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "gameplay/board/BoardLook.h"
+#include "gameplay/board/BoardManager.h"
+#include "gameplay/board/CameraMainController.h"
+#include "gameplay/board/MovesManager.h"
+#include "gameplay/flow/GameManager.h"
+#include "gameplay/flow/GameplayProgressManager.h"
+#include "gameplay/flow/ProjectBootstrap.h"
+#include "gameplay/flow/ProjectSceneRoot.h"
+#include "gameplay/hud/HudTemplates.h"
+#include "gameplay/input/InputManager.h"
+#include "gameplay/level/LevelManager.h"
+#include "gameplay/level/LevelRegistry.h"
+
+namespace app {
+
+namespace {
+
+using engine::Handle;
+
+void BuildCamera() {
+    if (engine::Camera::main()) return;
+    if (Handle<engine::GameObject> camera = CameraMainController::CreateBoardCamera())
+        camera->AddComponent<BoardLayoutLog>();
+}
+
+}  // namespace
+
+void RegisterGameTemplates() {
+    LevelRegistry::RegisterTypes();
+    BoardLook::Register();
+    HudTemplates::RegisterAll();
+}
+
+void BuildGameObjects(Handle<engine::UI::Canvas> canvas) {
+    Handle<engine::GameObject> root = engine::GameObject::Create("ProjectSceneRoot");
+    root->AddComponent<ProjectSceneRoot>();
+    root->AddComponent<ProjectBootstrap>();
+    BuildCamera();
+    // The board asks the level flow for the level it lays out.
+    BoardManager::SetVariantProvider([] { return GameManager::CurrentLevelVariant(0); });
+    BoardManager::Instance();
+    MovesManager::Instance();
+    LevelManager::Instance();
+    GameplayProgressManager::Instance();
+    InputManager::Instance();
+    // The level flow (made by the main view already, on the same canvas) opens
+    // the start screen, whose Play button starts the first game.
+    GameManager::SetSceneCanvas(canvas);
+    GameManager::Instance();
+}
+
+}  // namespace app

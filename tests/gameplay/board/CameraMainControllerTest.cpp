@@ -1,0 +1,72 @@
+#include <cmath>
+
+#include "BoardTestSupport.h"
+#include "engine/camera/Camera.h"
+#include "engine/scene/Transform.h"
+#include "gameplay/board/CameraMainController.h"
+#include "gameplay/board/Shredder.h"
+
+using namespace boardtest;
+
+TEST(CameraFit, FieldOfViewFitsTheWidthOnTheScreensAspect) {
+    // A board 10 units wide seen from 20 units on a 9:16 portrait screen.
+    EXPECT_NEAR(CameraMainController::FitFieldOfView(10.0f, 0.5625f, 20.0f), 47.9f, 0.05f);
+    EXPECT_GT(CameraMainController::FitFieldOfView(12.0f, 0.5625f, 20.0f),
+              CameraMainController::FitFieldOfView(10.0f, 0.5625f, 20.0f));
+}
+
+// One frame after the level-generated news the camera's field of view frames
+// the whole board; the camera itself does not move.
+TEST_F(BoardTest, CameraFitsTheBoardOnceTheLevelIsLaidOut) {
+    auto cameraObject = CameraMainController::CreateBoardCamera(20.0f);
+    auto camera = cameraObject->GetComponent<engine::Camera>();
+    camera->SetAspect(0.5625f);
+    auto controller = cameraObject->GetComponent<CameraMainController>();
+    ASSERT_EQ(engine::Camera::main(), camera);
+    // Rows grow up the screen, columns to the right.
+    EXPECT_GT(camera->WorldToScreenPoint({0.0f, 0.0f, 1.0f}).y, camera->WorldToScreenPoint({0.0f, 0.0f, 0.0f}).y);
+    EXPECT_GT(camera->WorldToScreenPoint({1.0f, 0.0f, 0.0f}).x, camera->WorldToScreenPoint({0.0f, 0.0f, 0.0f}).x);
+    Frame();  // its first frame: subscribed
+
+    NewLevel(6, 8);
+    Plank(0, 0, 3, false, red);
+    DeriveRim();
+    Build();
+    Frame();
+    const engine::Bounds& bounds = controller->MeasuredBounds();
+    const float width = 2.0f * bounds.extents.x;
+    const float distance = (engine::Vector3{0.0f, 20.0f, 0.0f} - bounds.center).magnitude();
+    EXPECT_GT(width, 6.0f * 1.0f);
+    EXPECT_NEAR(camera->fieldOfView(), CameraMainController::FitFieldOfView(width, 0.5625f, distance), 1e-3f);
+    EXPECT_EQ(cameraObject->transform()->position(), (engine::Vector3{0.0f, 20.0f, 0.0f}));
+
+    // The rim shredders lie inside the fitted width.
+    const engine::Vector3 left = BoardManager::Instance()->GetShredderAtPos(-1, 0)->transform()->position();
+    EXPECT_LT(bounds.min().x, left.x);
+    // Every corner of the board shows on screen.
+    for (engine::Vector3 corner : {bounds.min(), bounds.max()}) {
+        const engine::Vector3 viewport = camera->WorldToViewportPoint({corner.x, 0.0f, 0.0f});
+        EXPECT_GE(viewport.x, -0.01f);
+        EXPECT_LE(viewport.x, 1.01f);
+    }
+}
+
+TEST_F(BoardTest, BudgetIsSetFromTheLevelAndNeverBelowZero) {
+    NewLevel(3, 3);
+    Plank(0, 0, 1, false, red);
+    DeriveRim();
+    movesAtStart = 7;
+    Build();
+    EXPECT_EQ(Lives(), 7);
+    EXPECT_EQ(movesSeen.back(), 7);
+    MovesManager::Instance()->SetCurrentLives(-3);
+    EXPECT_EQ(Lives(), 0);
+    EXPECT_EQ(movesSeen.back(), 0);
+    MovesManager::Instance()->Charge();
+    EXPECT_EQ(Lives(), 0);
+
+    VLGameCore::Events::GameCoreEvents::SendGameOverEvent();
+    movesAtStart = -4;
+    Build();
+    EXPECT_EQ(Lives(), 0);
+}
