@@ -9,6 +9,7 @@
 #include "meta/bank/CurrencyInventory.h"
 #include "meta/bank/PlayerInventories.h"
 #include "platform/liveops/LiveOpsClient.h"
+#include "presentation/vorlen/Vorlen.h"
 #include "settings/liveops/DataEditor.h"
 #include "settings/liveops/ModelStore.h"
 #include "settings/models/VorlenItem.h"
@@ -26,6 +27,10 @@ using ZUDiru::Debugging::Debugger;
 BalancyInventory::~BalancyInventory() = default;
 
 void BalancyInventory::Init() {
+    // The game facade's no-ads question is the inventory's.
+    Vorlen::SetInventoryCounter([](const std::string& clientId) -> int64_t {
+        return BalancyInventory::Exist() ? BalancyInventory::Instance()->GetItemCount(clientId) : 0;
+    });
     BalancyBootstrapEvents::EverythingLoaded.UnsubscribeOwner(this);
     BalancyBootstrapEvents::ProfileWasReset.UnsubscribeOwner(this);
     BalancyBootstrapEvents::EverythingLoaded.Subscribe([this] { OnEverythingLoaded(); }, this);
@@ -42,6 +47,7 @@ void BalancyInventory::Init() {
 
 void BalancyInventory::OnDestroy() {
     MonoSingleton::OnDestroy();
+    Vorlen::SetInventoryCounter(nullptr);
     BalancyBootstrapEvents::EverythingLoaded.UnsubscribeOwner(this);
     BalancyBootstrapEvents::ProfileWasReset.UnsubscribeOwner(this);
     UserProfile::OnUserProfileLoaded.UnsubscribeOwner(this);

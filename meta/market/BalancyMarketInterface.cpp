@@ -1,15 +1,21 @@
 #include "meta/market/BalancyMarketInterface.h"
 
 #include "meta/bank/BalancyBank.h"
+#include "meta/bank/BalancyInventory.h"
 #include "meta/bank/CurrencyInventory.h"
 #include "meta/bank/PlayerInventories.h"
+#include "settings/server/BalancyBootstrapEvents.h"
 
 namespace {
 
-// The store behind the plug-in: nothing to sell yet, nothing to pause.
+// The store behind the plug-in: nothing to sell yet, nothing to pause. The
+// player's inventory service starts with the LiveOps documents.
 class NoMarket : public ZUDiru::IMarket {
 public:
-    void Initialise(ZUDiru::MarketInterface&) override {}
+    void Initialise(ZUDiru::MarketInterface&) override {
+        BalancyBootstrapEvents::DocumentsLoaded.UnsubscribeOwner(this);
+        BalancyBootstrapEvents::DocumentsLoaded.Subscribe([] { BalancyInventory::Instance(); }, this);
+    }
     void DoOnApplicationPause(bool) override {}
 };
 

@@ -12,6 +12,10 @@
 
 using ZUDiru::Debugging::Debugger;
 
+void ChestRewardManager::Init() {
+    if (!m_visualHandler) m_visualHandler = gameObject()->AddComponent<ChestRewardVisualHandler>();
+}
+
 int32_t ChestRewardManager::ClaimedChests() { return std::max(0, Vorlen::GetInt(BucketReward::REWARD_CLAIMED, 0)); }
 
 std::string ChestRewardManager::GrantKey(int32_t chestIndex) { return GRANT_PREFIX + std::to_string(chestIndex); }

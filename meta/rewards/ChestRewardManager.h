@@ -48,7 +48,8 @@ public:
     int32_t ChestsOpening() const { return m_chestsOpening; }
 
 protected:
-    void Init() override {}
+    // Without a handler set in the scene the manager shows its chests with its own.
+    void Init() override;
 
 private:
     engine::Handle<ChestRewardVisualHandler> m_visualHandler;

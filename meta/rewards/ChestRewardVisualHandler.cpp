@@ -31,6 +31,7 @@ void ChestRewardVisualHandler::OpenChest(const Entries& items, Callback onComple
 }
 
 void ChestRewardVisualHandler::Begin(Entries items, Callback onComplete) {
+    ++m_sequence;
     m_entries = std::move(items);
     m_onComplete = std::move(onComplete);
     m_activeCards = 0;
@@ -59,9 +60,12 @@ void ChestRewardVisualHandler::OnChestOpened() {
 
 engine::Task ChestRewardVisualHandler::DistributeCards() {
     const ChestSequenceConfig& config = ChestSequenceConfig::Get();
+    // A chest completed meanwhile (its pop-up went away) leaves its cards to the next one.
+    const uint64_t sequence = m_sequence;
+    auto current = [this, sequence] { return m_showing && m_sequence == sequence && m_popUp; };
     co_await engine::WaitForSeconds(config.cardSpawnInitialDelay);
+    if (!current()) co_return;
     PopUpUnlockChest* popUp = m_popUp.get();
-    if (!popUp) co_return;  // Update completes a chest whose pop-up went away.
     const int32_t n = static_cast<int32_t>(m_entries.size());
     Handle<ChestRewardVisualHandler> self(this);
     for (int32_t i = 0; i < n; ++i) {
@@ -83,17 +87,20 @@ engine::Task ChestRewardVisualHandler::DistributeCards() {
     }
     popUp->PlaySpawnPattern(n);
     co_await engine::WaitForSeconds(config.cardMoveInitialDelay);
-    if (!m_popUp) co_return;
+    if (!current()) co_return;
     m_popUp->FadeBackground(config.backgroundFadeDuration);
     MoveCard.Invoke(m_destroyCards);
     if (m_destroyCards) {
-        co_await engine::WaitUntil([self] { return !self || self->m_activeCards <= 0; });
+        // A named awaiter: this compiler destroys a capturing lambda made inside a co_await twice.
+        engine::WaitUntil cardsGone([self] { return !self || self->m_activeCards <= 0; });
+        co_await cardsGone;
     } else {
         // Kept cards never report back: the sequence ends when the last one has had its time.
         co_await engine::WaitForSeconds(config.cardMoveDelayInterval * static_cast<float>(std::max(0, n - 1)) +
                                         config.cardMoveDuration);
     }
-    if (PopUpUnlockChest* open = m_popUp.get()) open->ClosePopUp();
+    if (!current()) co_return;
+    m_popUp->ClosePopUp();
     Finish();
 }
 
@@ -125,15 +132,10 @@ void ChestRewardVisualHandler::Update() {
 }
 
 void ChestRewardVisualHandler::OnDestroy() {
-    // The chests are the player's whether or not they were seen: every one completes.
-    std::vector<Callback> pending;
-    if (m_showing && m_onComplete) pending.push_back(std::move(m_onComplete));
-    m_showing = false;
-    m_onComplete = nullptr;
-    for (auto& waiting : m_waiting) pending.push_back(std::move(waiting.second));
+    // Gone with the process: a chest not yet complete was not paid, and its
+    // counter did not move, so the next start offers the same chest again.
     m_waiting.clear();
-    for (const Callback& done : pending) {
-        if (done) done();
-    }
+    m_onComplete = nullptr;
+    m_showing = false;
     Behaviour::OnDestroy();
 }

@@ -29,7 +29,8 @@ class PopUpUnlockChest;
 //
 // A chest asked for while one is on screen waits for it and opens next: every
 // caller hears back, once, in the order asked. A pop-up that goes away before
-// its sequence ends still completes the chest.
+// its sequence ends still completes the chest; the handler going away (the
+// process ending) completes nothing.
 class ChestRewardVisualHandler : public engine::Behaviour {
 public:
     using Entries = std::vector<std::shared_ptr<const Balancy::Models::SmartObjects::ItemWithAmount>>;
@@ -75,5 +76,7 @@ private:
     bool m_destroyCards = true;
     bool m_showing = false;
     bool m_distributing = false;
+    // Counts the chests begun, so a card distribution knows whether its chest is still the one shown.
+    uint64_t m_sequence = 0;
     std::deque<std::pair<Entries, Callback>> m_waiting;
 };

@@ -61,13 +61,10 @@ protected:
         MetaLiveOpsTest::TearDown();
     }
 
-    // The scene's chest manager with its visual handler.
+    // The chest manager with the visual handler it made.
     ChestRewardManager* Manager() {
         ChestRewardManager* manager = ChestRewardManager::Instance();
-        if (!manager->VisualHandler()) {
-            handler = engine::GameObject::Create("ChestVisuals")->AddComponent<ChestRewardVisualHandler>();
-            manager->SetVisualHandler(handler);
-        }
+        handler = manager->VisualHandler();
         return manager;
     }
     Handle<PopUpUnlockChest> PopUp() const { return handler ? handler->OpenPopUp() : Handle<PopUpUnlockChest>(); }
