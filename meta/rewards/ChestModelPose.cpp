@@ -64,6 +64,6 @@ void ChestModelPose::LateUpdate() {
     model->SetLocalScale({scale / std::sqrt(std::max(0.2f, squashY)), scale * squashY, scale});
     model->SetLocalPosition({sway, drop, 0.0f});
     m_lidAngle = lid;
-    if (engine::Transform* lidTransform = m_parts.lid.get()) lidTransform->SetLocalEulerAngles({-lid, 0.0f, 0.0f});
+    if (engine::Transform* lidTransform = m_parts.lid.get()) lidTransform->SetLocalEulerAngles({lid, 0.0f, 0.0f});
     if (engine::Transform* glow = m_parts.glow.get()) glow->gameObject()->SetActive(lid > 20.0f);
 }

@@ -35,7 +35,7 @@ PublishedPoints& Points() {
 }
 
 // The chest camera stands this far in front of and above the chest, looking at it.
-constexpr Vector3 kCameraOffset{0.0f, 1.5f, -5.2f};
+constexpr Vector3 kCameraOffset{0.0f, 2.5f, -4.6f};
 
 }  // namespace
 
@@ -83,11 +83,11 @@ void PopUpUnlockChest::SpawnChest() {
     m_renderTexture = std::make_shared<engine::RenderTexture>(RENDER_TEXTURE_SIZE, RENDER_TEXTURE_SIZE, 16);
     Handle<engine::GameObject> cameraObject = engine::GameObject::Create("ChestCamera");
     const Vector3 eye = at + kCameraOffset;
-    const Vector3 look = at + Vector3{0.0f, 0.55f, 0.0f};
+    const Vector3 look = at + Vector3{0.0f, 0.6f, 0.0f};
     cameraObject->transform()->SetPosition(eye);
     cameraObject->transform()->SetRotation(engine::Quaternion::LookRotation(look - eye, Vector3::up()));
     m_camera = cameraObject->AddComponent<engine::Camera>();
-    m_camera->SetFieldOfView(30.0f);
+    m_camera->SetFieldOfView(34.0f);
     m_camera->SetClearFlags(engine::CameraClearFlags::Nothing);
     m_camera->SetTargetTexture(m_renderTexture);
     if (engine::UI::RawImage* image = m_parts.chestImage.get()) {

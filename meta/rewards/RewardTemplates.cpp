@@ -6,6 +6,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -77,6 +78,40 @@ Handle<GameObject> Child(Transform* parent, const std::string& name, Vector3 loc
     return go;
 }
 
+// One mesh of several coloured parts (vertex tints under a white material), so
+// the parts are depth-sorted triangle by triangle with each other.
+struct Part {
+    std::shared_ptr<engine::Mesh> mesh;
+    Color colour;
+};
+
+std::shared_ptr<engine::Mesh> Merge(const std::string& name, const std::vector<Part>& parts) {
+    std::vector<Vector3> vertices, normals;
+    std::vector<Color> colours;
+    std::vector<int32_t> triangles;
+    for (const Part& part : parts) {
+        if (!part.mesh) continue;
+        const auto offset = static_cast<int32_t>(vertices.size());
+        const auto& v = part.mesh->vertices();
+        const auto& n = part.mesh->normals();
+        const auto& c = part.mesh->colors();
+        for (size_t i = 0; i < v.size(); ++i) {
+            vertices.push_back(v[i]);
+            normals.push_back(i < n.size() ? n[i] : Vector3::up());
+            const Color tint = i < c.size() ? c[i] : Color::white();
+            colours.push_back({tint.r * part.colour.r, tint.g * part.colour.g, tint.b * part.colour.b, part.colour.a});
+        }
+        for (int32_t index : part.mesh->triangles()) triangles.push_back(index + offset);
+    }
+    auto mesh = std::make_shared<engine::Mesh>();
+    mesh->SetName(name);
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetNormals(std::move(normals));
+    mesh->SetColors(std::move(colours));
+    mesh->SetTriangles(std::move(triangles));
+    return mesh;
+}
+
 void Solid(Transform* parent, const std::string& name, std::shared_ptr<engine::Mesh> mesh,
            const std::shared_ptr<engine::Material>& material) {
     Handle<GameObject> go = Child(parent, name);
@@ -87,10 +122,8 @@ void Solid(Transform* parent, const std::string& name, std::shared_ptr<engine::M
 }  // namespace
 
 Handle<GameObject> RewardTemplates::BuildChestModel() {
-    static const auto wood = Mat("Chest-Wood", {0.62f, 0.36f, 0.18f, 1.0f});
-    static const auto woodDark = Mat("Chest-WoodDark", {0.40f, 0.22f, 0.10f, 1.0f});
-    static const auto gold = Mat("Chest-Gold", {1.0f, 0.78f, 0.26f, 1.0f});
-    static const auto glowMat = Mat("Chest-Glow", {1.0f, 0.95f, 0.55f, 1.0f});
+    // The parts carry their colours; the material only lights them.
+    static const auto white = Mat("Chest", Color::white());
 
     Handle<GameObject> root = GameObject::Create("ChestModel");
     Handle<engine::Animator> animator = root->AddComponent<engine::Animator>(std::string(kChestAnimator));
@@ -103,33 +136,42 @@ Handle<GameObject> RewardTemplates::BuildChestModel() {
     chest->SetChestModel(root);
 
     Handle<GameObject> model = Child(root->transform(), "Model");
-    Transform* body = model->transform();
-    // The body: a box 1.5 wide, 0.75 high, 1.0 deep, its front toward -z.
-    Solid(body, "Body", engine::MeshBuilder::Plank({1.5f, 0.75f, 1.0f}, 0.05f, 0.04f, 3, {0.0f, 0.375f, 0.0f}), wood);
-    Solid(body, "Base", engine::MeshBuilder::Box({1.58f, 0.1f, 1.08f}, {0.0f, 0.05f, 0.0f}), woodDark);
-    for (float x : {-0.5f, 0.5f})
-        Solid(body, "Band", engine::MeshBuilder::Box({0.14f, 0.78f, 1.04f}, {x, 0.39f, 0.0f}), gold);
-    Solid(body, "Rim", engine::MeshBuilder::Box({1.54f, 0.08f, 1.04f}, {0.0f, 0.74f, 0.0f}), gold);
-    Solid(body, "Lock", engine::MeshBuilder::Box({0.26f, 0.3f, 0.08f}, {0.0f, 0.62f, -0.53f}), gold);
-    Solid(body, "Keyhole", engine::MeshBuilder::Box({0.06f, 0.12f, 0.02f}, {0.0f, 0.6f, -0.575f}), woodDark);
+    // Turned a little, so the camera in front sees a corner of it.
+    Handle<GameObject> turned = Child(model->transform(), "Turned");
+    turned->transform()->SetLocalEulerAngles({0.0f, -24.0f, 0.0f});
+    Transform* body = turned->transform();
+    // The body: a box 1.5 wide, 0.75 high, 1.0 deep, its front toward -z, with gold bands and a lock.
+    const Color woodColour{0.62f, 0.36f, 0.18f, 1.0f}, darkColour{0.40f, 0.22f, 0.10f, 1.0f};
+    const Color goldColour{1.0f, 0.78f, 0.26f, 1.0f};
+    using engine::MeshBuilder;
+    Solid(body, "Body",
+          Merge("ChestBody", {{MeshBuilder::Plank({1.5f, 0.75f, 1.0f}, 0.05f, 0.04f, 3, {0.0f, 0.375f, 0.0f}), woodColour},
+                              {MeshBuilder::Box({1.58f, 0.1f, 1.08f}, {0.0f, 0.05f, 0.0f}), darkColour},
+                              {MeshBuilder::Box({0.14f, 0.78f, 1.06f}, {-0.5f, 0.39f, 0.0f}), goldColour},
+                              {MeshBuilder::Box({0.14f, 0.78f, 1.06f}, {0.5f, 0.39f, 0.0f}), goldColour},
+                              {MeshBuilder::Box({1.56f, 0.08f, 1.06f}, {0.0f, 0.74f, 0.0f}), goldColour},
+                              {MeshBuilder::Box({0.28f, 0.32f, 0.1f}, {0.0f, 0.6f, -0.54f}), goldColour},
+                              {MeshBuilder::Box({0.07f, 0.13f, 0.02f}, {0.0f, 0.58f, -0.6f}), darkColour}}),
+          white);
 
     Handle<GameObject> glow = Child(body, "Glow");
-    Solid(glow->transform(), "Treasure", engine::MeshBuilder::Box({1.3f, 0.06f, 0.86f}, {0.0f, 0.72f, 0.0f}), glowMat);
+    std::vector<Part> treasure = {{MeshBuilder::Box({1.3f, 0.06f, 0.86f}, {0.0f, 0.72f, 0.0f}), {1.0f, 0.95f, 0.55f, 1.0f}}};
     for (int i = 0; i < 5; ++i) {
         const float x = -0.48f + 0.24f * static_cast<float>(i);
-        Solid(glow->transform(), "Coin",
-              engine::MeshBuilder::Cylinder(0.1f, 0.05f, 12, {x, 0.78f + 0.03f * static_cast<float>(i % 2), -0.1f}),
-              gold);
+        treasure.push_back({MeshBuilder::Cylinder(0.1f, 0.05f, 12, {x, 0.78f + 0.03f * static_cast<float>(i % 2), -0.1f}),
+                            goldColour});
     }
+    Solid(glow->transform(), "Treasure", Merge("ChestTreasure", treasure), white);
     glow->SetActive(false);
 
     // The lid hinges on the body's top back edge.
     Handle<GameObject> lid = Child(body, "Lid", {0.0f, 0.75f, 0.5f});
-    Solid(lid->transform(), "LidTop", engine::MeshBuilder::Plank({1.5f, 0.32f, 1.0f}, 0.06f, 0.12f, 3, {0.0f, 0.16f, -0.5f}),
-          wood);
-    for (float x : {-0.5f, 0.5f})
-        Solid(lid->transform(), "LidBand", engine::MeshBuilder::Box({0.14f, 0.35f, 1.04f}, {x, 0.17f, -0.5f}), gold);
-    Solid(lid->transform(), "Clasp", engine::MeshBuilder::Box({0.2f, 0.16f, 0.08f}, {0.0f, 0.08f, -1.03f}), gold);
+    Solid(lid->transform(), "LidTop",
+          Merge("ChestLid", {{MeshBuilder::Plank({1.5f, 0.32f, 1.0f}, 0.06f, 0.12f, 3, {0.0f, 0.16f, -0.5f}), woodColour},
+                             {MeshBuilder::Box({0.14f, 0.35f, 1.06f}, {-0.5f, 0.17f, -0.5f}), goldColour},
+                             {MeshBuilder::Box({0.14f, 0.35f, 1.06f}, {0.5f, 0.17f, -0.5f}), goldColour},
+                             {MeshBuilder::Box({0.22f, 0.18f, 0.1f}, {0.0f, 0.08f, -1.04f}), goldColour}}),
+          white);
 
     Handle<ChestModelPose> pose = root->AddComponent<ChestModelPose>();
     pose->SetAnimator(animator);
@@ -195,6 +237,9 @@ Handle<GameObject> RewardTemplates::BuildChestPopUp() {
 
     Handle<RectTransform> backgroundRect = UIFactory::CreateRect("Background", panel, {1000.0f, 1500.0f});
     Handle<engine::UI::CanvasGroup> background = backgroundRect->gameObject()->AddComponent<engine::UI::CanvasGroup>();
+    Handle<engine::UI::Image> shade =
+        UIFactory::CreateImage("Shade", backgroundRect->transform(), {0.05f, 0.02f, 0.0f, 0.45f}, {4000.0f, 4000.0f});
+    shade->SetRaycastTarget(false);
     Handle<ShapeGraphic> rays = Shapes("Rays", backgroundRect->transform(), {1400.0f, 1400.0f});
     Place(rays, {0.0f, 60.0f});
     const int kRays = 14;
