@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "core/events/CoreEvents.h"
+#include "core/events/GameCoreEvents.h"
+#include "meta/bank/BalancyBank.h"
+#include "meta/market/BalancyMarketInterface.h"
 #include "meta/bank/BalancyInventory.h"
 #include "meta/bank/CurrencyInventory.h"
 #include "meta/bank/PlayerInventories.h"
@@ -127,6 +130,35 @@ TEST_F(BalancyInventoryTest, AClientIdAsItemAndCurrencyStandsOnceAndMapsToTheCur
     EXPECT_EQ(inventory->GetItemIds(), std::vector<std::string>{"gem"});
     ASSERT_TRUE(inventory->GetItemModel("gem"));
     EXPECT_EQ(inventory->GetItemModel("gem")->Id(), "item.gem");
+}
+
+class RewardCurrency : public VLGameCore::Bank::BaseBank::IDelegate {
+public:
+    std::string GetGameRewardCurrencyID() override { return "coin"; }
+    std::vector<std::string> GetGameCurrenciesOrrin() override { return {"coin"}; }
+};
+
+TEST_F(BalancyInventoryTest, TheLiveOpsBankCountsInTheProfilesCurrencyInventoryAndHearsItsChanges) {
+    RewardCurrency currency;
+    BalancyMarketInterface market;
+    auto bank = market.GetServerBank();
+    ASSERT_TRUE(bank);
+    bank->InitialiseBank(&currency);
+    CoreEvents::SendOnSplashScreenCompleted(true);
+    EXPECT_EQ(bank->FetchCurrentMoney("coin"), 200) << "the registration gift, in the same inventory";
+    std::vector<int64_t> announced;
+    VLGameCore::Events::GameCoreEvents::MoneyValueChanged.Subscribe(
+        [&](int64_t value, const std::string&, int64_t) { announced.push_back(value); });
+    inventory->AddItems("coin", 25);
+    EXPECT_EQ(announced, std::vector<int64_t>{225}) << "changes made on the inventory reach the coin counters";
+    EXPECT_TRUE(bank->Purchase(100, "", "coin"));
+    EXPECT_EQ(Count("coin"), 125);
+    Frames(2);
+    bank->Dispose();
+    bank.reset();
+
+    Restart();
+    EXPECT_EQ(Count("coin"), 125) << "the bank's spending was saved with the profile";
 }
 
 }  // namespace
