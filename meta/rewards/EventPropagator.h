@@ -13,7 +13,8 @@ public:
     using StringEvent = engine::Event<const std::string&>;
 
     EventPropagator() = default;
-    EventPropagator(const EventPropagator&) : Behaviour() {}
+    // A copy has its own listeners (none yet).
+    EventPropagator(const EventPropagator& other) : Behaviour(other) {}
 
     StringEvent& Event() { return m_event; }
     void PropagateEvent(const std::string& eventName) { m_event.Invoke(eventName); }
