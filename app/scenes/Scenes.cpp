@@ -16,6 +16,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/factory/UIFactory.h"
+#include "meta/bank/BalancyInventory.h"
+#include "meta/rewards/RewardTemplates.h"
 #include "presentation/audio/AudioInterface.h"
 #include "presentation/audio/AudioSoundList.h"
 #include "presentation/canvas/VorlenCanvas.h"
@@ -25,6 +27,7 @@
 #include "settings/quality/QualityDataDownloader.h"
 #include "settings/quality/QualityDataHandler.h"
 #include "settings/quality/QualitySettingsManager.h"
+#include "settings/server/BalancyBootstrapEvents.h"
 #include "settings/server/BalancyGameSettingsInterface.h"
 #include "settings/server/BalancyServerInterface.h"
 
@@ -57,6 +60,8 @@ void AddLiveOps(ZUDiru::Bootstrap& bootstrap) {
     }
     auto settings = bootstrap.gameObject()->AddComponent<BalancyGameSettingsInterface>();
     if (settings) bootstrap.SetGameSettingsInterface(Handle<VLGameSettings::GameSettingsInterface>(settings.get()));
+    // The player's inventories come with the LiveOps documents.
+    BalancyBootstrapEvents::DocumentsLoaded.Subscribe([] { BalancyInventory::Instance(); });
 }
 
 // The canvas the SDK shows its splash, loading screen and first pop-ups on,
@@ -133,6 +138,7 @@ void RegisterScenes() {
     Look::GameTemplates::RegisterAll();
     RegisterGameTemplates();
     InstallRenderFeatures();
+    RewardTemplates::RegisterAll();
     engine::Engine::AddLoadHook(&LogUILifecycle);
     engine::Engine::AddLoadHook(&LogLiveOpsMilestones);
     engine::SceneManager::RegisterScene(ZUDiru::Bootstrap::MAIN_SCENE_NAME, &BuildMainScene);

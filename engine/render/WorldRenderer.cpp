@@ -509,7 +509,19 @@ void WorldRenderer::Draw(DisplayList& list, const Camera* camera, const std::vec
         main = Camera::main();
         camera = main.get();
     }
-    if (!camera || !camera->transform() || camera->targetTexture()) return;
+    // A camera with a target texture draws there (DrawTarget), not on the screen.
+    if (!camera || camera->targetTexture()) return;
+    DrawView(list, *camera, draws);
+}
+
+void WorldRenderer::DrawTarget(DisplayList& list, const Camera& camera) {
+    if (!camera.targetTexture()) return;
+    DrawView(list, camera);
+}
+
+void WorldRenderer::DrawView(DisplayList& list, const Camera& cameraRef, const std::vector<MeshDraw>* draws) {
+    const Camera* camera = &cameraRef;
+    if (!camera->transform()) return;
     View view;
     view.camera = camera;
     const Transform* ct = camera->transform();

@@ -37,6 +37,13 @@ public:
     // Appends the world as seen by the camera (the main camera when null),
     // with the immediate draws meant for it.
     static void Draw(DisplayList& list, const Camera* camera = nullptr, const std::vector<MeshDraw>* draws = nullptr);
+    // The world as a camera with a target texture sees it, in the texture's
+    // pixels (what a raw image showing that texture draws); nothing for a
+    // camera without one.
+    static void DrawTarget(DisplayList& list, const Camera& camera);
+
+private:
+    static void DrawView(DisplayList& list, const Camera& camera, const std::vector<MeshDraw>* draws = nullptr);
 };
 
 }  // namespace engine::render

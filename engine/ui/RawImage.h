@@ -13,8 +13,11 @@ class Texture;
 
 namespace engine::UI {
 
-// Shows a texture as it is. Until the window draws textures, the drawing is
-// the rectangle in the image's colour.
+// Shows a texture. A render texture that an enabled camera draws into shows
+// what that camera sees (its world drawing scaled into the image's box,
+// clipped to it, tinted by the image's colour, over the camera's clear colour
+// when it clears to one); any other texture draws as the rectangle in the
+// image's colour.
 class RawImage : public Graphic {
 public:
     RawImage() = default;

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "settings/liveops/ModelStore.h"
 #include "settings/models/VorlenItem.h"
 
 namespace VLGameCore::Bank {
@@ -34,6 +35,7 @@ int32_t CurrencyInventory::AddItems(const Item& item, int32_t count) {
     const int32_t added = count > room ? room : count;
     if (added <= 0) return 0;
     m_amounts.insert_or_assign(item->Id(), owned + added);
+    Store(item->Id(), owned + added);
     OnItemAdded.Invoke(item, added, SlotOf(item));
     return added;
 }
@@ -44,8 +46,54 @@ bool CurrencyInventory::RemoveItems(const Item& item, int32_t count) {
     if (owned < count) return false;
     if (count == 0) return true;
     m_amounts.insert_or_assign(item->Id(), owned - count);
+    Store(item->Id(), owned - count);
     OnItemRemoved.Invoke(item, -count, SlotOf(item));
     return true;
+}
+
+void CurrencyInventory::Bind(std::shared_ptr<Balancy::Data::InventoryData> data,
+                             Balancy::Data::InventoryData::Kind kind) {
+    m_data = std::move(data);
+    m_kind = kind;
+    if (!m_data) return;
+    ZUDiru::Utils::OrderedMap<std::string, int32_t> stored;
+    for (const auto& slot : m_data->Slots(kind)) {
+        if (!slot || !slot->ItemId() || slot->ItemId()->empty() || slot->Count() < 0) continue;
+        stored.insert_or_assign(*slot->ItemId(), slot->Count());
+    }
+    ZUDiru::Utils::OrderedMap<std::string, int32_t> before = std::move(m_amounts);
+    m_amounts = stored;
+    // The coin counters follow the counts through the reports.
+    for (const auto& [id, amount] : stored) {
+        auto old = before.find(id);
+        const int32_t was = old == before.end() ? 0 : old->second;
+        if (amount != was) Report(Balancy::ModelLookup::Find<Balancy::Models::VorlenItem>(id), amount - was);
+    }
+    for (const auto& [id, was] : before) {
+        if (stored.find(id) == stored.end() && was != 0)
+            Report(Balancy::ModelLookup::Find<Balancy::Models::VorlenItem>(id), -was);
+    }
+}
+
+void CurrencyInventory::Store(const std::string& id, int32_t amount) {
+    if (!m_data) return;
+    auto& slots = m_data->Slots(m_kind);
+    for (const auto& slot : slots) {
+        if (slot && slot->ItemId() && *slot->ItemId() == id) {
+            slot->SetCount(amount);
+            return;
+        }
+    }
+    auto slot = Balancy::Data::InventorySlotData::Instantiate();
+    slot->SetItemId(id);
+    slot->SetCount(amount);
+    slots.Add(std::move(slot));
+}
+
+void CurrencyInventory::Report(const Item& item, int32_t difference) {
+    if (!item || difference == 0) return;
+    if (difference > 0) OnItemAdded.Invoke(item, difference, SlotOf(item));
+    else OnItemRemoved.Invoke(item, difference, SlotOf(item));
 }
 
 }  // namespace VLGameCore::Bank

@@ -1,21 +1,23 @@
 #include "meta/market/BalancyMarketInterface.h"
 
 #include "meta/bank/BalancyBank.h"
+#include "meta/bank/BalancyInventory.h"
 #include "meta/bank/CurrencyInventory.h"
+#include "meta/bank/PlayerInventories.h"
+#include "settings/server/BalancyBootstrapEvents.h"
 
 namespace {
 
-// The store behind the plug-in: nothing to sell yet, nothing to pause.
+// The store behind the plug-in: nothing to sell yet, nothing to pause. The
+// player's inventory service starts with the LiveOps documents.
 class NoMarket : public ZUDiru::IMarket {
 public:
-    void Initialise(ZUDiru::MarketInterface&) override {}
+    void Initialise(ZUDiru::MarketInterface&) override {
+        BalancyBootstrapEvents::DocumentsLoaded.UnsubscribeOwner(this);
+        BalancyBootstrapEvents::DocumentsLoaded.Subscribe([] { BalancyInventory::Instance(); }, this);
+    }
     void DoOnApplicationPause(bool) override {}
 };
-
-std::shared_ptr<VLGameCore::Bank::CurrencyInventory>& InventorySlot() {
-    static std::shared_ptr<VLGameCore::Bank::CurrencyInventory> inventory;
-    return inventory;
-}
 
 }  // namespace
 
@@ -29,9 +31,7 @@ std::unique_ptr<VLGameCore::Bank::BaseBank> BalancyMarketInterface::GetServerBan
 }
 
 std::shared_ptr<VLGameCore::Bank::CurrencyInventory> BalancyMarketInterface::SharedInventory() {
-    auto& inventory = InventorySlot();
-    if (!inventory) inventory = std::make_shared<VLGameCore::Bank::CurrencyInventory>();
-    return inventory;
+    return VLGameCore::Bank::PlayerInventories::Currencies();
 }
 
-void BalancyMarketInterface::ResetForTests() { InventorySlot().reset(); }
+void BalancyMarketInterface::ResetForTests() { VLGameCore::Bank::PlayerInventories::ResetForTests(); }

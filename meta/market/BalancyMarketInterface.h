@@ -18,7 +18,7 @@ public:
     ZUDiru::IMarket* GetMarketServer() override;
     std::unique_ptr<VLGameCore::Bank::BaseBank> GetServerBank() override;
 
-    // The inventory the banks it makes run over (one per process).
+    // The inventory the banks it makes run over: the player's currency inventory.
     static std::shared_ptr<VLGameCore::Bank::CurrencyInventory> SharedInventory();
     static void ResetForTests();
 };
