@@ -181,7 +181,20 @@ private:
     bool m_isFrozen = false;
     bool m_isKey = false;
     bool m_isGolden = false;
-    bool m_holdsCharge = false;
+    // A move held for the leg in flight. A copy of the plank (a chainsaw
+    // split) holds none: only the plank that took the move gives it back.
+    struct HeldMove {
+        bool held = false;
+        HeldMove() = default;
+        HeldMove(const HeldMove&) {}
+        HeldMove& operator=(const HeldMove&) { return *this; }
+        HeldMove& operator=(bool value) {
+            held = value;
+            return *this;
+        }
+        operator bool() const { return held; }
+    };
+    HeldMove m_holdsCharge;
     bool m_legIsWayBack = false;
     int32_t m_lockCount = 0;
     std::shared_ptr<BrickObject> m_data;

@@ -219,4 +219,15 @@ TEST_F(BoardTest, DuplicateMakesAOneCellCopyAtTheCell) {
     EXPECT_EQ(board->RemainingBrickCount(), 2);
     EXPECT_EQ(copy->Data(), At(1, 3)->Data());
     EXPECT_EQ(copy->transform()->position(), board->GetBrickPosition(1, 0));
+
+    // A copy of a plank in flight holds no move of its own: the budget comes out even.
+    Brick* original = At(1, 3);
+    original->Swipe(SwipeState::Horizontal, +1);
+    ASSERT_TRUE(original->HoldsCharge());
+    Brick* second = board->DuplicateBrick(0, 1, original);
+    EXPECT_FALSE(second->HoldsCharge());
+    engine::Object::Destroy(second->gameObject());
+    Frame(20);
+    EXPECT_EQ(MovesManager::Instance()->HeldMoves(), 0);
+    EXPECT_EQ(Lives(), 9);
 }

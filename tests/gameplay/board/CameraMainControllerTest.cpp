@@ -5,6 +5,8 @@
 #include "engine/scene/Transform.h"
 #include "gameplay/board/CameraMainController.h"
 #include "gameplay/board/Shredder.h"
+#include "engine/render/WorldRenderer.h"
+#include "engine/runtime/Screen.h"
 
 using namespace boardtest;
 
@@ -69,4 +71,46 @@ TEST_F(BoardTest, BudgetIsSetFromTheLevelAndNeverBelowZero) {
     movesAtStart = -4;
     Build();
     EXPECT_EQ(Lives(), 0);
+}
+
+// Through the fitted board camera the world pass paints every tile and plank,
+// all of them on screen, the floor first.
+TEST_F(BoardTest, FittedCameraShowsTheWholeBoard) {
+    auto cameraObject = CameraMainController::CreateBoardCamera();
+    Frame();
+    NewLevel(6, 9);
+    Plank(0, 8, 3, false, red);
+    Plank(5, 8, 3, true, blue, Brick::FLAG_FROZEN);
+    Plank(2, 0, 2, false, blue, Brick::FLAG_GOLDEN);
+    DeriveRim();
+    Build();
+    Frame();
+    engine::render::DisplayList list;
+    engine::render::WorldRenderer::Draw(list);
+    int tiles = 0, planks = 0, floors = 0;
+    size_t firstFloor = list.commands.size(), lastFloor = 0, firstTile = list.commands.size();
+    for (size_t i = 0; i < list.commands.size(); ++i) {
+        const auto& command = list.commands[i];
+        if (command.source.rfind("Tile ", 0) == 0) {
+            ++tiles;
+            firstTile = std::min(firstTile, i);
+        } else if (command.source == "Plank") {
+            ++planks;
+        } else if (command.source.rfind("Floor ", 0) == 0) {
+            ++floors;
+            firstFloor = std::min(firstFloor, i);
+            lastFloor = std::max(lastFloor, i);
+            continue;
+        } else {
+            continue;
+        }
+        EXPECT_GE(command.x, 0.0f) << command.source;
+        EXPECT_GE(command.y, 0.0f) << command.source;
+        EXPECT_LE(command.x + command.width, static_cast<float>(engine::Screen::width())) << command.source;
+        EXPECT_LE(command.y + command.height, static_cast<float>(engine::Screen::height())) << command.source;
+    }
+    EXPECT_EQ(tiles, 54);
+    EXPECT_EQ(planks, 3);
+    EXPECT_EQ(floors, 8 * 11);
+    EXPECT_LT(lastFloor, firstTile);
 }
