@@ -21,6 +21,7 @@
 #include "gameplay/input/InputManager.h"
 #include "gameplay/level/LevelManager.h"
 #include "gameplay/level/LevelRegistry.h"
+#include "gameplay/tutorial/TutorialTemplates.h"
 
 namespace app {
 
@@ -42,6 +43,7 @@ void RegisterGameTemplates() {
     HudTemplates::RegisterAll();
     // After the level's views: it puts the booster bar on the game screen.
     BoosterTemplates::RegisterAll();
+    TutorialTemplates::RegisterAll();
 }
 
 void InstallRenderFeatures() {
@@ -64,8 +66,10 @@ void BuildGameObjects(Handle<engine::UI::Canvas> canvas) {
     InputManager::Instance();
     // The booster service hands the input its booster taps.
     BoosterManager::Instance();
-    // The level flow (made by the main view already, on the same canvas) opens
-    // the start screen, whose Play button starts the first game.
+    // The tutorial stages, over the views; they look for work once a level is laid out.
+    TutorialTemplates::BuildTutorial();
+    // Last: the level flow (made by the main view already, on the same canvas)
+    // opens the start screen, whose Play button starts the first game.
     GameManager::SetSceneCanvas(canvas);
     GameManager::Instance();
 }

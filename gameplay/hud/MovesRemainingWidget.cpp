@@ -33,6 +33,17 @@ void MovesRemainingWidget::Start() {
     if (engine::UI::Text* text = m_parts.remainingLivesText.get()) text->SetText(std::to_string(MovesManager::Lives()));
     ShowLevel();
 
+    m_started = true;
+    RefreshBudgetShown();
+}
+
+void MovesRemainingWidget::SetWaitForMovesTutorial(bool wait) {
+    m_waitForMovesTutorial = wait;
+    // Attached after the first frame: the budget follows at once.
+    if (m_started) RefreshBudgetShown();
+}
+
+void MovesRemainingWidget::RefreshBudgetShown() {
     // The budget waits for its tutorial only while that tutorial can run:
     // with the gameplay tutorials off it would never complete.
     bool tutorialsOn = false;

@@ -40,7 +40,7 @@ public:
 
     // A moves tutorial stage is attached: the budget stays hidden until it
     // completes, unless the gameplay tutorials are switched off.
-    void SetWaitForMovesTutorial(bool wait) { m_waitForMovesTutorial = wait; }
+    void SetWaitForMovesTutorial(bool wait);
     void OnMovesTutorialCompleted();
 
     void OnRemainingMovesChanged(int moves);
@@ -60,6 +60,8 @@ private:
     // The level number and the frame of the level's difficulty.
     void ShowLevel();
     void ShowBudget(bool shown);
+    // Shown unless the budget waits for a moves tutorial that can still run.
+    void RefreshBudgetShown();
     void StartPulse(float target, float duration);
     void StopPulse();
     void SetTextScale(float scale);
@@ -67,6 +69,7 @@ private:
     Parts m_parts;
     bool m_waitForMovesTutorial = false;
     bool m_subscribed = false;
+    bool m_started = false;
     float m_pulseTarget = 0.0f;
     float m_pulseDuration = 0.0f;
     float m_pulseTime = 0.0f;

@@ -87,6 +87,20 @@ public:
     // Draws one wooden plank into a shape graphic.
     static void AddPlank(ShapeGraphic& shapes, engine::Vector2 centre, engine::Vector2 size, float angleDegrees,
                          engine::Color colour);
+
+    // Tutorial pieces (KitTutorial.cpp).
+    // A white-gloved pointing hand with its fingertip at the graphic's centre,
+    // the hand below it; size is the hand's height.
+    static engine::Handle<ShapeGraphic> PointingHand(engine::Transform* parent, const std::string& name,
+                                                     float size = 240.0f);
+    // Draws a pointing hand into a shape graphic, fingertip at tip, tilted.
+    static void AddPointingHand(ShapeGraphic& shapes, engine::Vector2 tip, float size, float tiltDegrees,
+                                float alpha = 1.0f);
+    // A veil over the area (shape units) with a hole (a circle when round,
+    // else a rounded rectangle) and a glowing rim round the hole.
+    static void AddVeilWithHole(ShapeGraphic& shapes, engine::Vector2 areaMin, engine::Vector2 areaMax,
+                                engine::Vector2 holeCentre, engine::Vector2 holeSize, bool round,
+                                engine::Color veil = Theme::kDimmer);
 };
 
 }  // namespace Look

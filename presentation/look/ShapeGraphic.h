@@ -33,6 +33,10 @@ public:
     // endDegrees (counter-clockwise from the right), with round ends.
     void AddArc(engine::Vector2 centre, float radius, float thickness, float startDegrees, float endDegrees,
                 engine::Color colour, int segments = 24);
+    // A band given as alternating outer and inner points (closed by repeating the first pair).
+    void AddBand(std::vector<engine::Vector2> points, engine::Color colour) {
+        m_shapes.push_back({std::move(points), colour, colour, true});
+    }
     void Clear() { m_shapes.clear(); }
     const std::vector<Shape>& shapes() const { return m_shapes; }
 

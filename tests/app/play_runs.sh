@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Scripted play (--input) on the two play levels: a stored solution wins both
-# levels in one run, the level index survives a restart, and a wrong sequence
-# runs out of moves into the game-over pop-up.
+# levels in one run, passing through the first tutorial stages (each once),
+# the level index survives a restart, and a wrong sequence runs out of moves
+# into the game-over pop-up.
 set -euo pipefail
 program="$1"
 source_content="$2"
@@ -22,7 +23,7 @@ refuse() {  # log text
 }
 
 # One run: both levels from the start screen to their wins.
-run "$work/win" 2300 "$here/play/solve_two_levels.txt"
+run "$work/win" 2400 "$here/play/solve_two_levels.txt"
 log="$work/win/quibbet_log.txt"
 expect "$log" "Level start: 1"
 expect "$log" "Swipe: horizontal -1 at 0,3"
@@ -32,6 +33,10 @@ expect "$log" "Level start: 2"
 expect "$log" "Swipe: vertical -1 at 4,3"
 expect "$log" "Level won: 2"
 refuse "$log" "Game over: "
+expect "$log" "Tutorial completed: FTUE.how_to_play"
+expect "$log" "Tutorial started: FTUE.moves"
+expect "$log" "Tutorial completed: FTUE.moves"
+[ "$(grep -c "Tutorial started: " "$log")" -eq 2 ] || { echo "expected 2 tutorial stages" >&2; exit 1; }
 [ "$(grep -c "Plank cleared: " "$log")" -eq 9 ] || { echo "expected 9 planks cleared" >&2; exit 1; }
 
 # A restart on the same data: Play starts the level after the two won ones.
@@ -39,6 +44,8 @@ printf '700 0 down 360 154\n702 0 up 360 154\n' > "$work/play.txt"
 run "$work/win" 900 "$work/play.txt"
 expect "$log" "Level start: 3"
 refuse "$log" "Level start: 1"
+# Both stages ran once: the restart shows neither again.
+[ "$(grep -c "Tutorial started: " "$log")" -eq 0 ] || { echo "a tutorial ran again" >&2; exit 1; }
 
 # A wasted move on level 1: the last move leaves a plank on the board.
 run "$work/lose" 1400 "$here/play/lose_level_one.txt"
