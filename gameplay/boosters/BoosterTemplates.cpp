@@ -20,6 +20,7 @@
 #include "presentation/animation/AnimatorHelper.h"
 #include "presentation/look/Kit.h"
 #include "presentation/templates/GameTemplates.h"
+#include "presentation/templates/TemplateWiring.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -37,22 +38,13 @@ using Look::GameTemplates;
 using Look::Kit;
 using Look::ShapeGraphic;
 using Look::Theme;
+using Look::Pin;
+using Look::Place;
 
 namespace {
 
 constexpr float kButton = 210.0f;
 constexpr float kBarHeight = 330.0f;
-
-void Pin(const Handle<RectTransform>& rect, Vector2 anchor, Vector2 position) {
-    if (!rect) return;
-    rect->SetAnchors(anchor, anchor);
-    rect->SetAnchoredPosition(position);
-}
-
-template <class T>
-void Place(const Handle<T>& graphic, Vector2 position) {
-    if (graphic) graphic->rectTransform()->SetAnchoredPosition(position);
-}
 
 Handle<BoosterIcon> Icon(Transform* parent, const std::string& name, float size) {
     Handle<RectTransform> rect = UIFactory::CreateRect("Icon", parent, {size, size});

@@ -23,6 +23,7 @@
 #include "presentation/templates/GameTemplates.h"
 #include "presentation/widgets/CoinWidget.h"
 #include "presentation/widgets/SettingsButton.h"
+#include "presentation/templates/TemplateWiring.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -41,6 +42,9 @@ using Look::GameTemplates;
 using Look::Kit;
 using Look::ShapeGraphic;
 using Look::Theme;
+using Look::OnClick;
+using Look::Pin;
+using Look::Place;
 
 namespace {
 
@@ -53,25 +57,6 @@ constexpr Color kHardTop{0.93f, 0.33f, 0.24f, 1.0f};
 constexpr Color kHardEdge{0.52f, 0.11f, 0.06f, 1.0f};
 constexpr Color kSuperTop{0.67f, 0.38f, 0.92f, 1.0f};
 constexpr Color kSuperEdge{0.32f, 0.13f, 0.50f, 1.0f};
-
-template <class T>
-void OnClick(const Handle<Button>& button, const Handle<T>& target, void (T::*handler)()) {
-    if (!button) return;
-    button->onClick().AddListener([target, handler] {
-        if (T* t = target.get()) (t->*handler)();
-    });
-}
-
-void Pin(const Handle<RectTransform>& rect, Vector2 anchor, Vector2 position) {
-    if (!rect) return;
-    rect->SetAnchors(anchor, anchor);
-    rect->SetAnchoredPosition(position);
-}
-
-template <class T>
-void Place(const Handle<T>& graphic, Vector2 position) {
-    if (graphic) graphic->rectTransform()->SetAnchoredPosition(position);
-}
 
 Handle<Text> LabelOf(const Handle<Button>& button) { return button ? button->GetComponentInChildren<Text>() : Handle<Text>(); }
 

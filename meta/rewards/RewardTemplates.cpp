@@ -32,6 +32,7 @@
 #include "presentation/look/ShapeGraphic.h"
 #include "presentation/look/Theme.h"
 #include "presentation/templates/GameTemplates.h"
+#include "presentation/templates/TemplateWiring.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -46,17 +47,13 @@ using Look::GameTemplates;
 using Look::Kit;
 using Look::ShapeGraphic;
 using Look::Theme;
+using Look::Place;
 
 namespace {
 
 constexpr const char* kChestAnimator = "Animators/Chest";
 constexpr const char* kCardsAnimator = "Animators/ChestCards";
 constexpr int kSpawnPoints = 6;
-
-template <class T>
-void Place(const Handle<T>& graphic, Vector2 position) {
-    if (graphic) graphic->rectTransform()->SetAnchoredPosition(position);
-}
 
 Handle<ShapeGraphic> Shapes(const std::string& name, Transform* parent, Vector2 size) {
     Handle<RectTransform> rect = UIFactory::CreateRect(name, parent, size);

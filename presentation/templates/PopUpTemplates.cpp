@@ -16,6 +16,7 @@
 #include "presentation/popups/PopUpInfo.h"
 #include "presentation/popups/UIAnimator.h"
 #include "presentation/widgets/SettingsPopUp.h"
+#include "presentation/templates/TemplateWiring.h"
 
 namespace Look {
 
@@ -50,24 +51,6 @@ Handle<UIAnimator> AddUIAnimator(GameObject* object, const Handle<engine::Animat
 
 Handle<VLLocalisation::Localisation::TextWrapper> WrapText(const Handle<Text>& text) {
     return text->gameObject()->AddComponent<VLLocalisation::Localisation::UITextWrapper>(text);
-}
-
-template <class T>
-void OnClick(const Handle<Button>& button, const Handle<T>& target, void (T::*handler)()) {
-    button->onClick().AddListener([target, handler] {
-        if (T* t = target.get()) (t->*handler)();
-    });
-}
-
-void Pin(const Handle<RectTransform>& rect, Vector2 anchor, Vector2 position) {
-    if (!rect) return;
-    rect->SetAnchors(anchor, anchor);
-    rect->SetAnchoredPosition(position);
-}
-
-template <class T>
-void Place(const Handle<T>& graphic, Vector2 position) {
-    if (graphic) graphic->rectTransform()->SetAnchoredPosition(position);
 }
 
 // A round badge with a mark on it, for the top of a message.
@@ -340,6 +323,9 @@ Handle<GameObject> GameTemplates::BuildSettingsPopUp() {
     Localise(subscriptionText, "SubscriptionLink.ManageSubscription");
 
     using VLUserInterface::SettingsPopUp;
+using Look::OnClick;
+using Look::Pin;
+using Look::Place;
     Handle<SettingsPopUp> popUp = shell.root->AddComponent<SettingsPopUp>();
     SettingsPopUp::Controls controls;
     controls.soundToggle = soundToggle;
