@@ -15,7 +15,95 @@
 
 namespace ZUDiru::Utils {
 
+// The reader fills values in place; each one it fills is still null.
+struct JsonReaderAccess {
+   // Texts up to this long live inside the std::string.
+   static constexpr size_t kLocalText = std::string().capacity();
+
+   template <typename T>
+   static void Set(JsonValue& value, T scalar) noexcept {
+      new (&value) JsonValue(scalar);  // a null value has nothing to end
+   }
+
+   static void SetText(JsonValue& value, std::string_view text) {
+      new (&value.string_) std::string(text);
+      value.type_ = JsonType::String;
+   }
+
+   static JsonList& MakeList(JsonValue& value) noexcept {
+      new (&value.list_) JsonValue::ListSlot{JsonList(), nullptr};
+      value.type_ = JsonType::List;
+      return value.list_.items;
+   }
+
+   static JsonTable& MakeTable(JsonValue& value) noexcept {
+      new (&value.table_) JsonValue::TableSlot{JsonTable(), nullptr};
+      value.type_ = JsonType::Table;
+      return value.table_.entries;
+   }
+
+   // Collects, element by element, whether a container being read can be
+   // sealed: its elements own nothing but sealed subtrees of one chunk.
+   class Seal {
+   public:
+      void Add(const JsonValue& value) noexcept {
+         switch (value.type_) {
+            case JsonType::String:
+               m_ok = m_ok && value.string_.capacity() <= kLocalText;
+               break;
+            case JsonType::List:
+               if (value.list_.items.capacity() != 0) AddSealed(value, value.list_.chunk);
+               break;
+            case JsonType::Table:
+               if (value.table_.entries.capacity() != 0) AddSealed(value, value.table_.chunk);
+               break;
+            default:
+               break;
+         }
+      }
+
+      void AddName(const std::string& name) noexcept { m_ok = m_ok && name.capacity() <= kLocalText; }
+
+      // The container is finished.
+      void Close(JsonValue& value) noexcept {
+         if (!m_ok) return;
+         JsonMemory::Chunk* chunk = nullptr;
+         if (value.type_ == JsonType::List) {
+            if (value.list_.items.capacity() == 0) return;
+            chunk = JsonMemory::ChunkOf(value.list_.items.data());
+            value.list_.chunk = chunk;
+         } else {
+            const JsonTable& table = value.table_.entries;
+            // A large table's index is memory of its own.
+            if (table.capacity() == 0 || table.size() > JsonTable::kIndexThreshold) return;
+            chunk = JsonMemory::ChunkOf(table.begin());
+            value.table_.chunk = chunk;
+         }
+         if (!chunk || (m_chunk && m_chunk != chunk)) return;
+         value.flags_ = JsonValue::kSealed;
+         value.blocks_ = m_blocks + 1;
+      }
+
+   private:
+      void AddSealed(const JsonValue& value, JsonMemory::Chunk* chunk) noexcept {
+         if (!(value.flags_ & JsonValue::kSealed) || (m_chunk && m_chunk != chunk) || m_blocks >= kMaxBlocks) {
+            m_ok = false;
+            return;
+         }
+         m_chunk = chunk;
+         m_blocks += value.blocks_;
+      }
+
+      static constexpr uint32_t kMaxBlocks = uint32_t{1} << 30;
+      JsonMemory::Chunk* m_chunk = nullptr;  // of the sealed elements
+      uint32_t m_blocks = 0;
+      bool m_ok = true;
+   };
+};
+
 namespace {
+
+using Access = JsonReaderAccess;
 
 constexpr size_t kBuilderCapacity = 2000;
 
@@ -71,7 +159,7 @@ public:
          case '[':
             return ParseArray(out, context);
          case '"':
-            return ParseString([&out](std::string_view text) { out = JsonValue(text); });
+            return ParseString([&out](std::string_view text) { Access::SetText(out, text); });
          case '-':
          case '0':
          case '1':
@@ -88,21 +176,20 @@ public:
          case 't':
             if (Remaining() >= 4 && std::memcmp(p_, "true", 4) == 0) {
                p_ += 4;
-               out = JsonValue(true);
+               Access::Set(out, true);
                return true;
             }
             return false;
          case 'f':
             if (Remaining() >= 5 && std::memcmp(p_, "false", 5) == 0) {
                p_ += 5;
-               out = JsonValue(false);
+               Access::Set(out, false);
                return true;
             }
             return false;
          case 'n':
             if (Remaining() >= 4 && std::memcmp(p_, "null", 4) == 0) {
                p_ += 4;
-               out = JsonValue();
                return true;
             }
             return false;
@@ -156,11 +243,11 @@ private:
       if (depth_ >= JsonSerializer::kMaxDepth) return false;
       ++depth_;
       ++p_;  // {
-      out = JsonValue(JsonTable());
-      JsonTable& table = *out.AsTable();
+      JsonTable& table = Access::MakeTable(out);
       const uint32_t shape = Mix(context, 0x7B);
       table.reserve(Guess(shape));
       bool ok = false;
+      Access::Seal seal;
       while (true) {
          SkipSpace();
          if (p_ == end_) break;
@@ -183,16 +270,24 @@ private:
          if (p_ == end_ || *p_ != ':') break;
          ++p_;
          if (!ParseValue(entry.second, Mix(context, NameHash(entry.first)))) break;
+         seal.AddName(entry.first);
+         seal.Add(entry.second);
       }
       if (ok) {
          Remember(shape, table.size());
-         if (HasDuplicateName(table)) {
+         const bool duplicates = HasDuplicateName(table);
+         if (duplicates) {
             JsonTable merged;
             merged.reserve(table.size());
             for (auto& [name, value] : table) merged.insert_or_assign(name, std::move(value));
             table.swap(merged);
          }
-         if (table.capacity() > table.size() + table.size() / 2 + 2) table.shrink_to_fit();
+         // Slack in a carved block costs nothing more; a large table's own block is trimmed.
+         if (table.capacity() > table.size() + table.size() / 2 + 2 && !JsonMemory::ChunkOf(table.begin())) {
+            table.shrink_to_fit();
+         }
+         // The seal counted the replaced values too.
+         if (!duplicates) seal.Close(out);
       }
       --depth_;
       return ok;
@@ -243,11 +338,11 @@ private:
       if (depth_ >= JsonSerializer::kMaxDepth) return false;
       ++depth_;
       ++p_;  // [
-      out = JsonValue(JsonList());
-      JsonList& list = *out.AsList();
+      JsonList& list = Access::MakeList(out);
       const uint32_t shape = Mix(context, 0x5B);
       list.reserve(Guess(shape));
       bool ok = false;
+      Access::Seal seal;
       while (true) {
          SkipSpace();
          if (p_ == end_) break;
@@ -261,12 +356,16 @@ private:
             ok = true;
             break;
          }
-         list.emplace_back();
-         if (!ParseValue(list.back(), shape)) break;
+         JsonValue& item = list.emplace_back();
+         if (!ParseValue(item, shape)) break;
+         seal.Add(item);
       }
       if (ok) {
          Remember(shape, list.size());
-         if (list.capacity() > list.size() + list.size() / 2 + 2) list.shrink_to_fit();
+         if (list.capacity() > list.size() + list.size() / 2 + 2 && !JsonMemory::ChunkOf(list.data())) {
+            list.shrink_to_fit();
+         }
+         seal.Close(out);
       }
       --depth_;
       return ok;
@@ -480,14 +579,14 @@ private:
    static void StoreInteger(size_t length, bool negative, uint64_t magnitude, JsonValue& out) {
       if (length < 10) {
          int32_t value = static_cast<int32_t>(magnitude);
-         out = JsonValue(negative ? -value : value);
+         Access::Set(out, negative ? -value : value);
          return;
       }
       int64_t value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
       if (length <= 11 && magnitude <= 2147483647u) {
-         out = JsonValue(static_cast<int32_t>(value));
+         Access::Set(out, static_cast<int32_t>(value));
       } else {
-         out = JsonValue(value);
+         Access::Set(out, value);
       }
    }
 
@@ -571,7 +670,7 @@ private:
       if (s != end && kChars.Is(*s, kNumber)) return false;
       float value = 0.0f;
       if (!JsonNumbers::FastFloat(m, exp10, value)) return false;
-      out = JsonValue(negative ? -value : value);
+      Access::Set(out, negative ? -value : value);
       p_ = s;
       return true;
    }
@@ -580,7 +679,7 @@ private:
       float value = 0.0f;
       switch (JsonNumbers::ParseFloat(run, value)) {
          case JsonNumbers::FloatResult::Ok:
-            out = JsonValue(value);
+            Access::Set(out, value);
             return true;
          case JsonNumbers::FloatResult::TooLarge:
          case JsonNumbers::FloatResult::TooSmall: {
@@ -589,9 +688,9 @@ private:
             double wide = 0.0;
             if (!JsonNumbers::ParseDouble(run, wide)) return false;
             if (wide == 0.0) {
-               out = JsonValue(std::signbit(wide) ? -0.0f : 0.0f);
+               Access::Set(out, std::signbit(wide) ? -0.0f : 0.0f);
             } else {
-               out = JsonValue(wide);
+               Access::Set(out, wide);
             }
             return true;
          }
@@ -615,6 +714,7 @@ private:
 JsonValue Decode(std::string_view text, bool& success) {
    success = true;
    try {
+      JsonMemory::ReadScope memory(text.size());
       Reader reader(text);
       JsonValue value;
       if (reader.ParseValue(value)) {
