@@ -216,7 +216,7 @@ private:
       return h ^ (h >> 15);
    }
 
-   static uint32_t NameHash(const std::string& name) {
+   static uint32_t NameHash(std::string_view name) {
       uint32_t h = static_cast<uint32_t>(name.size());
       if (!name.empty()) {
          h |= static_cast<uint32_t>(static_cast<uint8_t>(name[0])) << 8;
@@ -264,12 +264,17 @@ private:
          if (c != '"') break;  // a name that is not a string
          // The entry is added with its name before the colon is checked; a
          // failure discards the whole table anyway.
-         if (!ParseString([&table](std::string_view name) { table.emplace_back_unique(name, JsonValue()); })) break;
+         uint32_t nameHash = 0;
+         const bool named = ParseString([&table, &nameHash](std::string_view name) {
+            nameHash = NameHash(name);  // from the text: the new name's bytes may not be readable yet
+            table.emplace_back_unique(name, JsonValue());
+         });
+         if (!named) break;
          auto& entry = table.end()[-1];
          SkipSpace();
          if (p_ == end_ || *p_ != ':') break;
          ++p_;
-         if (!ParseValue(entry.second, Mix(context, NameHash(entry.first)))) break;
+         if (!ParseValue(entry.second, Mix(context, nameHash))) break;
          seal.AddName(entry.first);
          seal.Add(entry.second);
       }
@@ -590,25 +595,42 @@ private:
       }
    }
 
-   // Accumulates the decimal digits at p into m (eight at a time while they
-   // last) and returns the first position after them. m is only meaningful
-   // for at most 19 significant digits.
+   // The value of eight digit bytes, the first the most significant.
+   static uint64_t EightDigits(uint64_t word) {
+      word -= 0x3030303030303030ull;
+      word = (word * 10) + (word >> 8);
+      return (((word & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+              (((word >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+             32;
+   }
+
+   // Accumulates the decimal digits at p into m (eight at a time; a shorter
+   // run in one step too) and returns the first position after them. m is
+   // only meaningful for at most 19 significant digits.
    static const char* Digits(const char* p, const char* end, uint64_t& m) {
+      static constexpr uint64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
       while (end - p >= 8) {
          uint64_t word;
          std::memcpy(&word, p, 8);
-         // All eight are digits when each byte is 0x30..0x39.
-         if (((word & 0xF0F0F0F0F0F0F0F0ull) | (((word + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) !=
-             0x3333333333333333ull) {
-            break;
+         // A byte is 0x30..0x39 when both its nibble tests give 3; only the
+         // lowest failing byte is exact (carries run upwards), which is all
+         // that counts.
+         const uint64_t other =
+             ((word & 0xF0F0F0F0F0F0F0F0ull) | (((word + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) ^
+             0x3333333333333333ull;
+         if (other == 0) {
+            m = m * 100000000 + EightDigits(word);
+            p += 8;
+            continue;
          }
-         word -= 0x3030303030303030ull;
-         word = (word * 10) + (word >> 8);
-         word = (((word & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-                 (((word >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
-                32;
-         m = m * 100000000 + word;
-         p += 8;
+         const int count = std::countr_zero(other) >> 3;
+         if (count != 0) {
+            // The digits moved to the top, '0's below them as leading zeros.
+            const int shift = 8 * (8 - count);
+            m = m * kScale[count] + EightDigits((word << shift) | (0x3030303030303030ull >> (64 - shift)));
+            p += count;
+         }
+         return p;
       }
       while (p != end && static_cast<unsigned>(*p - '0') < 10) {
          m = m * 10 + static_cast<unsigned>(*p - '0');
