@@ -13,10 +13,6 @@ namespace {
 constexpr int64_t kBias = int64_t{1} << 48;
 constexpr size_t kFirstChunk = 1024;
 constexpr size_t kFullChunk = 64 * 1024;
-// Larger blocks come from operator new: they would leave too much of a chunk unused.
-constexpr size_t kLargestCarved = 8 * 1024;
-
-constinit thread_local ReadScope* t_scope = nullptr;
 
 // Full-size chunks freed lately, for the next document. Handing a tree's
 // chunks straight back to the heap makes it return the pages to the system,
@@ -74,21 +70,17 @@ ChunkCache& Cache() {
    return *cache;
 }
 
-char* HeapBlock(size_t bytes) {
+}  // namespace
+
+constinit thread_local ReadScope* t_readScope = nullptr;
+
+static_assert(sizeof(Chunk) % kAlign == 0);
+
+void* HeapBlock(size_t bytes) {
    char* raw = static_cast<char*>(::operator new(bytes + kHeader));
    Chunk* none = nullptr;
    std::memcpy(raw, &none, kHeader);
    return raw + kHeader;
-}
-
-}  // namespace
-
-static_assert(sizeof(Chunk) % kAlign == 0);
-
-void* Allocate(size_t bytes) {
-   ReadScope* scope = t_scope;
-   if (scope && bytes <= kLargestCarved) return scope->Carve(bytes);
-   return HeapBlock(bytes);
 }
 
 void Deallocate(void* block) noexcept {
@@ -115,34 +107,26 @@ void Release(Chunk* chunk, int64_t count) noexcept {
 // document still takes a single allocation.
 ReadScope::ReadScope(size_t sizeHint) noexcept
     : m_nextSize(std::clamp(std::bit_ceil(std::max<size_t>(sizeHint, 1) * 2), kFirstChunk, kFullChunk)),
-      m_outer(t_scope) {
-   t_scope = this;
+      m_outer(t_readScope) {
+   t_readScope = this;
 }
 
 ReadScope::~ReadScope() {
    Seal();
-   t_scope = m_outer;
+   t_readScope = m_outer;
    if (m_fullChunks != 0) Cache().Keep(m_fullChunks);
 }
 
-void* ReadScope::Carve(size_t bytes) {
-   const size_t need = (bytes + kHeader + kAlign - 1) & ~(kAlign - 1);
-   if (static_cast<size_t>(m_end - m_at) < need) {
-      Seal();
-      // Every block carved fits a full chunk (kLargestCarved is well below it).
-      const size_t size = std::max(m_nextSize, std::min(kFullChunk, std::bit_ceil(need + sizeof(Chunk))));
-      char* raw = static_cast<char*>(size == kFullChunk ? Cache().Take() : ::operator new(size));
-      if (size == kFullChunk) ++m_fullChunks;
-      m_chunk = new (raw) Chunk{kBias, size};
-      m_at = raw + sizeof(Chunk);
-      m_end = raw + size;
-      m_nextSize = std::min(m_nextSize * 2, kFullChunk);
-   }
-   char* block = m_at;
-   m_at += need;
-   ++m_carved;
-   std::memcpy(block, &m_chunk, kHeader);
-   return block + kHeader;
+void ReadScope::NextChunk(size_t need) {
+   Seal();
+   // Every block carved fits a full chunk (kLargestCarved is well below it).
+   const size_t size = std::max(m_nextSize, std::min(kFullChunk, std::bit_ceil(need + sizeof(Chunk))));
+   char* raw = static_cast<char*>(size == kFullChunk ? Cache().Take() : ::operator new(size));
+   if (size == kFullChunk) ++m_fullChunks;
+   m_chunk = new (raw) Chunk{kBias, size};
+   m_at = raw + sizeof(Chunk);
+   m_end = raw + size;
+   m_nextSize = std::min(m_nextSize * 2, kFullChunk);
 }
 
 void ReadScope::Seal() noexcept {

@@ -28,7 +28,10 @@ struct Chunk {
 inline constexpr size_t kHeader = sizeof(Chunk*);
 inline constexpr size_t kAlign = alignof(Chunk*);
 
-void* Allocate(size_t bytes);
+class ReadScope;
+extern constinit thread_local ReadScope* t_readScope;
+
+inline void* Allocate(size_t bytes);
 void Deallocate(void* block) noexcept;
 
 // Returns count blocks to the chunk, freeing it with the last.
@@ -78,9 +81,21 @@ public:
    ReadScope(const ReadScope&) = delete;
    ReadScope& operator=(const ReadScope&) = delete;
 
-   void* Carve(size_t bytes);
+   // Larger blocks come from operator new: they would leave too much of a chunk unused.
+   static constexpr size_t kLargestCarved = 8 * 1024;
+
+   void* Carve(size_t bytes) {
+      const size_t need = (bytes + kHeader + kAlign - 1) & ~(kAlign - 1);
+      if (static_cast<size_t>(m_end - m_at) < need) NextChunk(need);
+      char* block = m_at;
+      m_at += need;
+      ++m_carved;
+      std::memcpy(block, &m_chunk, kHeader);
+      return block + kHeader;
+   }
 
 private:
+   void NextChunk(size_t need);
    void Seal() noexcept;
 
    char* m_at = nullptr;
@@ -91,6 +106,14 @@ private:
    size_t m_fullChunks = 0;  // chunks of the largest size taken
    ReadScope* m_outer;
 };
+
+void* HeapBlock(size_t bytes);
+
+inline void* Allocate(size_t bytes) {
+   ReadScope* scope = t_readScope;
+   if (scope && bytes <= ReadScope::kLargestCarved) return scope->Carve(bytes);
+   return HeapBlock(bytes);
+}
 
 }  // namespace JsonMemory
 

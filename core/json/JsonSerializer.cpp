@@ -153,6 +153,12 @@ public:
    bool ParseValue(JsonValue& out, uint32_t context = 0) {
       SkipSpace();
       if (p_ == end_) return false;
+      return ParseToken(out, context);
+   }
+
+private:
+   // The value at p_ (not the end, not a space).
+   bool ParseToken(JsonValue& out, uint32_t context) {
       switch (*p_) {
          case '{':
             return ParseObject(out, context);
@@ -198,7 +204,6 @@ public:
       }
    }
 
-private:
    size_t Remaining() const { return static_cast<size_t>(end_ - p_); }
 
    // Locals in the scanning loops: a char read may alias p_ itself, which
@@ -216,20 +221,26 @@ private:
       return h ^ (h >> 15);
    }
 
-   static uint32_t NameHash(std::string_view name) {
-      uint32_t h = static_cast<uint32_t>(name.size());
+   // Length and three bytes of a name: cheap, and enough to tell most names
+   // of one object apart.
+   static uint64_t NamePrint(std::string_view name) {
+      uint64_t print = name.size();
       if (!name.empty()) {
-         h |= static_cast<uint32_t>(static_cast<uint8_t>(name[0])) << 8;
-         h |= static_cast<uint32_t>(static_cast<uint8_t>(name[name.size() / 2])) << 16;
-         h |= static_cast<uint32_t>(static_cast<uint8_t>(name[name.size() - 1])) << 24;
+         print |= static_cast<uint64_t>(static_cast<uint8_t>(name[0])) << 32;
+         print |= static_cast<uint64_t>(static_cast<uint8_t>(name[name.size() - 1])) << 40;
+         print |= static_cast<uint64_t>(static_cast<uint8_t>(name[name.size() / 2])) << 48;
       }
-      return h;
+      return print;
    }
 
    // Capped, so one huge list cannot make every later one at its path reserve as much.
-   uint32_t Guess(uint32_t context) const { return std::min(guesses_[context % kGuesses], kMaxGuess); }
+   uint32_t Guess(uint32_t context) const { return std::min(guesses_[context & (kGuesses - 1)], kMaxGuess); }
+   // The larger of this count and a fading memory of earlier ones: sizes at
+   // one path vary, and room to spare costs less than growing.
    void Remember(uint32_t context, size_t count) {
-      guesses_[context % kGuesses] = static_cast<uint32_t>(std::min<size_t>(count, kMaxGuess));
+      uint32_t& guess = guesses_[context & (kGuesses - 1)];
+      const uint32_t faded = guess - guess / 4;
+      guess = std::max(static_cast<uint32_t>(std::min<size_t>(count, kMaxGuess)), faded);
    }
 
    // Commas between members are optional and extra ones are skipped; a later
@@ -248,6 +259,11 @@ private:
       table.reserve(Guess(shape));
       bool ok = false;
       Access::Seal seal;
+      // Two one-bit filters over the names so far: a name can repeat one only
+      // when both its bits are set already.
+      uint64_t seenA = 0;
+      uint64_t seenB = 0;
+      bool suspect = false;
       while (true) {
          SkipSpace();
          if (p_ == end_) break;
@@ -264,23 +280,30 @@ private:
          if (c != '"') break;  // a name that is not a string
          // The entry is added with its name before the colon is checked; a
          // failure discards the whole table anyway.
-         uint32_t nameHash = 0;
+         uint64_t nameHash = 0;
+         // The name is looked at in the text: the new copy's bytes may not be readable yet.
          const bool named = ParseString([&table, &nameHash](std::string_view name) {
-            nameHash = NameHash(name);  // from the text: the new name's bytes may not be readable yet
-            table.emplace_back_unique(name, JsonValue());
+            nameHash = NamePrint(name) * 0x9E3779B97F4A7C15ull;
+            table.emplace_back_unique(name);
          });
          if (!named) break;
+         const uint64_t bitA = uint64_t{1} << (nameHash >> 58);
+         const uint64_t bitB = uint64_t{1} << ((nameHash >> 52) & 63);
+         suspect |= (seenA & bitA) != 0 && (seenB & bitB) != 0;
+         seenA |= bitA;
+         seenB |= bitB;
          auto& entry = table.end()[-1];
          SkipSpace();
          if (p_ == end_ || *p_ != ':') break;
          ++p_;
-         if (!ParseValue(entry.second, Mix(context, nameHash))) break;
+         SkipSpace();
+         if (p_ == end_ || !ParseToken(entry.second, Mix(context, static_cast<uint32_t>(nameHash >> 32)))) break;
          seal.AddName(entry.first);
          seal.Add(entry.second);
       }
       if (ok) {
          Remember(shape, table.size());
-         const bool duplicates = HasDuplicateName(table);
+         const bool duplicates = suspect && HasDuplicateName(table);
          if (duplicates) {
             JsonTable merged;
             merged.reserve(table.size());
@@ -299,8 +322,8 @@ private:
    }
 
    // Names rarely repeat, so members are added without lookups and checked
-   // once at the end. Small objects compare a cheap fingerprint pairwise;
-   // large ones hash.
+   // once at the end when the filters suspect a repeat. Small objects compare
+   // a cheap fingerprint pairwise; large ones hash.
    bool HasDuplicateName(const JsonTable& table) {
       const size_t count = table.size();
       if (count < 2) return false;
@@ -309,12 +332,7 @@ private:
          uint64_t prints[kPairwiseLimit];
          for (size_t i = 0; i < count; ++i) {
             const std::string& name = entries[i].first;
-            uint64_t print = name.size();
-            if (!name.empty()) {
-               print |= static_cast<uint64_t>(static_cast<uint8_t>(name[0])) << 32;
-               print |= static_cast<uint64_t>(static_cast<uint8_t>(name[name.size() - 1])) << 40;
-               print |= static_cast<uint64_t>(static_cast<uint8_t>(name[name.size() / 2])) << 48;
-            }
+            const uint64_t print = NamePrint(name);
             for (size_t j = 0; j < i; ++j) {
                if (prints[j] == print && entries[j].first == name) return true;
             }
@@ -362,7 +380,7 @@ private:
             break;
          }
          JsonValue& item = list.emplace_back();
-         if (!ParseValue(item, shape)) break;
+         if (!ParseToken(item, shape)) break;
          seal.Add(item);
       }
       if (ok) {
@@ -552,8 +570,9 @@ private:
    // a float (a double only beyond the float range either way, so a written
    // double reads back); otherwise an integer typed by its length in
    // characters, the sign counted.
-   bool ParseNumber(JsonValue& out) {
-      if (ParsePlainNumber(out)) return true;
+   bool ParseNumber(JsonValue& out) { return ParsePlainNumber(out) || ParseOtherNumber(out); }
+
+   bool ParseOtherNumber(JsonValue& out) {
       const char* start = p_;
       const char* p = start;
       const char* const end = end_;
@@ -727,7 +746,7 @@ private:
    int depth_ = 0;
    std::vector<char> scratch_;  // ParseString's buffer
    static constexpr size_t kPairwiseLimit = 24;
-   static constexpr uint32_t kGuesses = 509;  // prime: contexts spread evenly
+   static constexpr uint32_t kGuesses = 512;  // contexts are mixed: their low bits spread evenly
    static constexpr uint32_t kMaxGuess = 1024;
    uint32_t guesses_[kGuesses] = {};
    std::vector<uint32_t> slots_;  // HasDuplicateName's hash set

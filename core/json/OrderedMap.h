@@ -183,12 +183,13 @@ public:
       return {Appended(), true};
    }
 
-   // Appends without looking for the key: for builders that know it is absent
-   // (a present key would be found only at its first position).
-   template <typename KK, typename M>
-   void emplace_back_unique(KK&& key, M&& value) {
+   // Appends key -> V(args...) without looking for the key: for builders that
+   // know it is absent (a present key would be found only at its first position).
+   template <typename KK, typename... Args>
+   void emplace_back_unique(KK&& key, Args&&... args) {
       Grow();
-      new (data_ + size_) value_type(std::forward<KK>(key), std::forward<M>(value));
+      new (data_ + size_) value_type(std::piecewise_construct, std::forward_as_tuple(std::forward<KK>(key)),
+                                     std::forward_as_tuple(std::forward<Args>(args)...));
       ++size_;
       Appended();
    }
