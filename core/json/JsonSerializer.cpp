@@ -243,6 +243,17 @@ private:
       guess = std::max(static_cast<uint32_t>(std::min<size_t>(count, kMaxGuess)), faded);
    }
 
+   // Whether a container of its own block (not carved: slack there costs
+   // nothing more) is worth moving into a smaller one. Growing leaves up to
+   // half the room unused, so guesses may too: trimming moves every element.
+   static bool TooRoomy(size_t capacity, size_t size) { return capacity > 2 * size + 2; }
+
+   // Out of the way of the reading loops.
+   template <typename Container>
+   [[gnu::noinline, gnu::cold]] static void Trim(Container& container) {
+      container.shrink_to_fit();
+   }
+
    // Commas between members are optional and extra ones are skipped; a later
    // member with the same name replaces the value of the earlier one.
    //
@@ -304,16 +315,8 @@ private:
       if (ok) {
          Remember(shape, table.size());
          const bool duplicates = suspect && HasDuplicateName(table);
-         if (duplicates) {
-            JsonTable merged;
-            merged.reserve(table.size());
-            for (auto& [name, value] : table) merged.insert_or_assign(name, std::move(value));
-            table.swap(merged);
-         }
-         // Slack in a carved block costs nothing more; a large table's own block is trimmed.
-         if (table.capacity() > table.size() + table.size() / 2 + 2 && !JsonMemory::ChunkOf(table.begin())) {
-            table.shrink_to_fit();
-         }
+         if (duplicates) MergeDuplicates(table);
+         if (TooRoomy(table.capacity(), table.size()) && !JsonMemory::ChunkOf(table.begin())) Trim(table);
          // The seal counted the replaced values too.
          if (!duplicates) seal.Close(out);
       }
@@ -321,10 +324,18 @@ private:
       return ok;
    }
 
+   // A later member replaces the value of an earlier one of the same name.
+   [[gnu::noinline, gnu::cold]] static void MergeDuplicates(JsonTable& table) {
+      JsonTable merged;
+      merged.reserve(table.size());
+      for (auto& [name, value] : table) merged.insert_or_assign(name, std::move(value));
+      table.swap(merged);
+   }
+
    // Names rarely repeat, so members are added without lookups and checked
    // once at the end when the filters suspect a repeat. Small objects compare
    // a cheap fingerprint pairwise; large ones hash.
-   bool HasDuplicateName(const JsonTable& table) {
+   [[gnu::noinline]] bool HasDuplicateName(const JsonTable& table) {
       const size_t count = table.size();
       if (count < 2) return false;
       const auto* entries = table.begin();
@@ -385,9 +396,7 @@ private:
       }
       if (ok) {
          Remember(shape, list.size());
-         if (list.capacity() > list.size() + list.size() / 2 + 2 && !JsonMemory::ChunkOf(list.data())) {
-            list.shrink_to_fit();
-         }
+         if (TooRoomy(list.capacity(), list.size()) && !JsonMemory::ChunkOf(list.data())) Trim(list);
          seal.Close(out);
       }
       --depth_;
@@ -442,8 +451,17 @@ private:
          return true;
       }
       p_ = p;
-      // Escapes and broken bytes: the text is built in a buffer of our own;
-      // no step writes more than its plain run or four bytes.
+      std::string_view text;
+      if (!ParseEscapedString(start, text)) return false;
+      emit(text);
+      return true;
+   }
+
+   // Escapes and broken bytes, p_ at the first of them: the text is built in
+   // a buffer of our own (no step writes more than its plain run or four
+   // bytes) and out is left viewing it.
+   [[gnu::noinline]] bool ParseEscapedString(const char* start, std::string_view& out) {
+      const char* const p = p_;
       Builder text(scratch_);
       text.Append(start, static_cast<size_t>(p - start));
       while (true) {
@@ -505,7 +523,7 @@ private:
                break;  // unknown escape: both characters dropped
          }
       }
-      emit(text.View());
+      out = text.View();
       return true;
    }
 
@@ -668,7 +686,10 @@ private:
       if (negative) ++s;
       uint64_t m = 0;
       const char* digits = s;
-      s = Digits(s, end, m);
+      for (const char* stop = end - s > 3 ? s + 3 : end; s != stop && static_cast<unsigned>(*s - '0') < 10; ++s) {
+         m = m * 10 + static_cast<unsigned>(*s - '0');
+      }
+      if (s - digits == 3) s = Digits(s, end, m);
       const size_t intDigits = static_cast<size_t>(s - digits);
       if (s == end || !kChars.Is(*s, kNumber)) {
          if (intDigits == 0 || intDigits > 18) return false;
