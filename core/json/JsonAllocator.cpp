@@ -13,11 +13,13 @@ namespace {
 constexpr int64_t kBias = int64_t{1} << 48;
 constexpr size_t kFirstChunk = 1024;
 constexpr size_t kFullChunk = 64 * 1024;
+constexpr size_t kMostKept = 256;  // 16 MB
 
 // Full-size chunks freed lately, for the next document. Handing a tree's
 // chunks straight back to the heap makes it return the pages to the system,
 // and the next read of that size faults them all in again. It keeps as many
-// as the last document took, so what it holds idle is at most one tree.
+// as the last document took (up to kMostKept), so what it holds idle is at
+// most one tree.
 class ChunkCache {
 public:
    void* Take() {
@@ -45,6 +47,7 @@ public:
 
    // keep: the chunks the last document took.
    void Keep(size_t keep) noexcept {
+      keep = std::min(keep, kMostKept);
       std::lock_guard<std::mutex> lock(m_mutex);
       try {
          m_free.reserve(keep);
@@ -106,7 +109,7 @@ void Release(Chunk* chunk, int64_t count) noexcept {
 // About twice the text covers most trees; never below a kilobyte, so a tiny
 // document still takes a single allocation.
 ReadScope::ReadScope(size_t sizeHint) noexcept
-    : m_nextSize(std::clamp(std::bit_ceil(std::max<size_t>(sizeHint, 1) * 2), kFirstChunk, kFullChunk)),
+    : m_nextSize(std::clamp(std::bit_ceil(std::clamp<size_t>(sizeHint, 1, kFullChunk) * 2), kFirstChunk, kFullChunk)),
       m_outer(t_readScope) {
    t_readScope = this;
 }

@@ -7,6 +7,8 @@ namespace ZUDiru::Utils {
 
 // Lists of values reallocate by moving only when moving cannot throw.
 static_assert(std::is_nothrow_move_constructible_v<JsonValue>);
+// The flags and block count sit in the padding after the kind.
+static_assert(sizeof(JsonValue) == 8 + sizeof(std::string));
 
 namespace {
 
