@@ -16,6 +16,10 @@ using u128 = unsigned __int128;
 
 constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+// Nearest doubles to the reciprocals: a product is quicker than a quotient.
+constexpr double kPow10Inverse[] = {1e-0,  1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                    1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14, 1e-15,
+                                    1e-16, 1e-17, 1e-18, 1e-19, 1e-20, 1e-21, 1e-22};
 
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -362,18 +366,18 @@ bool FastFloat(uint64_t m, int exp10, float& out) {
       return true;
    }
    if (exp10 < -22 || exp10 > 22) return false;
-   // Converting m and scaling it cost at most two roundings, under two units
-   // in the last place; the float is certain when the double stays clear of
-   // a float midpoint by more than that.
+   // Converting m, the inexact reciprocal and the product cost at most three
+   // roundings, under two units in the last place; the float is certain when
+   // the double stays clear of a float midpoint by more than that.
    double value = static_cast<double>(m);
-   value = exp10 >= 0 ? value * kPow10[exp10] : value / kPow10[-exp10];
+   value *= exp10 >= 0 ? kPow10[exp10] : kPow10Inverse[-exp10];
    constexpr double kMin = static_cast<double>(std::numeric_limits<float>::min());
    constexpr double kMax = static_cast<double>(std::numeric_limits<float>::max());
    if (!(value >= kMin && value < kMax)) return false;
    uint64_t below = std::bit_cast<uint64_t>(value) & ((uint64_t{1} << 29) - 1);
    constexpr uint64_t kMidpoint = uint64_t{1} << 28;
    constexpr uint64_t kMargin = 8;
-   if (m < (uint64_t{1} << 53)) {
+   if (m < (uint64_t{1} << 53) && exp10 >= 0) {
       if (below == kMidpoint) return false;  // one exact rounding: only a tie is unsure
    } else if (below + kMargin >= kMidpoint && below <= kMidpoint + kMargin) {
       return false;

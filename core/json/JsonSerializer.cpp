@@ -15,7 +15,95 @@
 
 namespace ZUDiru::Utils {
 
+// The reader fills values in place; each one it fills is still null.
+struct JsonReaderAccess {
+   // Texts up to this long live inside the std::string.
+   static constexpr size_t kLocalText = std::string().capacity();
+
+   template <typename T>
+   static void Set(JsonValue& value, T scalar) noexcept {
+      new (&value) JsonValue(scalar);  // a null value has nothing to end
+   }
+
+   static void SetText(JsonValue& value, std::string_view text) {
+      new (&value.string_) std::string(text);
+      value.type_ = JsonType::String;
+   }
+
+   static JsonList& MakeList(JsonValue& value) noexcept {
+      new (&value.list_) JsonValue::ListSlot{JsonList(), nullptr};
+      value.type_ = JsonType::List;
+      return value.list_.items;
+   }
+
+   static JsonTable& MakeTable(JsonValue& value) noexcept {
+      new (&value.table_) JsonValue::TableSlot{JsonTable(), nullptr};
+      value.type_ = JsonType::Table;
+      return value.table_.entries;
+   }
+
+   // Collects, element by element, whether a container being read can be
+   // sealed: its elements own nothing but sealed subtrees of one chunk.
+   class Seal {
+   public:
+      void Add(const JsonValue& value) noexcept {
+         switch (value.type_) {
+            case JsonType::String:
+               m_ok = m_ok && value.string_.capacity() <= kLocalText;
+               break;
+            case JsonType::List:
+               if (value.list_.items.capacity() != 0) AddSealed(value, value.list_.chunk);
+               break;
+            case JsonType::Table:
+               if (value.table_.entries.capacity() != 0) AddSealed(value, value.table_.chunk);
+               break;
+            default:
+               break;
+         }
+      }
+
+      void AddName(const std::string& name) noexcept { m_ok = m_ok && name.capacity() <= kLocalText; }
+
+      // The container is finished.
+      void Close(JsonValue& value) noexcept {
+         if (!m_ok) return;
+         JsonMemory::Chunk* chunk = nullptr;
+         if (value.type_ == JsonType::List) {
+            if (value.list_.items.capacity() == 0) return;
+            chunk = JsonMemory::ChunkOf(value.list_.items.data());
+            value.list_.chunk = chunk;
+         } else {
+            const JsonTable& table = value.table_.entries;
+            // A large table's index is memory of its own.
+            if (table.capacity() == 0 || table.size() > JsonTable::kIndexThreshold) return;
+            chunk = JsonMemory::ChunkOf(table.begin());
+            value.table_.chunk = chunk;
+         }
+         if (!chunk || (m_chunk && m_chunk != chunk)) return;
+         value.flags_ = JsonValue::kSealed;
+         value.blocks_ = m_blocks + 1;
+      }
+
+   private:
+      void AddSealed(const JsonValue& value, JsonMemory::Chunk* chunk) noexcept {
+         if (!(value.flags_ & JsonValue::kSealed) || (m_chunk && m_chunk != chunk) || m_blocks >= kMaxBlocks) {
+            m_ok = false;
+            return;
+         }
+         m_chunk = chunk;
+         m_blocks += value.blocks_;
+      }
+
+      static constexpr uint32_t kMaxBlocks = uint32_t{1} << 30;
+      JsonMemory::Chunk* m_chunk = nullptr;  // of the sealed elements
+      uint32_t m_blocks = 0;
+      bool m_ok = true;
+   };
+};
+
 namespace {
+
+using Access = JsonReaderAccess;
 
 constexpr size_t kBuilderCapacity = 2000;
 
@@ -65,13 +153,19 @@ public:
    bool ParseValue(JsonValue& out, uint32_t context = 0) {
       SkipSpace();
       if (p_ == end_) return false;
+      return ParseToken(out, context);
+   }
+
+private:
+   // The value at p_ (not the end, not a space).
+   bool ParseToken(JsonValue& out, uint32_t context) {
       switch (*p_) {
          case '{':
             return ParseObject(out, context);
          case '[':
             return ParseArray(out, context);
          case '"':
-            return ParseString([&out](std::string_view text) { out = JsonValue(text); });
+            return ParseString([&out](std::string_view text) { Access::SetText(out, text); });
          case '-':
          case '0':
          case '1':
@@ -88,21 +182,20 @@ public:
          case 't':
             if (Remaining() >= 4 && std::memcmp(p_, "true", 4) == 0) {
                p_ += 4;
-               out = JsonValue(true);
+               Access::Set(out, true);
                return true;
             }
             return false;
          case 'f':
             if (Remaining() >= 5 && std::memcmp(p_, "false", 5) == 0) {
                p_ += 5;
-               out = JsonValue(false);
+               Access::Set(out, false);
                return true;
             }
             return false;
          case 'n':
             if (Remaining() >= 4 && std::memcmp(p_, "null", 4) == 0) {
                p_ += 4;
-               out = JsonValue();
                return true;
             }
             return false;
@@ -111,7 +204,6 @@ public:
       }
    }
 
-private:
    size_t Remaining() const { return static_cast<size_t>(end_ - p_); }
 
    // Locals in the scanning loops: a char read may alias p_ itself, which
@@ -129,20 +221,37 @@ private:
       return h ^ (h >> 15);
    }
 
-   static uint32_t NameHash(const std::string& name) {
-      uint32_t h = static_cast<uint32_t>(name.size());
+   // Length and three bytes of a name: cheap, and enough to tell most names
+   // of one object apart.
+   static uint64_t NamePrint(std::string_view name) {
+      uint64_t print = name.size();
       if (!name.empty()) {
-         h |= static_cast<uint32_t>(static_cast<uint8_t>(name[0])) << 8;
-         h |= static_cast<uint32_t>(static_cast<uint8_t>(name[name.size() / 2])) << 16;
-         h |= static_cast<uint32_t>(static_cast<uint8_t>(name[name.size() - 1])) << 24;
+         print |= static_cast<uint64_t>(static_cast<uint8_t>(name[0])) << 32;
+         print |= static_cast<uint64_t>(static_cast<uint8_t>(name[name.size() - 1])) << 40;
+         print |= static_cast<uint64_t>(static_cast<uint8_t>(name[name.size() / 2])) << 48;
       }
-      return h;
+      return print;
    }
 
    // Capped, so one huge list cannot make every later one at its path reserve as much.
-   uint32_t Guess(uint32_t context) const { return std::min(guesses_[context % kGuesses], kMaxGuess); }
+   uint32_t Guess(uint32_t context) const { return std::min(guesses_[context & (kGuesses - 1)], kMaxGuess); }
+   // The larger of this count and a fading memory of earlier ones: sizes at
+   // one path vary, and room to spare costs less than growing.
    void Remember(uint32_t context, size_t count) {
-      guesses_[context % kGuesses] = static_cast<uint32_t>(std::min<size_t>(count, kMaxGuess));
+      uint32_t& guess = guesses_[context & (kGuesses - 1)];
+      const uint32_t faded = guess - guess / 4;
+      guess = std::max(static_cast<uint32_t>(std::min<size_t>(count, kMaxGuess)), faded);
+   }
+
+   // Whether a container of its own block (not carved: slack there costs
+   // nothing more) is worth moving into a smaller one. Growing leaves up to
+   // half the room unused, so guesses may too: trimming moves every element.
+   static bool TooRoomy(size_t capacity, size_t size) { return capacity > 2 * size + 2; }
+
+   // Out of the way of the reading loops.
+   template <typename Container>
+   [[gnu::noinline, gnu::cold]] static void Trim(Container& container) {
+      container.shrink_to_fit();
    }
 
    // Commas between members are optional and extra ones are skipped; a later
@@ -156,11 +265,16 @@ private:
       if (depth_ >= JsonSerializer::kMaxDepth) return false;
       ++depth_;
       ++p_;  // {
-      out = JsonValue(JsonTable());
-      JsonTable& table = *out.AsTable();
+      JsonTable& table = Access::MakeTable(out);
       const uint32_t shape = Mix(context, 0x7B);
       table.reserve(Guess(shape));
       bool ok = false;
+      Access::Seal seal;
+      // Two one-bit filters over the names so far: a name can repeat one only
+      // when both its bits are set already.
+      uint64_t seenA = 0;
+      uint64_t seenB = 0;
+      bool suspect = false;
       while (true) {
          SkipSpace();
          if (p_ == end_) break;
@@ -177,31 +291,51 @@ private:
          if (c != '"') break;  // a name that is not a string
          // The entry is added with its name before the colon is checked; a
          // failure discards the whole table anyway.
-         if (!ParseString([&table](std::string_view name) { table.emplace_back_unique(name, JsonValue()); })) break;
+         uint64_t nameHash = 0;
+         // The name is looked at in the text: the new copy's bytes may not be readable yet.
+         const bool named = ParseString([&table, &nameHash](std::string_view name) {
+            nameHash = NamePrint(name) * 0x9E3779B97F4A7C15ull;
+            table.emplace_back_unique(name);
+         });
+         if (!named) break;
+         const uint64_t bitA = uint64_t{1} << (nameHash >> 58);
+         const uint64_t bitB = uint64_t{1} << ((nameHash >> 52) & 63);
+         suspect |= (seenA & bitA) != 0 && (seenB & bitB) != 0;
+         seenA |= bitA;
+         seenB |= bitB;
          auto& entry = table.end()[-1];
          SkipSpace();
          if (p_ == end_ || *p_ != ':') break;
          ++p_;
-         if (!ParseValue(entry.second, Mix(context, NameHash(entry.first)))) break;
+         SkipSpace();
+         if (p_ == end_ || !ParseToken(entry.second, Mix(context, static_cast<uint32_t>(nameHash >> 32)))) break;
+         seal.AddName(entry.first);
+         seal.Add(entry.second);
       }
       if (ok) {
          Remember(shape, table.size());
-         if (HasDuplicateName(table)) {
-            JsonTable merged;
-            merged.reserve(table.size());
-            for (auto& [name, value] : table) merged.insert_or_assign(name, std::move(value));
-            table.swap(merged);
-         }
-         if (table.capacity() > table.size() + table.size() / 2 + 2) table.shrink_to_fit();
+         const bool duplicates = suspect && HasDuplicateName(table);
+         if (duplicates) MergeDuplicates(table);
+         if (TooRoomy(table.capacity(), table.size()) && !JsonMemory::ChunkOf(table.begin())) Trim(table);
+         // The seal counted the replaced values too.
+         if (!duplicates) seal.Close(out);
       }
       --depth_;
       return ok;
    }
 
+   // A later member replaces the value of an earlier one of the same name.
+   [[gnu::noinline, gnu::cold]] static void MergeDuplicates(JsonTable& table) {
+      JsonTable merged;
+      merged.reserve(table.size());
+      for (auto& [name, value] : table) merged.insert_or_assign(name, std::move(value));
+      table.swap(merged);
+   }
+
    // Names rarely repeat, so members are added without lookups and checked
-   // once at the end. Small objects compare a cheap fingerprint pairwise;
-   // large ones hash.
-   bool HasDuplicateName(const JsonTable& table) {
+   // once at the end when the filters suspect a repeat. Small objects compare
+   // a cheap fingerprint pairwise; large ones hash.
+   [[gnu::noinline]] bool HasDuplicateName(const JsonTable& table) {
       const size_t count = table.size();
       if (count < 2) return false;
       const auto* entries = table.begin();
@@ -209,12 +343,7 @@ private:
          uint64_t prints[kPairwiseLimit];
          for (size_t i = 0; i < count; ++i) {
             const std::string& name = entries[i].first;
-            uint64_t print = name.size();
-            if (!name.empty()) {
-               print |= static_cast<uint64_t>(static_cast<uint8_t>(name[0])) << 32;
-               print |= static_cast<uint64_t>(static_cast<uint8_t>(name[name.size() - 1])) << 40;
-               print |= static_cast<uint64_t>(static_cast<uint8_t>(name[name.size() / 2])) << 48;
-            }
+            const uint64_t print = NamePrint(name);
             for (size_t j = 0; j < i; ++j) {
                if (prints[j] == print && entries[j].first == name) return true;
             }
@@ -243,11 +372,11 @@ private:
       if (depth_ >= JsonSerializer::kMaxDepth) return false;
       ++depth_;
       ++p_;  // [
-      out = JsonValue(JsonList());
-      JsonList& list = *out.AsList();
+      JsonList& list = Access::MakeList(out);
       const uint32_t shape = Mix(context, 0x5B);
       list.reserve(Guess(shape));
       bool ok = false;
+      Access::Seal seal;
       while (true) {
          SkipSpace();
          if (p_ == end_) break;
@@ -261,12 +390,14 @@ private:
             ok = true;
             break;
          }
-         list.emplace_back();
-         if (!ParseValue(list.back(), shape)) break;
+         JsonValue& item = list.emplace_back();
+         if (!ParseToken(item, shape)) break;
+         seal.Add(item);
       }
       if (ok) {
          Remember(shape, list.size());
-         if (list.capacity() > list.size() + list.size() / 2 + 2) list.shrink_to_fit();
+         if (TooRoomy(list.capacity(), list.size()) && !JsonMemory::ChunkOf(list.data())) Trim(list);
+         seal.Close(out);
       }
       --depth_;
       return ok;
@@ -320,8 +451,17 @@ private:
          return true;
       }
       p_ = p;
-      // Escapes and broken bytes: the text is built in a buffer of our own;
-      // no step writes more than its plain run or four bytes.
+      std::string_view text;
+      if (!ParseEscapedString(start, text)) return false;
+      emit(text);
+      return true;
+   }
+
+   // Escapes and broken bytes, p_ at the first of them: the text is built in
+   // a buffer of our own (no step writes more than its plain run or four
+   // bytes) and out is left viewing it.
+   [[gnu::noinline]] bool ParseEscapedString(const char* start, std::string_view& out) {
+      const char* const p = p_;
       Builder text(scratch_);
       text.Append(start, static_cast<size_t>(p - start));
       while (true) {
@@ -383,7 +523,7 @@ private:
                break;  // unknown escape: both characters dropped
          }
       }
-      emit(text.View());
+      out = text.View();
       return true;
    }
 
@@ -448,8 +588,9 @@ private:
    // a float (a double only beyond the float range either way, so a written
    // double reads back); otherwise an integer typed by its length in
    // characters, the sign counted.
-   bool ParseNumber(JsonValue& out) {
-      if (ParsePlainNumber(out)) return true;
+   bool ParseNumber(JsonValue& out) { return ParsePlainNumber(out) || ParseOtherNumber(out); }
+
+   bool ParseOtherNumber(JsonValue& out) {
       const char* start = p_;
       const char* p = start;
       const char* const end = end_;
@@ -480,36 +621,53 @@ private:
    static void StoreInteger(size_t length, bool negative, uint64_t magnitude, JsonValue& out) {
       if (length < 10) {
          int32_t value = static_cast<int32_t>(magnitude);
-         out = JsonValue(negative ? -value : value);
+         Access::Set(out, negative ? -value : value);
          return;
       }
       int64_t value = negative ? static_cast<int64_t>(0 - magnitude) : static_cast<int64_t>(magnitude);
       if (length <= 11 && magnitude <= 2147483647u) {
-         out = JsonValue(static_cast<int32_t>(value));
+         Access::Set(out, static_cast<int32_t>(value));
       } else {
-         out = JsonValue(value);
+         Access::Set(out, value);
       }
    }
 
-   // Accumulates the decimal digits at p into m (eight at a time while they
-   // last) and returns the first position after them. m is only meaningful
-   // for at most 19 significant digits.
+   // The value of eight digit bytes, the first the most significant.
+   static uint64_t EightDigits(uint64_t word) {
+      word -= 0x3030303030303030ull;
+      word = (word * 10) + (word >> 8);
+      return (((word & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
+              (((word >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
+             32;
+   }
+
+   // Accumulates the decimal digits at p into m (eight at a time; a shorter
+   // run in one step too) and returns the first position after them. m is
+   // only meaningful for at most 19 significant digits.
    static const char* Digits(const char* p, const char* end, uint64_t& m) {
+      static constexpr uint64_t kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
       while (end - p >= 8) {
          uint64_t word;
          std::memcpy(&word, p, 8);
-         // All eight are digits when each byte is 0x30..0x39.
-         if (((word & 0xF0F0F0F0F0F0F0F0ull) | (((word + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) !=
-             0x3333333333333333ull) {
-            break;
+         // A byte is 0x30..0x39 when both its nibble tests give 3; only the
+         // lowest failing byte is exact (carries run upwards), which is all
+         // that counts.
+         const uint64_t other =
+             ((word & 0xF0F0F0F0F0F0F0F0ull) | (((word + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4)) ^
+             0x3333333333333333ull;
+         if (other == 0) {
+            m = m * 100000000 + EightDigits(word);
+            p += 8;
+            continue;
          }
-         word -= 0x3030303030303030ull;
-         word = (word * 10) + (word >> 8);
-         word = (((word & 0x000000FF000000FFull) * (100 + (1000000ull << 32))) +
-                 (((word >> 16) & 0x000000FF000000FFull) * (1 + (10000ull << 32)))) >>
-                32;
-         m = m * 100000000 + word;
-         p += 8;
+         const int count = std::countr_zero(other) >> 3;
+         if (count != 0) {
+            // The digits moved to the top, '0's below them as leading zeros.
+            const int shift = 8 * (8 - count);
+            m = m * kScale[count] + EightDigits((word << shift) | (0x3030303030303030ull >> (64 - shift)));
+            p += count;
+         }
+         return p;
       }
       while (p != end && static_cast<unsigned>(*p - '0') < 10) {
          m = m * 10 + static_cast<unsigned>(*p - '0');
@@ -528,7 +686,10 @@ private:
       if (negative) ++s;
       uint64_t m = 0;
       const char* digits = s;
-      s = Digits(s, end, m);
+      for (const char* stop = end - s > 3 ? s + 3 : end; s != stop && static_cast<unsigned>(*s - '0') < 10; ++s) {
+         m = m * 10 + static_cast<unsigned>(*s - '0');
+      }
+      if (s - digits == 3) s = Digits(s, end, m);
       const size_t intDigits = static_cast<size_t>(s - digits);
       if (s == end || !kChars.Is(*s, kNumber)) {
          if (intDigits == 0 || intDigits > 18) return false;
@@ -571,7 +732,7 @@ private:
       if (s != end && kChars.Is(*s, kNumber)) return false;
       float value = 0.0f;
       if (!JsonNumbers::FastFloat(m, exp10, value)) return false;
-      out = JsonValue(negative ? -value : value);
+      Access::Set(out, negative ? -value : value);
       p_ = s;
       return true;
    }
@@ -580,7 +741,7 @@ private:
       float value = 0.0f;
       switch (JsonNumbers::ParseFloat(run, value)) {
          case JsonNumbers::FloatResult::Ok:
-            out = JsonValue(value);
+            Access::Set(out, value);
             return true;
          case JsonNumbers::FloatResult::TooLarge:
          case JsonNumbers::FloatResult::TooSmall: {
@@ -589,9 +750,9 @@ private:
             double wide = 0.0;
             if (!JsonNumbers::ParseDouble(run, wide)) return false;
             if (wide == 0.0) {
-               out = JsonValue(std::signbit(wide) ? -0.0f : 0.0f);
+               Access::Set(out, std::signbit(wide) ? -0.0f : 0.0f);
             } else {
-               out = JsonValue(wide);
+               Access::Set(out, wide);
             }
             return true;
          }
@@ -606,7 +767,7 @@ private:
    int depth_ = 0;
    std::vector<char> scratch_;  // ParseString's buffer
    static constexpr size_t kPairwiseLimit = 24;
-   static constexpr uint32_t kGuesses = 509;  // prime: contexts spread evenly
+   static constexpr uint32_t kGuesses = 512;  // contexts are mixed: their low bits spread evenly
    static constexpr uint32_t kMaxGuess = 1024;
    uint32_t guesses_[kGuesses] = {};
    std::vector<uint32_t> slots_;  // HasDuplicateName's hash set
@@ -615,6 +776,7 @@ private:
 JsonValue Decode(std::string_view text, bool& success) {
    success = true;
    try {
+      JsonMemory::ReadScope memory(text.size());
       Reader reader(text);
       JsonValue value;
       if (reader.ParseValue(value)) {

@@ -7,6 +7,8 @@ namespace ZUDiru::Utils {
 
 // Lists of values reallocate by moving only when moving cannot throw.
 static_assert(std::is_nothrow_move_constructible_v<JsonValue>);
+// The flags and block count sit in the padding after the kind.
+static_assert(sizeof(JsonValue) == 8 + sizeof(std::string));
 
 namespace {
 
@@ -121,56 +123,100 @@ const JsonValue* JsonValue::Find(const std::string& key) const {
    return it == table->end() ? nullptr : &it->second;
 }
 
+// The member may be changed through the pointer: AsTable unseals the table.
 JsonValue* JsonValue::Find(const std::string& key) {
-   return const_cast<JsonValue*>(std::as_const(*this).Find(key));
+   JsonTable* table = AsTable();
+   if (!table) {
+      return nullptr;
+   }
+   auto it = table->find(key);
+   return it == table->end() ? nullptr : &it->second;
 }
 
 void JsonValue::CopyFrom(const JsonValue& other) {
    switch (other.type_) {
       case JsonType::String: new (&string_) std::string(other.string_); break;
-      case JsonType::List: new (&list_) JsonList(other.list_); break;
-      case JsonType::Table: new (&table_) JsonTable(other.table_); break;
+      case JsonType::List: new (&list_) ListSlot{other.list_.items, nullptr}; break;
+      case JsonType::Table: new (&table_) TableSlot{other.table_.entries, nullptr}; break;
       default: CopyScalar(other); break;
    }
    type_ = other.type_;
+   flags_ = 0;
 }
 
 namespace {
 
-// A child's own memory lies elsewhere on the heap: ask for it early.
-void PrefetchHeap(const JsonValue& value) {
-   switch (value.Type()) {
-      case JsonType::String: __builtin_prefetch(value.AsString()->data()); break;
-      case JsonType::List: __builtin_prefetch(value.AsList()->data()); break;
-      case JsonType::Table: __builtin_prefetch(value.AsTable()->begin()); break;
-      default: break;
+// Storage whose elements have been ended already.
+void FreeStorage(void* block, JsonMemory::Releaser& releaser) noexcept {
+   if (JsonMemory::Chunk* chunk = JsonMemory::ChunkOf(block)) {
+      releaser.Add(chunk);
+   } else {
+      JsonMemory::Deallocate(block);
    }
 }
 
 }  // namespace
 
-// Children are emptied one by one with the next one's memory on its way,
-// then the containers go with only null children left.
+// A child's own memory lies elsewhere on the heap: ask for it early (not
+// for a sealed container, whose storage is never visited).
+void JsonValue::PrefetchHeap(const JsonValue& value) noexcept {
+   switch (value.type_) {
+      case JsonType::String: __builtin_prefetch(value.string_.data()); break;
+      case JsonType::List:
+         if (!(value.flags_ & kSealed)) __builtin_prefetch(value.list_.items.data());
+         break;
+      case JsonType::Table:
+         if (!(value.flags_ & kSealed)) __builtin_prefetch(value.table_.entries.begin());
+         break;
+      default: break;
+   }
+}
+
 void JsonValue::DestroyObject() noexcept {
+   JsonMemory::Releaser releaser;
+   Dispose(releaser);
+}
+
+// The tree is taken apart by hand rather than by the containers' destructors:
+// a sealed container goes without visiting its subtree, and carved blocks go
+// back to their chunks in batches. The containers' own destructors would
+// only free the storage again, so they are not run; the ended elements are
+// never touched again.
+void JsonValue::Dispose(JsonMemory::Releaser& releaser) noexcept {
    switch (type_) {
       case JsonType::String:
          string_.~basic_string();
          break;
       case JsonType::List: {
-         const size_t count = list_.size();
-         for (size_t i = 0; i < count; ++i) {
-            if (i + 1 < count) PrefetchHeap(list_[i + 1]);
-            list_[i].Reset();
+         if (flags_ & kSealed) {
+            releaser.Add(list_.chunk, blocks_);
+            break;
          }
-         list_.~JsonList();
+         JsonList& list = list_.items;
+         JsonValue* items = list.data();
+         const size_t count = list.size();
+         for (size_t i = 0; i < count; ++i) {
+            if (i + 1 < count) PrefetchHeap(items[i + 1]);
+            if (HoldsObject(items[i].type_)) items[i].Dispose(releaser);
+         }
+         if (list.capacity() != 0) FreeStorage(items, releaser);
          break;
       }
       case JsonType::Table: {
-         for (auto* entry = table_.begin(); entry != table_.end(); ++entry) {
-            if (entry + 1 != table_.end()) PrefetchHeap(entry[1].second);
-            entry->second.Reset();
+         JsonTable& table = table_.entries;
+         if (flags_ & kSealed) {
+            releaser.Add(table_.chunk, blocks_);
+            break;
          }
-         table_.~JsonTable();
+         const size_t capacity = table.capacity();
+         auto* const end = table.end();
+         for (auto* entry = table.begin(); entry != end; ++entry) {
+            if (entry + 1 != end) PrefetchHeap(entry[1].second);
+            if (HoldsObject(entry->second.type_)) entry->second.Dispose(releaser);
+            entry->first.~basic_string();
+         }
+         auto* entries = table.release();
+         if (capacity != 0) FreeStorage(entries, releaser);
          break;
       }
       default:
@@ -188,8 +234,8 @@ bool JsonValue::operator==(const JsonValue& other) const {
       case JsonType::Float: return float_ == other.float_;
       case JsonType::Double: return double_ == other.double_;
       case JsonType::String: return string_ == other.string_;
-      case JsonType::List: return list_ == other.list_;
-      case JsonType::Table: return table_ == other.table_;
+      case JsonType::List: return list_.items == other.list_.items;
+      case JsonType::Table: return table_.entries == other.table_.entries;
    }
    return false;
 }

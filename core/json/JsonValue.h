@@ -12,14 +12,17 @@
 #include <type_traits>
 #include <vector>
 
+#include "core/json/JsonAllocator.h"
 #include "core/json/OrderedMap.h"
 
 namespace ZUDiru::Utils {
 
 class JsonValue;
 
-using JsonList = std::vector<JsonValue>;
-using JsonTable = OrderedMap<std::string, JsonValue>;
+// Both keep their storage in JsonMemory blocks (see JsonAllocator.h).
+using JsonList = std::vector<JsonValue, JsonAllocator<JsonValue>>;
+using JsonTable = OrderedMap<std::string, JsonValue, std::hash<std::string>, std::equal_to<std::string>,
+                             JsonAllocator<std::pair<const std::string, JsonValue>>>;
 
 // Texts, lists and tables come last (they own memory).
 enum class JsonType : uint8_t { Null, Bool, Int32, Int64, Float, Double, String, List, Table };
@@ -68,8 +71,8 @@ public:
       type_ = JsonType::String;
    }
    JsonValue(std::string value) noexcept : type_(JsonType::String) { new (&string_) std::string(std::move(value)); }
-   JsonValue(JsonList value) noexcept : type_(JsonType::List) { new (&list_) JsonList(std::move(value)); }
-   JsonValue(JsonTable value) noexcept : type_(JsonType::Table) { new (&table_) JsonTable(std::move(value)); }
+   JsonValue(JsonList value) noexcept : type_(JsonType::List) { new (&list_) ListSlot{std::move(value), nullptr}; }
+   JsonValue(JsonTable value) noexcept : type_(JsonType::Table) { new (&table_) TableSlot{std::move(value), nullptr}; }
 
    JsonValue(const JsonValue& other) { CopyFrom(other); }
    JsonValue(JsonValue&& other) noexcept { MoveFrom(other); }
@@ -115,10 +118,19 @@ public:
    const double* AsDouble() const noexcept { return IsDouble() ? &double_ : nullptr; }
    const std::string* AsString() const noexcept { return IsString() ? &string_ : nullptr; }
    std::string* AsString() noexcept { return IsString() ? &string_ : nullptr; }
-   const JsonList* AsList() const noexcept { return IsList() ? &list_ : nullptr; }
-   JsonList* AsList() noexcept { return IsList() ? &list_ : nullptr; }
-   const JsonTable* AsTable() const noexcept { return IsTable() ? &table_ : nullptr; }
-   JsonTable* AsTable() noexcept { return IsTable() ? &table_ : nullptr; }
+   const JsonList* AsList() const noexcept { return IsList() ? &list_.items : nullptr; }
+   const JsonTable* AsTable() const noexcept { return IsTable() ? &table_.entries : nullptr; }
+   // Mutable access may change what the container holds: it is no longer sealed.
+   JsonList* AsList() noexcept {
+      if (!IsList()) return nullptr;
+      flags_ = 0;
+      return &list_.items;
+   }
+   JsonTable* AsTable() noexcept {
+      if (!IsTable()) return nullptr;
+      flags_ = 0;
+      return &table_.entries;
+   }
 
    bool GetBool(bool fallback = false) const noexcept;
    std::string GetString(std::string_view fallback = {}) const;
@@ -138,27 +150,49 @@ public:
    bool operator==(const JsonValue& other) const;
 
 private:
+   friend struct JsonReaderAccess;
+
+   // A list or table as the reader left it, whose whole subtree lives in
+   // blocks_ blocks of one chunk (noted beside the container) and owns no
+   // other memory: it is destroyed by returning those blocks, unvisited.
+   static constexpr uint8_t kSealed = 1;
+
    static constexpr bool HoldsObject(JsonType type) noexcept { return type >= JsonType::String; }
 
    // Scalars need no destructor; only texts, lists and tables go out of line.
    void Reset() noexcept {
       if (HoldsObject(type_)) DestroyObject();
       type_ = JsonType::Null;
+      flags_ = 0;
    }
 
    // Leaves other null. Scalars are copied as raw bytes.
    void MoveFrom(JsonValue& other) noexcept {
       type_ = other.type_;
+      flags_ = other.flags_;
+      blocks_ = other.blocks_;
       if (!HoldsObject(type_)) {
          CopyScalar(other);
          return;
       }
+      // The moved-from objects own nothing: they end without the tree walk.
       switch (type_) {
-         case JsonType::String: new (&string_) std::string(std::move(other.string_)); break;
-         case JsonType::List: new (&list_) JsonList(std::move(other.list_)); break;
-         default: new (&table_) JsonTable(std::move(other.table_)); break;
+         case JsonType::String:
+            new (&string_) std::string(std::move(other.string_));
+            other.string_.~basic_string();
+            break;
+         case JsonType::List:
+            new (&list_) ListSlot{std::move(other.list_.items), other.list_.chunk};
+            other.list_.~ListSlot();
+            break;
+         default:
+            new (&table_) TableSlot{std::move(other.table_.entries), other.table_.chunk};
+            other.table_.~TableSlot();
+            break;
       }
-      other.Reset();
+      other.type_ = JsonType::Null;
+      other.flags_ = 0;
+      other.int64_ = 0;
    }
 
    // All scalars fit the first eight bytes.
@@ -168,8 +202,23 @@ private:
 
    void CopyFrom(const JsonValue& other);
    void DestroyObject() noexcept;
+   // Ends the held text, list or table and frees what it owns, deep; the
+   // value itself is left as it is.
+   void Dispose(JsonMemory::Releaser& releaser) noexcept;
+   static void PrefetchHeap(const JsonValue& value) noexcept;
+
+   struct ListSlot {
+      JsonList items;
+      JsonMemory::Chunk* chunk;  // set with kSealed
+   };
+   struct TableSlot {
+      JsonTable entries;
+      JsonMemory::Chunk* chunk;  // set with kSealed
+   };
 
    JsonType type_ = JsonType::Null;
+   uint8_t flags_ = 0;
+   uint32_t blocks_ = 0;  // with kSealed
    union {
       bool bool_;
       int32_t int32_;
@@ -177,8 +226,8 @@ private:
       float float_;
       double double_;
       std::string string_;
-      JsonList list_;
-      JsonTable table_;
+      ListSlot list_;
+      TableSlot table_;
    };
 };
 

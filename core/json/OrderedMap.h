@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <tuple>
@@ -26,8 +27,10 @@ namespace ZUDiru::Utils {
 // moving entries copies keys and moves values.
 //
 // Assigning an existing key keeps its position; a key erased and added again
-// goes to the end. Equality compares contents, not order.
-template <typename K, typename V, typename Hash = std::hash<K>, typename KeyEqual = std::equal_to<K>>
+// goes to the end. Equality compares contents, not order. Alloc is a
+// stateless allocator of entries.
+template <typename K, typename V, typename Hash = std::hash<K>, typename KeyEqual = std::equal_to<K>,
+          typename Alloc = std::allocator<std::pair<const K, V>>>
 class OrderedMap {
 public:
    using key_type = K;
@@ -85,6 +88,15 @@ public:
    }
 
    ~OrderedMap() { Release(); }
+
+   // Gives up the entries and their storage, neither destroyed nor freed (the
+   // caller does both, the storage through Alloc); the map is left empty.
+   value_type* release() noexcept {
+      index_.reset();
+      size_ = 0;
+      capacity_ = 0;
+      return std::exchange(data_, nullptr);
+   }
 
    void swap(OrderedMap& other) noexcept {
       std::swap(data_, other.data_);
@@ -171,12 +183,13 @@ public:
       return {Appended(), true};
    }
 
-   // Appends without looking for the key: for builders that know it is absent
-   // (a present key would be found only at its first position).
-   template <typename KK, typename M>
-   void emplace_back_unique(KK&& key, M&& value) {
+   // Appends key -> V(args...) without looking for the key: for builders that
+   // know it is absent (a present key would be found only at its first position).
+   template <typename KK, typename... Args>
+   void emplace_back_unique(KK&& key, Args&&... args) {
       Grow();
-      new (data_ + size_) value_type(std::forward<KK>(key), std::forward<M>(value));
+      new (data_ + size_) value_type(std::piecewise_construct, std::forward_as_tuple(std::forward<KK>(key)),
+                                     std::forward_as_tuple(std::forward<Args>(args)...));
       ++size_;
       Appended();
    }
@@ -264,14 +277,15 @@ private:
    }
 
    void Grow() {
-      if (size_ == capacity_) Reallocate(capacity_ < 4 ? 4 : capacity_ * 2, size_);
+      if (size_ == capacity_) Reallocate(capacity_ < 4 ? 4 : size_t{capacity_} * 2, size_);
    }
 
    // Moves the entries into a new array of the given capacity, leaving out
    // the one at position 'skip' (none when skip >= size). On failure the
    // entries are back where they were.
    void Reallocate(size_t capacity, size_t skip) {
-      std::allocator<value_type> allocator;
+      if (capacity > std::numeric_limits<uint32_t>::max()) throw std::length_error("OrderedMap: too many entries");
+      Alloc allocator;
       value_type* fresh = allocator.allocate(capacity);
       size_t written = 0;
       try {
@@ -293,14 +307,14 @@ private:
       }
       Release();
       data_ = fresh;
-      size_ = written;
-      capacity_ = capacity;
+      size_ = static_cast<uint32_t>(written);
+      capacity_ = static_cast<uint32_t>(capacity);
    }
 
    void Release() noexcept {
       if (!data_) return;
       std::destroy(data_, data_ + size_);
-      std::allocator<value_type>().deallocate(data_, capacity_);
+      Alloc().deallocate(data_, capacity_);
       data_ = nullptr;
       size_ = 0;
       capacity_ = 0;
@@ -328,9 +342,10 @@ private:
       index_ = std::move(index);
    }
 
+   // Sizes in 32 bits keep the map at three words.
    value_type* data_ = nullptr;
-   size_t size_ = 0;
-   size_t capacity_ = 0;
+   uint32_t size_ = 0;
+   uint32_t capacity_ = 0;
    std::unique_ptr<Index> index_;
 };
 
