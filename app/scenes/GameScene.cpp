@@ -10,6 +10,8 @@
 #include "gameplay/board/BoardManager.h"
 #include "gameplay/board/CameraMainController.h"
 #include "gameplay/board/MovesManager.h"
+#include "gameplay/boosters/BoosterManager.h"
+#include "gameplay/boosters/BoosterTemplates.h"
 #include "gameplay/flow/GameManager.h"
 #include "gameplay/flow/GameplayProgressManager.h"
 #include "gameplay/flow/ProjectBootstrap.h"
@@ -37,6 +39,8 @@ void RegisterGameTemplates() {
     LevelRegistry::RegisterTypes();
     BoardLook::Register();
     HudTemplates::RegisterAll();
+    // After the level's views: it puts the booster bar on the game screen.
+    BoosterTemplates::RegisterAll();
 }
 
 void BuildGameObjects(Handle<engine::UI::Canvas> canvas) {
@@ -53,8 +57,9 @@ void BuildGameObjects(Handle<engine::UI::Canvas> canvas) {
     LevelManager::Instance();
     GameplayProgressManager::Instance();
     InputManager::Instance();
-    // The level flow (made by the main view already, on the same canvas) opens
-    // the start screen, whose Play button starts the first game.
+    // The booster service hands the input its booster taps.
+    BoosterManager::Instance();
+    // Last: it opens the start screen, whose Play button starts the first game.
     GameManager::SetSceneCanvas(canvas);
     GameManager::Instance();
 }

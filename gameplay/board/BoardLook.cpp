@@ -17,6 +17,7 @@
 #include "engine/scene/Templates.h"
 #include "engine/scene/Transform.h"
 #include "gameplay/board/BoardConfig.h"
+#include "gameplay/board/BoardLayers.h"
 #include "gameplay/board/Brick.h"
 #include "gameplay/board/Key.h"
 #include "gameplay/board/LightingPlane.h"
@@ -77,8 +78,12 @@ engine::Handle<engine::GameObject> BuildTile() {
     static const std::shared_ptr<engine::Mesh> mesh = BoardLook::SlabMesh(0.96f, 0.14f, 0.96f, 0.05f);
     auto root = MeshObject("TileCell", mesh, MakeMaterial("Tile", BoardLook::TileColor(0, 0)));
     root->AddComponent<TileCell>();
-    // Booster taps aim at floor cells too.
-    auto collider = root->AddComponent<engine::BoxCollider>();
+    // Booster taps aim at floor cells too. The collider sits on a child of the
+    // tile layer, so the slab itself stays on the default layer the camera fits.
+    auto hit = engine::GameObject::Create("TileHit");
+    hit->SetLayer(BoardLayers::TILE);
+    hit->transform()->SetParent(root->transform(), false);
+    auto collider = hit->AddComponent<engine::BoxCollider>();
     collider->SetCenter({0.0f, -0.07f, 0.0f});
     collider->SetSize({0.96f, 0.14f, 0.96f});
     return root;
@@ -99,6 +104,7 @@ engine::Handle<engine::GameObject> BuildLightingPlane() {
 
 engine::Handle<engine::GameObject> BuildPlank(int32_t size, float step) {
     auto root = engine::GameObject::Create("Brick-" + std::to_string(size));
+    root->SetLayer(BoardLayers::BRICK);
     auto brick = root->AddComponent<Brick>();
     brick->SetSize(size);
     const float length = step * static_cast<float>(size - 1);

@@ -133,8 +133,14 @@ public:
     void OnShredded(Shredder* shredder);
     void Shred();
     void Explode();
+    // A booster may take the plank: it has no closed lock, is not sliding and
+    // is not on its way off the board already.
     bool CanUseAxe() const;
     bool CanChainsawCut(int32_t row) const;
+    // The plank is on its way off the board (shredding, or taken by a
+    // booster): nothing may take it again.
+    bool IsRemoved() const { return m_isRemoved; }
+    void MarkRemoved() { m_isRemoved = true; }
     void ChainsawCut(int32_t row, int32_t direction, float shredSpeedModifier);
     std::string GetShaderProperty(int32_t direction) const;
 
@@ -183,6 +189,9 @@ private:
     bool m_isGolden = false;
     bool m_holdsCharge = false;
     bool m_legIsWayBack = false;
+    bool m_isRemoved = false;
+    // LeaveBoard has run: a second call (a late booster effect) does nothing.
+    bool m_hasLeft = false;
     int32_t m_lockCount = 0;
     std::shared_ptr<BrickObject> m_data;
 };

@@ -49,6 +49,7 @@ std::string Brick::GetShaderProperty(int32_t direction) const {
 }
 
 void Brick::StartShredding(Shredder* shredder, int32_t direction) {
+    m_isRemoved = true;
     if (engine::BoxCollider* collider = m_parts.collider.get()) collider->SetEnabled(false);
     engine::Handle<Shredder> shredderHandle(shredder);
     if (shredder) shredder->StartShredding(Color());
@@ -123,6 +124,11 @@ void Brick::Shred() { LeaveBoard(true); }
 void Brick::Explode() { LeaveBoard(false); }
 
 void Brick::LeaveBoard(bool chargeMove) {
+    // Cleared once: a plank taken by the axe and reached by a shred (or the
+    // other way round) must not pay, count or raise its events twice.
+    if (m_hasLeft) return;
+    m_hasLeft = true;
+    m_isRemoved = true;
     BoardManager* board = Board();
     if (board) board->RemoveBrick(this);
     const bool lastPiece = IsLastPiece(board, *this);
@@ -142,10 +148,10 @@ void Brick::LeaveBoard(bool chargeMove) {
     engine::Object::Destroy(gameObject());
 }
 
-bool Brick::CanUseAxe() const { return m_lockCount <= 0; }
+bool Brick::CanUseAxe() const { return m_lockCount <= 0 && !m_isRemoved && !m_isMoving && !m_hasLeft; }
 
 bool Brick::CanChainsawCut(int32_t row) const {
-    if (m_lockCount > 0) return false;
+    if (!CanUseAxe()) return false;
     return std::any_of(m_coords.begin(), m_coords.end(), [row](engine::Vector2Int c) { return c.y == row; });
 }
 
@@ -159,6 +165,7 @@ void Brick::ChainsawCut(int32_t row, int32_t direction, float shredSpeedModifier
         // The saw has passed: the plank goes even when its look cannot fade.
         if (!canFade) Debugger::Error(kMissingProperty + property);
         engine::Handle<Brick> self(this);
+        m_isRemoved = true;
         if (m_swipeDirection != SwipeState::Vertical) {
             const float duration = config.ShredMoveDurPerTile() * static_cast<float>(m_size) * shredSpeedModifier;
             if (canFade) {

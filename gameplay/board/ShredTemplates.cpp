@@ -14,6 +14,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Templates.h"
 #include "engine/scene/Transform.h"
+#include "gameplay/board/BoardLayers.h"
 #include "gameplay/board/Key.h"
 #include "gameplay/board/Lock.h"
 #include "gameplay/board/Shredder.h"
@@ -119,6 +120,11 @@ void ShredTemplates::RegisterAll() {
 Handle<GameObject> ShredTemplates::BuildShredder() {
     auto root = GameObject::Create("Shredder");
     auto shredder = root->AddComponent<Shredder>();
+    // The chainsaw is aimed by tapping a side shredder.
+    root->SetLayer(BoardLayers::SHREDDER);
+    auto collider = root->AddComponent<engine::BoxCollider>();
+    collider->SetSize({0.96f, 0.40f, 0.84f});
+    collider->SetCenter({0.0f, 0.20f, 0.0f});
     Shredder::Parts parts;
 
     Solid(*root, "Housing", MeshBuilder::Plank({0.96f, 0.30f, 0.84f}, 0.05f, 0.08f, 0, {0.0f, 0.15f, -0.04f}),
@@ -177,7 +183,7 @@ Handle<GameObject> ShredTemplates::BuildShredder() {
 // of its patrol drawn along the rim and a post at each end.
 Handle<GameObject> ShredTemplates::BuildShredderBlocker() {
     auto root = GameObject::Create("ShredderBlocker");
-    root->SetLayer(ShredderBlocker::LAYER);
+    root->SetLayer(BoardLayers::SHREDDER_BLOCKER);
     auto blocker = root->AddComponent<ShredderBlocker>();
     auto collider = root->AddComponent<engine::BoxCollider>();
     collider->SetSize({0.9f, 0.9f, 0.9f});

@@ -20,7 +20,7 @@ class LineRenderer;
 class ShredderBlocker : public engine::Behaviour {
 public:
     // The physics layer of the robot's collider (mask 512).
-    static constexpr int32_t LAYER = 9;
+    static constexpr int32_t LAYER = 9;  // BoardLayers::SHREDDER_BLOCKER
 
     // World position of the shredder at a rim position; none when there is no shredder.
     using ShredderPosition = std::function<std::optional<engine::Vector3>(engine::Vector2Int)>;
