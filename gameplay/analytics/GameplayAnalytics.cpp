@@ -14,6 +14,7 @@
 #include "gameplay/analytics/BnfGameLossAnalytics.h"
 #include "gameplay/analytics/BnfGenericAnalytics.h"
 #include "gameplay/analytics/BnfLevelEndAnalytics.h"
+#include "gameplay/analytics/BoosterInteractionAnalytics.h"
 #include "gameplay/analytics/GameStateDataPacket.h"
 #include "gameplay/analytics/LevelGeometryDataPacket.h"
 #include "gameplay/analytics/MilestoneAnalytics.h"
@@ -21,6 +22,7 @@
 #include "gameplay/analytics/PlayerScreenAnalytics.h"
 #include "gameplay/analytics/SettingsAnalytics.h"
 #include "gameplay/board/BoardFeedback.h"
+#include "gameplay/boosters/BoosterAnalytics.h"
 #include "gameplay/flow/FlowAnalytics.h"
 #include "gameplay/hud/HudAnalytics.h"
 #include "gameplay/hud/PopUpGameOver.h"
@@ -50,6 +52,12 @@ void FillInventory(BalancyInventoryDataPacket::Table& inventory) {
     for (const std::string& id : ids.value_or(std::vector<std::string>{}))
         currencies.insert_or_assign(id, ZUDiru::Utils::JsonValue(bank->FetchCurrentMoney(id)));
     inventory.insert_or_assign("currencies", ZUDiru::Utils::JsonValue(std::move(currencies)));
+}
+
+void CountBoosterUse(bool isSaw) {
+    std::shared_ptr<GameStateDataPacket> state = AnalyticsDataPacketManager::GetPacket<GameStateDataPacket>();
+    if (isSaw) state->AddSawUse();
+    else state->AddAxeUse();
 }
 
 void OnGenericAnalytic(const std::string& name, const std::string& context) {
@@ -120,6 +128,8 @@ void GameplayAnalytics::Install() {
     FlowAnalytics::SetMilestoneSender(&MilestoneAnalytics::SendMilestoneAnalyticEvent);
     FlowAnalytics::SetGenericSender(&OnGenericAnalytic);
     BoardFeedback::SetMoveStatHook(&GameplayAnalytics::CountMove);
+    BoosterAnalytics::SetInteractionHook(&BoosterInteractionAnalytics::SendAdsEvent);
+    BoosterAnalytics::SetUseCountHook(&CountBoosterUse);
 
     HudAnalytics::Hooks hooks;
     hooks.screenShown = &PlayerScreenAnalytics::SendEvent;
@@ -139,6 +149,8 @@ void GameplayAnalytics::Uninstall() {
     FlowAnalytics::SetMilestoneSender(nullptr);
     FlowAnalytics::SetGenericSender(nullptr);
     BoardFeedback::SetMoveStatHook(nullptr);
+    BoosterAnalytics::SetInteractionHook(nullptr);
+    BoosterAnalytics::SetUseCountHook(nullptr);
     HudAnalytics::SetHooks({});
     GameCoreEvents::GameStarted.UnsubscribeOwner(&kOwner);
     CoreEvents::PopupShown.UnsubscribeOwner(&kOwner);

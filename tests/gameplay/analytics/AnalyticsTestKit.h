@@ -21,6 +21,7 @@
 #include "gameplay/analytics/BnfGameLossAnalytics.h"
 #include "gameplay/analytics/GameplayAnalytics.h"
 #include "gameplay/analytics/MilestoneAnalytics.h"
+#include "gameplay/boosters/BoosterAnalytics.h"
 #include "gameplay/flow/FlowAnalytics.h"
 #include "gameplay/hud/HudAnalytics.h"
 #include "platform/store/MemoryPreferenceStore.h"
@@ -123,6 +124,7 @@ protected:
         BnfGameLossAnalytics::ResetForTests();
         FlowAnalytics::ResetForTests();
         HudAnalytics::ResetForTests();
+        BoosterAnalytics::ResetForTests();
         Journal().clear();
     }
 

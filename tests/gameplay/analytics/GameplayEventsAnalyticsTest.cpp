@@ -9,6 +9,8 @@
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "gameplay/analytics/BnfLevelCompleteScreenAnalytics.h"
+#include "gameplay/analytics/GameStateDataPacket.h"
+#include "gameplay/boosters/BoosterAnalytics.h"
 #include "gameplay/analytics/BoosterInteractionAnalytics.h"
 #include "gameplay/analytics/HomeScreenAnalytics.h"
 #include "gameplay/analytics/PlayerScreenAnalytics.h"
@@ -226,6 +228,22 @@ TEST_F(GameplayEventsAnalyticsTest, BoosterAndScreenEventsCarryTheirSlots) {
         EXPECT_EQ(boosters[i].Bool("generic_bool_0"), expected[i].saw);
     }
 
+    // The booster code's own calls reach the same event and the game state's counts.
+    analyticstest::Journal().clear();
+    AnalyticsDataPacketManager::ResetPacket<GameStateDataPacket>();
+    BoosterAnalytics::CountUse(true);
+    BoosterAnalytics::CountUse(false);
+    BoosterAnalytics::CountUse(false);
+    BoosterAnalytics::SendInteraction("hammer_booster", BoosterAnalytics::CONTEXT_USE, 0, false);
+    const auto fromBoosters = Named("booster_interaction");
+    ASSERT_EQ(fromBoosters.size(), 1u);
+    EXPECT_EQ(fromBoosters[0].String("generic_string_0"), "use");
+    EXPECT_EQ(IntOf(fromBoosters[0], "game_state", "duration"), 0);
+    const JsonValue used = *fromBoosters[0].Packets().Find("game_state")->Find("boosters_used");
+    EXPECT_EQ(used.Find("axe")->ToInt32(), 2);
+    EXPECT_EQ(used.Find("saw")->ToInt32(), 1);
+
+    analyticstest::Journal().clear();
     engine::Handle<engine::GameObject> shop = engine::GameObject::Create("Shop");
     shop->AddComponent<PlayerScreenAnalytics>();
     HudAnalytics::ScreenShown("gameplay_screen");
