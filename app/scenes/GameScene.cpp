@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "gameplay/analytics/GameplayAnalytics.h"
 #include "gameplay/board/BoardLook.h"
 #include "gameplay/board/BoardManager.h"
 #include "gameplay/board/CameraMainController.h"
@@ -57,6 +58,8 @@ void BuildGameObjects(Handle<engine::UI::Canvas> canvas) {
     root->AddComponent<ProjectSceneRoot>();
     root->AddComponent<ProjectBootstrap>();
     BuildCamera();
+    // The game's analytics listen to the flow, the board and the views from the first level on.
+    GameplayAnalytics::Install();
     // The board asks the level flow for the level it lays out.
     BoardManager::SetVariantProvider([] { return GameManager::CurrentLevelVariant(0); });
     BoardManager::Instance();

@@ -38,6 +38,12 @@ expect "$log" "Tutorial started: FTUE.moves"
 expect "$log" "Tutorial completed: FTUE.moves"
 [ "$(grep -c "Tutorial started: " "$log")" -eq 2 ] || { echo "expected 2 tutorial stages" >&2; exit 1; }
 [ "$(grep -c "Plank cleared: " "$log")" -eq 9 ] || { echo "expected 9 planks cleared" >&2; exit 1; }
+# The funnel reaches the development log with its data packets, and no NaN.
+expect "$log" 'Debug analytic: game_start .*very_long_string.*level_geometry'
+expect "$log" 'Debug analytic: move .*"generic_string_0":"shred"'
+expect "$log" 'Debug analytic: game_won .*level_progress\\":1,'
+refuse "$log" 'NaN'
+refuse "$log" 'level_progress\\":null'
 
 # A restart on the same data: Play starts the level after the two won ones.
 printf '700 0 down 360 154\n702 0 up 360 154\n' > "$work/play.txt"
@@ -54,5 +60,6 @@ expect "$log" "Swipe: vertical +1 at 0,1"
 expect "$log" "Moves left: 0"
 expect "$log" "Game over: out_of_moves"
 expect "$log" "pop-up shown: PopUpGameOver"
+expect "$log" 'Debug analytic: bnf_game_loss_pop_up .*out_of_moves'
 refuse "$log" "Level won: "
 echo "play runs: ok"

@@ -35,6 +35,7 @@
 #include "platform/system/Reachability.h"
 #include "presentation/install/PresentationInstallers.h"
 #include "presentation/popups/PopUpBase.h"
+#include "presentation/popups/UIAnimator.h"
 #include "presentation/templates/GameTemplates.h"
 #include "presentation/vorlen/Vorlen.h"
 #include "presentation/widgets/SettingsButton.h"
@@ -241,6 +242,36 @@ TEST_F(GameFlowTest, TheSDKsPopUpsShowOnTheMainCanvas) {
         EXPECT_FALSE(popUp);
     }
     EXPECT_TRUE(missingKeys.empty()) << missingKeys.front();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameFlowTest, TheSettingsMenuReportsItsEndWithAChangedSwitch) {
+    engine::Engine::Boot(app::kFirstScene);
+    ASSERT_TRUE(StepUntil([&] { return InMainScene() && ZUDiru::Umbrella::Audio(); }));
+    StepUntil([] { return false; }, 10);
+    auto button = engine::Object::FindObjectOfType<VLUserInterface::SettingsButton>();
+    ASSERT_TRUE(button);
+    button->GetComponent<engine::UI::Button>()->onClick().Invoke();
+    StepUntil([] { return false; }, 30);
+    auto settings = engine::Object::FindObjectOfType<VLUserInterface::SettingsPopUp>();
+    ASSERT_TRUE(settings);
+    auto soundSwitch =
+        settings->GetControls().soundToggle->gameObject()->GetComponentInChildren<engine::UI::Button>(true);
+    ASSERT_TRUE(soundSwitch);
+    soundSwitch->onClick().Invoke();
+    settings->OnClosePressed();
+    StepUntil([] { return false; }, 60);
+
+    std::vector<std::string> ends;
+    for (const std::string& line : lines)
+        if (line.find("Debug analytic: bnf_setting_menu_end ") != std::string::npos) ends.push_back(line);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_NE(ends[0].find("\"generic_string_1\":\"close\""), std::string::npos) << ends[0];
+    EXPECT_NE(ends[0].find("\"generic_bool_0\":true"), std::string::npos) << ends[0];
+    EXPECT_NE(ends[0].find("\\\"settings\\\":{"), std::string::npos) << ends[0];
 }
 
 }  // namespace
