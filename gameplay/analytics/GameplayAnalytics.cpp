@@ -26,7 +26,9 @@
 #include "gameplay/flow/FlowAnalytics.h"
 #include "gameplay/hud/HudAnalytics.h"
 #include "gameplay/hud/PopUpGameOver.h"
+#include "meta/bank/CurrencyInventory.h"
 #include "meta/bank/GameBank.h"
+#include "meta/bank/PlayerInventories.h"
 #include "presentation/popups/PopUpBase.h"
 #include "presentation/popups/UIAnimator.h"
 #include "presentation/widgets/SettingsPopUp.h"
@@ -52,6 +54,12 @@ void FillInventory(BalancyInventoryDataPacket::Table& inventory) {
     for (const std::string& id : ids.value_or(std::vector<std::string>{}))
         currencies.insert_or_assign(id, ZUDiru::Utils::JsonValue(bank->FetchCurrentMoney(id)));
     inventory.insert_or_assign("currencies", ZUDiru::Utils::JsonValue(std::move(currencies)));
+    // Items (boosters, the no-ads product) are the LiveOps inventory's.
+    BalancyInventoryDataPacket::Table items;
+    if (const std::shared_ptr<CurrencyInventory> owned = PlayerInventories::Items())
+        for (const auto& [id, count] : owned->Amounts())
+            items.insert_or_assign(id, ZUDiru::Utils::JsonValue(static_cast<int64_t>(count)));
+    inventory.insert_or_assign("items", ZUDiru::Utils::JsonValue(std::move(items)));
 }
 
 void CountBoosterUse(bool isSaw) {

@@ -37,6 +37,8 @@ public:
     int32_t SlotOf(const Item& item) const;
 
     int32_t GetTotalAmount(const Item& item) const;
+    // Every count held, by client id, in the order first seen.
+    const ZUDiru::Utils::OrderedMap<std::string, int32_t>& Amounts() const { return m_amounts; }
     // Adds count (> 0) of the item; answers what was added (less near the
     // limit, 0 for no item or no positive count) and reports it.
     int32_t AddItems(const Item& item, int32_t count);
