@@ -56,7 +56,7 @@ void FillInventory(BalancyInventoryDataPacket::Table& inventory) {
     inventory.insert_or_assign("currencies", ZUDiru::Utils::JsonValue(std::move(currencies)));
     // Items (boosters, the no-ads product) are the LiveOps inventory's.
     BalancyInventoryDataPacket::Table items;
-    if (const std::shared_ptr<CurrencyInventory> owned = PlayerInventories::Items())
+    if (const auto owned = VLGameCore::Bank::PlayerInventories::Items())
         for (const auto& [id, count] : owned->Amounts())
             items.insert_or_assign(id, ZUDiru::Utils::JsonValue(static_cast<int64_t>(count)));
     inventory.insert_or_assign("items", ZUDiru::Utils::JsonValue(std::move(items)));
