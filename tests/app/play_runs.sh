@@ -1,43 +1,74 @@
 #!/usr/bin/env bash
-# Scripted play (--input) on the two play levels: a stored solution wins both
-# levels in one run, passing through the first tutorial stages (each once),
-# the level index survives a restart, and a wrong sequence runs out of moves
-# into the game-over pop-up.
+# Scripted play (--input) on the shipped first levels, from the start screen:
+# a stored solution wins levels 1 and 2 in one run, passing through their
+# tutorial stages (each once), the level index survives a restart, and a
+# wrong sequence on level 2 runs out of moves into the game-over pop-up.
+# The scripts come from tests/app/play/*.plan (see regenerate.sh there).
 set -euo pipefail
 program="$1"
-source_content="$2"
+content="$2"
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 unset DISPLAY WAYLAND_DISPLAY
 
-"$here/play/make_content.sh" "$source_content" "$work/content"
 run() {  # data-dir frames script
-    "$program" --headless --offline --dev-log --content-dir "$work/content" --data-dir "$1" --frames "$2" --input "$3"
+    "$program" --headless --offline --dev-log --content-dir "$content" --data-dir "$1" --frames "$2" --input "$3"
+}
+fail() {  # log message
+    echo "$2" >&2
+    grep "GAME_CORE" "$1" | grep -v "Plank at" | tail -40 >&2
+    exit 1
 }
 expect() {  # log text
-    grep -q -- "$2" "$1" || { echo "missing in the log: $2" >&2; grep "GAME_CORE" "$1" | tail -40 >&2; exit 1; }
+    grep -q -- "$2" "$1" || fail "$1" "missing in the log: $2"
 }
 refuse() {  # log text
-    if grep -q -- "$2" "$1"; then echo "unexpected in the log: $2" >&2; exit 1; fi
+    if grep -q -- "$2" "$1"; then fail "$1" "unexpected in the log: $2"; fi
+}
+count() {  # log text expected-count: the game's own lines that start so
+    local n
+    n="$(grep -c -- "GAME_CORE :: $2" "$1" || true)"
+    [ "$n" -eq "$3" ] || fail "$1" "expected $3 of \"$2\" in the log, found $n"
+}
+# The game's own lines, in the order they came (other services may log between them).
+flow() {  # log
+    grep -oE "GAME_CORE :: (Level start: [0-9]+|Swipe: [a-z]+ [-+]1 at [0-9]+,[0-9]+|Plank cleared: [0-9]+ left|Moves left: [0-9]+|Level won: [0-9]+|Game over: [a-z_]+)$" "$1" |
+        sed 's/^GAME_CORE :: //'
+}
+in_order() {  # log text...: the lines appear in this order among the game's lines
+    local log="$1" missing
+    shift
+    printf '%s\n' "$@" > "$work/expected"
+    missing="$(flow "$log" | awk -v want="$work/expected" '
+        BEGIN { i = 0; n = 0; while ((getline line < want) > 0) w[n++] = line }
+        i < n && $0 == w[i] { i++ }
+        END { if (i < n) print w[i] }')"
+    [ -z "$missing" ] || fail "$log" "missing in the log, or out of order: $missing"
 }
 
-# One run: both levels from the start screen to their wins.
-run "$work/win" 2400 "$here/play/solve_two_levels.txt"
+# One run: levels 1 and 2 from the start screen to their wins.
+run "$work/win" 2700 "$here/play/win_first_levels.txt"
 log="$work/win/quibbet_log.txt"
-expect "$log" "Level start: 1"
-expect "$log" "Swipe: horizontal -1 at 0,3"
-expect "$log" "Plank cleared: 0 left"
-expect "$log" "Level won: 1"
-expect "$log" "Level start: 2"
-expect "$log" "Swipe: vertical -1 at 4,3"
-expect "$log" "Level won: 2"
+in_order "$log" \
+    "Level start: 1" "Moves left: 7" \
+    "Swipe: horizontal +1 at 1,2" "Plank cleared: 3 left" "Moves left: 6" \
+    "Swipe: vertical +1 at 0,2" "Plank cleared: 2 left" "Moves left: 5" \
+    "Swipe: vertical +1 at 1,0" "Plank cleared: 1 left" "Moves left: 4" \
+    "Swipe: vertical +1 at 2,0" "Plank cleared: 0 left" "Level won: 1" \
+    "Level start: 2" "Moves left: 9" \
+    "Swipe: horizontal -1 at 2,0" "Plank cleared: 5 left" "Moves left: 8" \
+    "Swipe: horizontal +1 at 3,0" "Swipe: vertical -1 at 3,1" "Swipe: vertical +1 at 1,3" \
+    "Swipe: vertical +1 at 3,3" "Swipe: vertical +1 at 0,2" "Plank cleared: 0 left" "Level won: 2" \
+    "Level start: 3"
+count "$log" "Swipe: " 10
+count "$log" "Plank cleared: " 10
 refuse "$log" "Game over: "
+expect "$log" "Tutorial started: FTUE.how_to_play"
 expect "$log" "Tutorial completed: FTUE.how_to_play"
 expect "$log" "Tutorial started: FTUE.moves"
 expect "$log" "Tutorial completed: FTUE.moves"
-[ "$(grep -c "Tutorial started: " "$log")" -eq 2 ] || { echo "expected 2 tutorial stages" >&2; exit 1; }
-[ "$(grep -c "Plank cleared: " "$log")" -eq 9 ] || { echo "expected 9 planks cleared" >&2; exit 1; }
+count "$log" "Tutorial started: " 2
 # The funnel reaches the development log with its data packets, and no NaN.
 expect "$log" 'Debug analytic: game_start .*very_long_string.*level_geometry'
 expect "$log" 'Debug analytic: move .*"generic_string_0":"shred"'
@@ -46,20 +77,23 @@ refuse "$log" 'NaN'
 refuse "$log" 'level_progress\\":null'
 
 # A restart on the same data: Play starts the level after the two won ones.
-printf '700 0 down 360 154\n702 0 up 360 154\n' > "$work/play.txt"
-run "$work/win" 900 "$work/play.txt"
+printf '760 0 down 360 154\n762 0 up 360 154\n' > "$work/play.txt"
+run "$work/win" 1000 "$work/play.txt"
 expect "$log" "Level start: 3"
-refuse "$log" "Level start: 1"
+refuse "$log" "Level start: [12]$"
 # Both stages ran once: the restart shows neither again.
-[ "$(grep -c "Tutorial started: " "$log")" -eq 0 ] || { echo "a tutorial ran again" >&2; exit 1; }
+count "$log" "Tutorial started: " 0
 
-# A wasted move on level 1: the last move leaves a plank on the board.
-run "$work/lose" 1400 "$here/play/lose_level_one.txt"
+# Level 1 won, then wasted moves on level 2: the last one leaves planks on the board.
+run "$work/lose" 2700 "$here/play/lose_level_two.txt"
 log="$work/lose/quibbet_log.txt"
-expect "$log" "Swipe: vertical +1 at 0,1"
-expect "$log" "Moves left: 0"
-expect "$log" "Game over: out_of_moves"
+in_order "$log" \
+    "Level start: 1" "Level won: 1" "Level start: 2" "Moves left: 9" \
+    "Swipe: horizontal -1 at 2,0" "Plank cleared: 5 left" "Moves left: 8" \
+    "Swipe: vertical +1 at 3,1" "Moves left: 7" "Swipe: vertical -1 at 3,2" "Moves left: 6" \
+    "Moves left: 1" "Swipe: vertical -1 at 3,2" "Moves left: 0" "Game over: out_of_moves"
+count "$log" "Plank cleared: " 5
 expect "$log" "pop-up shown: PopUpGameOver"
 expect "$log" 'Debug analytic: bnf_game_loss_pop_up .*out_of_moves'
-refuse "$log" "Level won: "
+refuse "$log" "Level won: 2"
 echo "play runs: ok"
