@@ -41,43 +41,20 @@
 #include "presentation/widgets/SettingsButton.h"
 #include "presentation/widgets/SettingsPopUp.h"
 #include "settings/server/BalancyServerInterface.h"
-#include "tests/app/window/PaintCanvas.h"
+#include "tests/app/scenes/AppTestSupport.h"
 #include "tests/platform/files/TempDir.h"
 
 namespace {
+
+using apptest::HasText;
+using apptest::Paint;
+using apptest::ResetStatics;
 
 using engine::render::DisplayList;
 using engine::render::DrawKind;
 using ZUDiru::Debugging::Debugger;
 
 constexpr double kDt = 1.0 / 30.0;
-
-void ResetStatics() {
-    engine::Engine::Reset();
-    ZUDiru::Umbrella::ResetForTests();
-    ZUDiru::Events::CoreEvents::ResetForTests();
-    ZUDiru::UI::UIEvents::ResetForTests();
-    VLGameCore::Events::GameCoreEvents::ResetForTests();
-    VLGameCore::Events::VLLoadEvents::ResetForTests();
-    VLGameCore::LoadGame::VLLoadGameSettings::OnTimerRunOut.Clear();
-    ZUDiru::SplashScreen::SplashScreenInterface::ResetForTests();
-    ZUDiru::UI::PopUpBase::ResetForTests();
-    ZUDiru::Bootstrap::ClearInstallers();
-    ZUDiru::Utils::NTPServerTimeManager::ResetForTests();
-    VLAnalytics::Analytics::AnalyticsManager::ResetForTests();
-    VLAnalytics::Analytics::RedshiftAnalyticsProvider::ResetForTests();
-    Vorlen::ResetForTests();
-    Debugger::ResetForTests();
-    engine::Application::SetUrlOpener(nullptr);
-    BalancyServerInterface::ResetLiveOpsForTests();
-    platform::Prefs::Reset();
-}
-
-bool HasText(const DisplayList& list, const std::string& text) {
-    for (const auto& c : list.commands)
-        if (c.kind == DrawKind::Text && c.text == text) return true;
-    return false;
-}
 
 bool DrawnBy(const DisplayList& list, const std::string& fragment) {
     for (const auto& c : list.commands)
@@ -131,18 +108,6 @@ protected:
     static bool Loading(const DisplayList& list) { return DrawnBy(list, "LoadingText"); }
     static bool Main(const DisplayList& list) { return DrawnBy(list, "Amount"); }
     static bool InMainScene() { return engine::SceneManager::GetActiveScene().name() == "MainScene"; }
-
-    // With TT_PAINT_LOOK=prefix, paints the frame's drawing to prefix-name.bmp to look at.
-    static void Paint(const std::string& name) {
-        const char* prefix = std::getenv("TT_PAINT_LOOK");
-        if (!prefix || !*prefix) return;
-        const DisplayList& list = engine::render::LastDisplayList();
-        app::testing::PaintCanvas canvas(list.screenWidth, list.screenHeight);
-        if (!canvas.renderer()) return;
-        app::Painter painter(canvas.renderer());
-        painter.Paint(list);
-        canvas.SaveBmp(std::string(prefix) + "-" + name + ".bmp");
-    }
 
     TempDir m_data;
     std::vector<std::string> lines;
