@@ -45,6 +45,7 @@ void Mesh::SetTriangles(std::vector<int32_t> triangles) {
     m_subMeshSizes.assign(static_cast<size_t>(std::max(1, m_subMeshCount)), 0);
     if (m_subMeshCount < 1) m_subMeshCount = 1;
     m_subMeshSizes[0] = m_triangles.size();
+    m_convex = -1;
 }
 
 void Mesh::SetTriangles(std::vector<int32_t> triangles, int32_t subMesh) {
@@ -55,6 +56,7 @@ void Mesh::SetTriangles(std::vector<int32_t> triangles, int32_t subMesh) {
                       m_triangles.begin() + static_cast<std::ptrdiff_t>(start + count));
     m_triangles.insert(m_triangles.begin() + static_cast<std::ptrdiff_t>(start), triangles.begin(), triangles.end());
     m_subMeshSizes[static_cast<size_t>(subMesh)] = triangles.size();
+    m_convex = -1;
 }
 
 std::pair<size_t, size_t> Mesh::SubMeshRange(int32_t subMesh) const {
@@ -79,6 +81,29 @@ void Mesh::SetSubMeshCount(int32_t count) {
     for (size_t i = 0; i < sizes.size() && i < m_subMeshSizes.size(); ++i) keep += (sizes[i] = m_subMeshSizes[i]);
     m_triangles.resize(std::min(keep, m_triangles.size()));
     m_subMeshSizes = std::move(sizes);
+    m_convex = -1;
+}
+
+bool Mesh::IsConvex() const {
+    if (m_convex >= 0) return m_convex == 1;
+    const size_t n = m_vertices.size();
+    const float tolerance = 1e-4f * std::max(1e-3f, bounds().size().magnitude());
+    bool convex = true;
+    for (size_t i = 0; convex && i + 2 < m_triangles.size(); i += 3) {
+        int32_t a = m_triangles[i], b = m_triangles[i + 1], c = m_triangles[i + 2];
+        if (a < 0 || b < 0 || c < 0 || size_t(a) >= n || size_t(b) >= n || size_t(c) >= n) continue;
+        Vector3 normal = Vector3::Cross(m_vertices[b] - m_vertices[a], m_vertices[c] - m_vertices[a]);
+        float len = normal.magnitude();
+        if (len < 1e-12f) continue;
+        normal = normal / len;
+        for (const Vector3& v : m_vertices)
+            if (Vector3::Dot(normal, v - m_vertices[a]) > tolerance) {
+                convex = false;
+                break;
+            }
+    }
+    m_convex = convex ? 1 : 0;
+    return convex;
 }
 
 Bounds Mesh::bounds() const {

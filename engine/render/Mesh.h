@@ -25,7 +25,10 @@ public:
     void SetName(std::string name) { m_name = std::move(name); }
 
     const std::vector<Vector3>& vertices() const { return m_vertices; }
-    void SetVertices(std::vector<Vector3> vertices) { m_vertices = std::move(vertices); }
+    void SetVertices(std::vector<Vector3> vertices) {
+        m_vertices = std::move(vertices);
+        m_convex = -1;
+    }
     const std::vector<Vector3>& normals() const { return m_normals; }
     void SetNormals(std::vector<Vector3> normals) { m_normals = std::move(normals); }
     const std::vector<Vector2>& uv() const { return m_uv; }
@@ -57,6 +60,10 @@ public:
 
     // The box around the vertices (local space); zero when there are none.
     Bounds bounds() const;
+    // Whether every vertex lies behind (or on) the plane of every triangle:
+    // a closed convex solid, whose faces toward a viewer never cover each
+    // other. Measured once after each change of vertices or triangles.
+    bool IsConvex() const;
     // Flat normals: each vertex takes the normal of the last triangle using it.
     void RecalculateNormals();
     // One normal per vertex: vertices at exactly the same position share the
@@ -83,6 +90,7 @@ public:
         for (auto& channel : m_extraUVs) channel.clear();
         m_triangles.clear();
         m_subMeshSizes.assign(static_cast<size_t>(m_subMeshCount), 0);
+        m_convex = -1;
     }
 
 private:
@@ -98,6 +106,7 @@ private:
     int32_t m_subMeshCount = 1;
     bool m_dynamic = false;
     bool m_readable = true;
+    mutable int8_t m_convex = -1;  // -1: not measured yet
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,18 +37,241 @@ struct Poly {
 };
 
 struct Tri {
-    float depth = 0.0f;
+    float depth = 0.0f;  // the centre's view depth
+    float z[3] = {};     // each corner's view depth (bias included)
+    float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
     DrawVertex v[3];
+};
+
+// A box around an object in eye space: its centre, unit axes and half sizes.
+struct Box {
+    Vector3 center;
+    Vector3 axis[3];
+    float half[3] = {};
 };
 
 // One object's triangles, drawn as one command.
 struct Piece {
-    float depth = 0.0f;  // the nearest point's view depth; pieces draw far to near
+    float depth = 0.0f;  // the nearest point's view depth: the order where overlaps do not decide
     double order = 0;    // among equal depths
     bool sortTriangles = true;
     const std::string* source = nullptr;
     std::vector<Tri> tris;
+    bool hasBox = false;
+    Box box;
+    int attachedTo = -1;  // an outline, drawn right before that piece
+    bool loose = false;   // takes no part in the overlap order
+    bool convex = false;  // its triangles never cover each other (a convex solid, flat chips)
+    float minX = Mathf::Infinity, maxX = -Mathf::Infinity, minY = Mathf::Infinity, maxY = -Mathf::Infinity;
 };
+
+// Painter's order with overlaps: items sorted far to near by a plain key, then
+// moved only as far as the "drawn before" pairs demand. A cycle (things that
+// pass through each other) is broken at the farthest item left.
+class Ordering {
+public:
+    void Reset(size_t n) {
+        m_n = n;
+        m_edges.clear();
+    }
+    void Before(uint32_t first, uint32_t second) { m_edges.emplace_back(first, second); }
+    bool Empty() const { return m_edges.empty(); }
+
+    // `ranked` lists the items by their plain key; it becomes the order.
+    void Apply(std::vector<uint32_t>& ranked) {
+        if (m_edges.empty()) return;
+        m_rank.assign(m_n, 0);
+        for (size_t r = 0; r < ranked.size(); ++r) m_rank[ranked[r]] = static_cast<uint32_t>(r);
+        m_start.assign(m_n + 1, 0);
+        m_in.assign(m_n, 0);
+        for (auto [a, b] : m_edges) {
+            ++m_start[a + 1];
+            ++m_in[b];
+        }
+        for (size_t i = 0; i < m_n; ++i) m_start[i + 1] += m_start[i];
+        m_next.resize(m_edges.size());
+        m_fill.assign(m_start.begin(), m_start.end() - 1);
+        for (auto [a, b] : m_edges) m_next[m_fill[a]++] = b;
+        m_done.assign(m_n, 0);
+        m_heap.clear();
+        auto later = std::greater<uint32_t>();
+        for (uint32_t item : ranked)
+            if (m_in[item] == 0) m_heap.push_back(m_rank[item]);
+        std::make_heap(m_heap.begin(), m_heap.end(), later);
+        std::vector<uint32_t> out;
+        out.reserve(ranked.size());
+        size_t cursor = 0;
+        while (out.size() < ranked.size()) {
+            uint32_t item;
+            if (!m_heap.empty()) {
+                std::pop_heap(m_heap.begin(), m_heap.end(), later);
+                item = ranked[m_heap.back()];
+                m_heap.pop_back();
+                if (m_done[item]) continue;
+            } else {
+                while (m_done[ranked[cursor]]) ++cursor;
+                item = ranked[cursor];
+            }
+            m_done[item] = 1;
+            out.push_back(item);
+            for (uint32_t e = m_start[item]; e < m_start[item + 1]; ++e) {
+                uint32_t next = m_next[e];
+                if (!m_done[next] && --m_in[next] == 0) {
+                    m_heap.push_back(m_rank[next]);
+                    std::push_heap(m_heap.begin(), m_heap.end(), later);
+                }
+            }
+        }
+        ranked.swap(out);
+    }
+
+private:
+    size_t m_n = 0;
+    std::vector<std::pair<uint32_t, uint32_t>> m_edges;
+    std::vector<uint32_t> m_rank, m_start, m_in, m_next, m_fill, m_heap;
+    std::vector<uint8_t> m_done;
+};
+
+float Cross2(float ax, float ay, float bx, float by) { return ax * by - ay * bx; }
+
+// Where two screen triangles overlap by more than a sliver: the middle of
+// the shared area and its size in square pixels. Triangles that only touch
+// (neighbours sharing an edge) do not overlap.
+bool Overlap(const Tri& a, const Tri& b, float& cx, float& cy, float& area) {
+    if (a.maxX <= b.minX || b.maxX <= a.minX || a.maxY <= b.minY || b.maxY <= a.minY) return false;
+    constexpr float kTouch = 0.05f;  // pixels
+    auto separated = [&](const Tri& t, const Tri& o) {
+        for (int e = 0; e < 3; ++e) {
+            const DrawVertex& p = t.v[e];
+            const DrawVertex& q = t.v[(e + 1) % 3];
+            const DrawVertex& r = t.v[(e + 2) % 3];
+            float ex = q.x - p.x, ey = q.y - p.y;
+            // Within a factor of 1.5 of the edge's length: enough for a tolerance.
+            float len = std::max(std::abs(ex), std::abs(ey)) * 1.2f;
+            if (len < 1e-6f) return true;
+            float side = Cross2(ex, ey, r.x - p.x, r.y - p.y) > 0.0f ? 1.0f : -1.0f;
+            bool allOut = true;
+            const float touch = kTouch * len;
+            for (int k = 0; k < 3 && allOut; ++k)
+                allOut = side * Cross2(ex, ey, o.v[k].x - p.x, o.v[k].y - p.y) <= touch;
+            if (allOut) return true;
+        }
+        return false;
+    };
+    if (separated(a, b) || separated(b, a)) return false;
+    // a clipped by b's three edges.
+    float px[12], py[12], qx[12], qy[12];
+    int n = 3;
+    for (int k = 0; k < 3; ++k) {
+        px[k] = a.v[k].x;
+        py[k] = a.v[k].y;
+    }
+    for (int e = 0; e < 3 && n >= 3; ++e) {
+        const DrawVertex& p = b.v[e];
+        const DrawVertex& q = b.v[(e + 1) % 3];
+        const DrawVertex& r = b.v[(e + 2) % 3];
+        float ex = q.x - p.x, ey = q.y - p.y;
+        float side = Cross2(ex, ey, r.x - p.x, r.y - p.y) > 0.0f ? 1.0f : -1.0f;
+        int m = 0;
+        for (int i = 0; i < n; ++i) {
+            int j = (i + 1) % n;
+            float di = side * Cross2(ex, ey, px[i] - p.x, py[i] - p.y);
+            float dj = side * Cross2(ex, ey, px[j] - p.x, py[j] - p.y);
+            if (di >= 0.0f && m < 12) {
+                qx[m] = px[i];
+                qy[m++] = py[i];
+            }
+            if ((di >= 0.0f) != (dj >= 0.0f) && m < 12) {
+                float t = di / (di - dj);
+                qx[m] = px[i] + (px[j] - px[i]) * t;
+                qy[m++] = py[i] + (py[j] - py[i]) * t;
+            }
+        }
+        n = m;
+        std::copy(qx, qx + m, px);
+        std::copy(qy, qy + m, py);
+    }
+    if (n < 3) return false;
+    float twice = 0.0f, sx = 0.0f, sy = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        int j = (i + 1) % n;
+        float c = Cross2(px[i], py[i], px[j], py[j]);
+        twice += c;
+        sx += (px[i] + px[j]) * c;
+        sy += (py[i] + py[j]) * c;
+    }
+    area = std::abs(twice) * 0.5f;
+    if (area < 0.25f) return false;
+    cx = sx / (3.0f * twice);
+    cy = sy / (3.0f * twice);
+    return true;
+}
+
+// The view depth of the triangle's plane under a screen point.
+float DepthAt(const Tri& t, float x, float y, bool orthographic) {
+    const DrawVertex* v = t.v;
+    float den = (v[1].y - v[2].y) * (v[0].x - v[2].x) + (v[2].x - v[1].x) * (v[0].y - v[2].y);
+    if (std::abs(den) < 1e-12f) return t.depth;
+    float l0 = ((v[1].y - v[2].y) * (x - v[2].x) + (v[2].x - v[1].x) * (y - v[2].y)) / den;
+    float l1 = ((v[2].y - v[0].y) * (x - v[2].x) + (v[0].x - v[2].x) * (y - v[2].y)) / den;
+    float l2 = 1.0f - l0 - l1;
+    if (orthographic) return l0 * t.z[0] + l1 * t.z[1] + l2 * t.z[2];
+    // 1/z runs straight across the screen under a perspective view.
+    float inv = l0 / t.z[0] + l1 / t.z[1] + l2 / t.z[2];
+    return inv > 1e-12f ? 1.0f / inv : t.depth;
+}
+
+// +1 when a lies behind b where they overlap, -1 when in front, 0 when that
+// does not tell (no overlap, or the same depth there); `area` is the overlap.
+int TriBehind(const Tri& a, const Tri& b, bool orthographic, float& area) {
+    float x, y;
+    if (!Overlap(a, b, x, y, area)) return 0;
+    float za = DepthAt(a, x, y, orthographic), zb = DepthAt(b, x, y, orthographic);
+    float tolerance = 1e-5f * std::max(std::abs(za), std::abs(zb)) + 1e-6f;
+    if (za > zb + tolerance) return 1;
+    if (zb > za + tolerance) return -1;
+    return 0;
+}
+
+// Two boxes parted by a plane: +1 when a lies behind b (the eye is on b's
+// side), -1 when in front, 0 when no plane parts them.
+int BoxBehind(const Box& a, const Box& b, bool orthographic) {
+    Vector3 axes[15];
+    int n = 0;
+    for (int i = 0; i < 3; ++i) axes[n++] = a.axis[i];
+    for (int i = 0; i < 3; ++i) axes[n++] = b.axis[i];
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) axes[n++] = Vector3::Cross(a.axis[i], b.axis[j]);
+    float bestGap = -Mathf::Infinity, bestAllowed = 0.0f;
+    int result = 0;
+    for (int k = 0; k < n; ++k) {
+        Vector3 l = axes[k];
+        float len2 = l.sqrMagnitude();
+        if (len2 < 1e-8f) continue;
+        l = l / std::sqrt(len2);
+        float ca = Vector3::Dot(a.center, l), cb = Vector3::Dot(b.center, l);
+        float ra = 0.0f, rb = 0.0f;
+        for (int i = 0; i < 3; ++i) {
+            ra += a.half[i] * std::abs(Vector3::Dot(a.axis[i], l));
+            rb += b.half[i] * std::abs(Vector3::Dot(b.axis[i], l));
+        }
+        float aBelow = (cb - rb) - (ca + ra);  // a entirely on the low side of b
+        float aAbove = (ca - ra) - (cb + rb);
+        float gap = std::max(aBelow, aAbove);
+        if (gap <= bestGap) continue;
+        bestGap = gap;
+        // Sunk into each other by less than half the thinner one (a tile into
+        // its floor, a blade into its slot, a lid onto its box): still one
+        // above the other.
+        bestAllowed = std::min(ra, rb);
+        bool aHigh = aAbove > aBelow;
+        float plane = aHigh ? (ca - ra + cb + rb) * 0.5f : (ca + ra + cb - rb) * 0.5f;
+        // The eye sits at the origin; an orthographic one far behind along -z.
+        bool eyeHigh = orthographic ? l.z < 0.0f : 0.0f > plane;
+        result = eyeHigh == aHigh ? -1 : 1;
+    }
+    return bestGap >= -std::max(1e-5f, bestAllowed) ? result : 0;
+}
 
 Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 Color Lerp(Color a, Color b, float t) {
@@ -261,11 +486,11 @@ public:
                 for (int j = 1; j + 1 < poly.n; ++j) Add(piece, p, col, 0, size_t(j), size_t(j + 1), 0.0f);
             }
             if (owner) {
-                piece.depth = m_pieces[owner->piece].depth;
-                piece.order = m_pieces[owner->piece].order - 0.5;
+                piece.attachedTo = static_cast<int>(owner->piece);
             } else {
                 // Behind where the mesh itself would be.
                 piece.depth = nearest + 1e-3f;
+                piece.loose = true;
             }
         }
     }
@@ -280,16 +505,24 @@ public:
         size_t n = vertices.size();
         m_eye.resize(n);
         m_screen.resize(n);
+        Vector3 low = n ? vertices[0] : Vector3::zero(), high = low;
         for (size_t i = 0; i < n; ++i) {
-            m_eye[i] = modelToEye.MultiplyPoint3x4(vertices[i]);
+            const Vector3& v = vertices[i];
+            low = {std::min(low.x, v.x), std::min(low.y, v.y), std::min(low.z, v.z)};
+            high = {std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z)};
+            m_eye[i] = modelToEye.MultiplyPoint3x4(v);
             m_screen[i] = m_view.Project(m_eye[i]);
         }
+        Bounds local;
+        local.SetMinMax(low, high);
         // The fill cuts need the mesh's extent along x; only measured when cutting.
         bool measured = false;
         float minX = 0.0f, length = 0.0f;
         size_t pieceIndex = m_pieces.size();
         Piece& piece = Begin(nullptr);
         piece.source = source;
+        SetBox(piece, local, modelToEye);
+        piece.convex = mesh->IsConvex();
         int32_t subMeshes = std::max(1, mesh->subMeshCount());
         for (int32_t s = 0; s < subMeshes; ++s) {
             if (onlySubMesh >= 0 && s != onlySubMesh) continue;
@@ -300,7 +533,6 @@ public:
             float fillMax = std::clamp(look.ResolveFloat(slot, MeshRenderer::kFillFromMaxX, 1.0f), 0.0f, 1.0f);
             bool clip = fillMin < 1.0f || fillMax < 1.0f;
             if (clip && !measured) {
-                Bounds local = mesh->bounds();
                 minX = local.min().x;
                 length = local.max().x - minX;
                 measured = true;
@@ -362,6 +594,7 @@ public:
         if (r->loop) points.push_back(points.front());
         Color tint = r->ResolveColor(0, Material::kMainColor, Color::white());
         Piece& piece = Begin(r->gameObject());
+        piece.convex = true;  // a band of one colour: its far to near order is enough
         size_t segments = points.size() - 1;
         for (size_t i = 0; i < segments; ++i) {
             float t0 = static_cast<float>(i) / static_cast<float>(segments);
@@ -392,6 +625,7 @@ public:
         if (ps->particles().empty()) return;
         Color tint = ps->sharedMaterial() ? ps->sharedMaterial()->color() : Color::white();
         Piece& piece = Begin(ps->gameObject());
+        piece.convex = true;  // flat chips facing the camera: far to near is exact
         for (const ParticleSystem::Particle& p : ps->particles()) {
             Vector3 s = m_view.ToScreen(p.position);
             if (!m_view.Visible(s)) continue;
@@ -415,15 +649,51 @@ public:
     }
 
     void Emit(DisplayList& list) {
-        std::erase_if(m_pieces, [](const Piece& p) { return p.tris.empty(); });
-        std::stable_sort(m_pieces.begin(), m_pieces.end(), [](const Piece& a, const Piece& b) {
+        std::vector<uint32_t> ranked, byX;
+        for (size_t i = 0; i < m_pieces.size(); ++i) {
+            const Piece& p = m_pieces[i];
+            if (p.attachedTo >= 0) continue;
+            ranked.push_back(static_cast<uint32_t>(i));
+            if (!p.tris.empty() && !p.loose) byX.push_back(static_cast<uint32_t>(i));
+        }
+        std::stable_sort(ranked.begin(), ranked.end(), [&](uint32_t ia, uint32_t ib) {
+            const Piece& a = m_pieces[ia];
+            const Piece& b = m_pieces[ib];
             if (a.depth != b.depth) return a.depth > b.depth;
             return a.order < b.order;
         });
-        for (Piece& piece : m_pieces) {
-            if (piece.sortTriangles)
-                std::stable_sort(piece.tris.begin(), piece.tris.end(),
-                                 [](const Tri& a, const Tri& b) { return a.depth > b.depth; });
+        // Where two objects overlap on screen, the one behind draws first.
+        std::sort(byX.begin(), byX.end(), [&](uint32_t a, uint32_t b) { return m_pieces[a].minX < m_pieces[b].minX; });
+        m_pieceOrder.Reset(m_pieces.size());
+        for (size_t i = 0; i < byX.size(); ++i) {
+            const Piece& a = m_pieces[byX[i]];
+            for (size_t j = i + 1; j < byX.size(); ++j) {
+                const Piece& b = m_pieces[byX[j]];
+                if (b.minX >= a.maxX) break;
+                if (b.maxY <= a.minY || b.minY >= a.maxY) continue;
+                int s = Behind(a, b);
+                if (s > 0) m_pieceOrder.Before(byX[i], byX[j]);
+                else if (s < 0) m_pieceOrder.Before(byX[j], byX[i]);
+            }
+        }
+        m_pieceOrder.Apply(ranked);
+        // Outlines right before the object they surround.
+        std::vector<std::pair<uint32_t, uint32_t>> attached;
+        for (size_t i = 0; i < m_pieces.size(); ++i)
+            if (m_pieces[i].attachedTo >= 0)
+                attached.emplace_back(static_cast<uint32_t>(m_pieces[i].attachedTo), static_cast<uint32_t>(i));
+        std::sort(attached.begin(), attached.end());
+        std::vector<uint32_t> order;
+        order.reserve(m_pieces.size());
+        for (uint32_t i : ranked) {
+            auto at = std::lower_bound(attached.begin(), attached.end(), std::pair<uint32_t, uint32_t>{i, 0});
+            for (; at != attached.end() && at->first == i; ++at) order.push_back(at->second);
+            order.push_back(i);
+        }
+        for (uint32_t index : order) {
+            Piece& piece = m_pieces[index];
+            if (piece.tris.empty()) continue;
+            if (piece.sortTriangles) SortTriangles(piece);
             DrawCommand& cmd = list.commands.emplace_back();
             cmd.kind = DrawKind::Triangles;
             cmd.source = piece.source ? *piece.source : std::string();
@@ -459,14 +729,105 @@ private:
         Tri t;
         t.depth = (p[a].z + p[b].z + p[d].z) / 3.0f - bias;
         size_t idx[3] = {a, b, d};
+        t.minX = t.maxX = p[a].x;
+        t.minY = t.maxY = p[a].y;
         for (int k = 0; k < 3; ++k) {
             Color col = c[idx[k]];
             // A colour of exactly zero reads as "unset" to the painter; keep it black.
             if (col.r == 0.0f && col.g == 0.0f && col.b == 0.0f && col.a == 0.0f) col.a = 1e-6f;
-            t.v[k] = {p[idx[k]].x, p[idx[k]].y, col};
-            piece.depth = std::min(piece.depth, p[idx[k]].z - bias);
+            const Vector3& q = p[idx[k]];
+            t.v[k] = {q.x, q.y, col};
+            t.z[k] = q.z - bias;
+            t.minX = std::min(t.minX, q.x);
+            t.maxX = std::max(t.maxX, q.x);
+            t.minY = std::min(t.minY, q.y);
+            t.maxY = std::max(t.maxY, q.y);
+            piece.depth = std::min(piece.depth, q.z - bias);
         }
+        piece.minX = std::min(piece.minX, t.minX);
+        piece.maxX = std::max(piece.maxX, t.maxX);
+        piece.minY = std::min(piece.minY, t.minY);
+        piece.maxY = std::max(piece.maxY, t.maxY);
         piece.tris.push_back(t);
+    }
+
+    // The mesh's bounds as a box in eye space, for parting objects by a plane.
+    static void SetBox(Piece& piece, const Bounds& local, const Matrix4x4& modelToEye) {
+        const Vector3 units[3] = {Vector3::right(), Vector3::up(), Vector3::forward()};
+        const float extents[3] = {local.extents.x, local.extents.y, local.extents.z};
+        piece.box.center = modelToEye.MultiplyPoint3x4(local.center);
+        for (int k = 0; k < 3; ++k) {
+            Vector3 d = modelToEye.MultiplyVector(units[k]);
+            float len = d.magnitude();
+            if (!(len > 1e-6f) || !std::isfinite(len) || !std::isfinite(extents[k])) return;
+            piece.box.axis[k] = d / len;
+            piece.box.half[k] = std::abs(extents[k]) * len;
+        }
+        piece.hasBox = std::isfinite(piece.box.center.x) && std::isfinite(piece.box.center.y) &&
+                       std::isfinite(piece.box.center.z);
+    }
+
+    // Whether a lies behind b where they overlap (+1), in front (-1), or
+    // neither tells (0): parted by a plane if their boxes allow, else by the
+    // depths where their triangles overlap, weighed by the overlapping area.
+    int Behind(const Piece& a, const Piece& b) {
+        if (a.hasBox && b.hasBox) {
+            int parted = BoxBehind(a.box, b.box, m_view.orthographic);
+            if (parted != 0) return parted;
+        }
+        m_nearA.clear();
+        m_nearB.clear();
+        auto near = [](const Tri& t, const Piece& o) {
+            return t.maxX > o.minX && t.minX < o.maxX && t.maxY > o.minY && t.minY < o.maxY;
+        };
+        for (const Tri& t : a.tris)
+            if (near(t, b)) m_nearA.push_back(&t);
+        for (const Tri& t : b.tris)
+            if (near(t, a)) m_nearB.push_back(&t);
+        double sum = 0.0;
+        for (const Tri* ta : m_nearA)
+            for (const Tri* tb : m_nearB) {
+                if (ta->maxX <= tb->minX || tb->maxX <= ta->minX || ta->maxY <= tb->minY || tb->maxY <= ta->minY)
+                    continue;
+                float area = 0.0f;
+                int s = TriBehind(*ta, *tb, m_view.orthographic, area);
+                sum += s * static_cast<double>(area);
+            }
+        return sum > 0.0 ? 1 : sum < 0.0 ? -1 : 0;
+    }
+
+    // Far to near by their centres, then where one covers another inside the
+    // object (parts passing through each other, details on a face), the
+    // covered one first.
+    void SortTriangles(Piece& piece) {
+        std::vector<Tri>& tris = piece.tris;
+        std::stable_sort(tris.begin(), tris.end(), [](const Tri& a, const Tri& b) { return a.depth > b.depth; });
+        const size_t n = tris.size();
+        if (n < 2 || piece.convex) return;
+        m_byX.resize(n);
+        for (size_t i = 0; i < n; ++i) m_byX[i] = static_cast<uint32_t>(i);
+        std::sort(m_byX.begin(), m_byX.end(), [&](uint32_t a, uint32_t b) { return tris[a].minX < tris[b].minX; });
+        m_triOrder.Reset(n);
+        for (size_t i = 0; i < n; ++i) {
+            const Tri& a = tris[m_byX[i]];
+            for (size_t j = i + 1; j < n; ++j) {
+                const Tri& b = tris[m_byX[j]];
+                if (b.minX >= a.maxX) break;
+                if (b.maxY <= a.minY || b.minY >= a.maxY) continue;
+                float area = 0.0f;
+                int s = TriBehind(a, b, m_view.orthographic, area);
+                if (s > 0) m_triOrder.Before(m_byX[i], m_byX[j]);
+                else if (s < 0) m_triOrder.Before(m_byX[j], m_byX[i]);
+            }
+        }
+        if (m_triOrder.Empty()) return;
+        m_ranked.resize(n);
+        for (size_t i = 0; i < n; ++i) m_ranked[i] = static_cast<uint32_t>(i);
+        m_triOrder.Apply(m_ranked);
+        m_sorted.clear();
+        m_sorted.reserve(n);
+        for (uint32_t i : m_ranked) m_sorted.push_back(tris[i]);
+        tris.swap(m_sorted);
     }
 
     // Smoothed normals of the outlined meshes without their own (channel 3), once per frame.
@@ -492,6 +853,10 @@ private:
 
     View m_view;
     Vector3 m_lightEye;
+    Ordering m_pieceOrder, m_triOrder;
+    std::vector<const Tri*> m_nearA, m_nearB;
+    std::vector<uint32_t> m_byX, m_ranked;
+    std::vector<Tri> m_sorted;
     std::vector<Drawn> m_drawn;
     std::vector<std::pair<const engine::Mesh*, std::vector<Vector3>>> m_directions;
     std::vector<Vector3> m_eye;

@@ -19,8 +19,13 @@ struct MeshDraw;
 // from a fixed light above the scene, coloured by the material colour (times
 // the mesh's vertex tints), cut by the fill amounts, culled when they face
 // away. Each object is one command of its own triangles (named after the
-// object); objects draw far to near by their nearest point, and within an
-// object the triangles far to near. Lines become bands facing the camera and
+// object). Objects draw far to near by their nearest point, except where two
+// overlap on screen: then the one behind draws first, told by a plane between
+// their bounding boxes (also when sunk less than half the thinner one into the
+// other), else by the depths where their triangles overlap, weighed by area.
+// Within an object the triangles draw far to near by their centres; in a mesh
+// that is not convex (merged parts, details on a face) a triangle covered by
+// another draws before it. Lines become bands facing the camera and
 // particles small turning chips, drawn a little nearer than where they are. It runs
 // before the canvases (depth kWorldDepth, before the callbacks of that depth).
 // Skinned renderers draw their mesh in the rest pose. Immediate draws

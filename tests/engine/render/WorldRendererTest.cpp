@@ -51,6 +51,46 @@ protected:
         return out;
     }
 
+    // The world command and colour on top at a screen point: the last drawn triangle over it.
+    struct Top {
+        std::string source;
+        Color color;
+        int command = -1;
+    };
+    static Top TopAt(Vector3 screen) {
+        Top top;
+        const auto& all = render::LastDisplayList().commands;
+        for (size_t i = 0; i < all.size(); ++i) {
+            const DrawCommand& c = all[i];
+            if (c.kind != DrawKind::Triangles) continue;
+            for (size_t t = 0; t + 2 < c.vertices.size(); t += 3) {
+                const auto& a = c.vertices[t];
+                const auto& b = c.vertices[t + 1];
+                const auto& d = c.vertices[t + 2];
+                auto side = [&](const render::DrawVertex& p, const render::DrawVertex& q) {
+                    return (q.x - p.x) * (screen.y - p.y) - (q.y - p.y) * (screen.x - p.x);
+                };
+                float s0 = side(a, b), s1 = side(b, d), s2 = side(d, a);
+                bool inside = (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
+                if (inside) top = {c.source, a.color, static_cast<int>(i)};
+            }
+        }
+        return top;
+    }
+
+    // Looks at `target` from `from` (a tilted view of the scene).
+    void Aim(Vector3 from, Vector3 target) {
+        camera->transform()->SetPosition(from);
+        camera->transform()->SetRotation(Quaternion::LookRotation(target - from, Vector3::up()));
+    }
+
+    static int IndexOf(const std::string& source) {
+        const auto& all = render::LastDisplayList().commands;
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i].source == source) return static_cast<int>(i);
+        return -1;
+    }
+
     static float MaxX(const DrawCommand& c) {
         float m = -1e9f;
         for (const auto& v : c.vertices) m = std::max(m, v.x);
@@ -111,6 +151,93 @@ TEST_F(WorldRendererTest, AMeshIsProjectedShadedCutByItsFillAndSortedFarToNear) 
     EXPECT_TRUE(From("Plank").empty());
     EXPECT_FALSE(From("Floor").empty());
     (void)floor;
+}
+
+TEST_F(WorldRendererTest, WhatLiesOnTopOfAnotherObjectIsPaintedAfterItUnderATiltedCamera) {
+    // A wide floor reaches nearer the camera than the small things standing on
+    // it; a long plank running away from the camera reaches nearer than the
+    // padlock on its middle. Nearest points alone would paint them over.
+    struct Case {
+        const char* name;
+        Vector3 under;      // size of the object below
+        Vector3 underAt;
+        Vector3 onTop;      // size of the object above
+        Vector3 onTopAt;
+        Vector3 eye;
+    };
+    const Case cases[] = {
+        {"box on a floor", {20, 0.2f, 20}, {0, -0.1f, 0}, {1, 1, 1}, {0, 0.5f, 3}, {0, 8, -8}},
+        {"padlock on a long plank", {1, 0.4f, 6}, {0, 0.2f, 0}, {0.4f, 0.3f, 0.3f}, {0, 0.55f, 0}, {0, 6, -7}},
+        {"key on a plank, seen from the side", {6, 0.4f, 1}, {0, 0.2f, 0}, {0.5f, 0.1f, 0.2f}, {1.5f, 0.45f, 0}, {-7, 5, -3}},
+        {"tile under a flat camera", {20, 0.2f, 20}, {0, -0.1f, 0}, {0.96f, 0.14f, 0.96f}, {2, 0.07f, 1}, {0, 3, -13}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto under = Solid("Under", MeshBuilder::Box(c.under), Color{0.4f, 0.3f, 0.2f, 1}, c.underAt);
+        auto onTop = Solid("OnTop", MeshBuilder::Box(c.onTop), Color{1, 0.8f, 0.2f, 1}, c.onTopAt);
+        Aim(c.eye, c.onTopAt);
+        Frames(1);
+        ASSERT_GE(IndexOf("Under"), 0);
+        ASSERT_GE(IndexOf("OnTop"), 0);
+        EXPECT_LT(IndexOf("Under"), IndexOf("OnTop"));
+        // The top face's middle and the face toward the camera show the object on top.
+        Vector3 topFace = c.onTopAt + Vector3{0, c.onTop.y * 0.5f, 0};
+        EXPECT_EQ(TopAt(camera->WorldToScreenPoint(topFace)).source, "OnTop");
+        Vector3 toEye = c.eye - c.onTopAt;
+        Vector3 side = std::abs(toEye.x) > std::abs(toEye.z) ? Vector3{toEye.x > 0 ? 0.49f : -0.49f, 0, 0}
+                                                              : Vector3{0, 0, toEye.z > 0 ? 0.49f : -0.49f};
+        Vector3 sideFace = c.onTopAt + Vector3{side.x * c.onTop.x, 0, side.z * c.onTop.z};
+        EXPECT_EQ(TopAt(camera->WorldToScreenPoint(sideFace)).source, "OnTop");
+        // And the object below still shows beside it.
+        Vector3 beside = c.underAt + Vector3{0, c.under.y * 0.5f, 0} +
+                         Vector3{c.onTopAt.x - c.underAt.x + c.onTop.x, 0, c.onTopAt.z - c.underAt.z};
+        EXPECT_EQ(TopAt(camera->WorldToScreenPoint(beside)).source, "Under");
+        Object::DestroyImmediate(under->gameObject());
+        Object::DestroyImmediate(onTop->gameObject());
+    }
+}
+
+TEST_F(WorldRendererTest, PartsOfOneMeshPassingThroughEachOtherShowWhatIsInFront) {
+    // A chest-like body with a gold band standing a little proud of its faces,
+    // merged into one mesh: the band's faces show wherever they are in front.
+    auto body = MeshBuilder::Box({1.5f, 0.75f, 1.0f}, {0, 0.375f, 0});
+    auto band = MeshBuilder::Box({0.14f, 0.78f, 1.06f}, {-0.5f, 0.39f, 0});
+    auto lock = MeshBuilder::Box({0.28f, 0.32f, 0.1f}, {0.0f, 0.6f, -0.54f});
+    std::vector<Vector3> vertices;
+    std::vector<Color> colors;
+    std::vector<int32_t> triangles;
+    const Color wood{0.6f, 0.35f, 0.2f, 1}, gold{1, 0.8f, 0.25f, 1};
+    for (auto [part, colour] : {std::pair{body, wood}, std::pair{band, gold}, std::pair{lock, gold}}) {
+        auto offset = static_cast<int32_t>(vertices.size());
+        for (const Vector3& v : part->vertices()) {
+            vertices.push_back(v);
+            colors.push_back(colour);
+        }
+        for (int32_t i : part->triangles()) triangles.push_back(i + offset);
+    }
+    auto chest = std::make_shared<Mesh>("Chest");
+    chest->SetVertices(vertices);
+    chest->SetColors(colors);
+    chest->SetTriangles(triangles);
+    Solid("Chest", chest, Color::white(), {0, 0, 0});
+
+    for (Vector3 eye : {Vector3{0.6f, 2.2f, -4.0f}, Vector3{-1.5f, 1.5f, -3.5f}, Vector3{0.3f, 3.5f, -2.5f}}) {
+        SCOPED_TRACE(eye.x);
+        Aim(eye, {0, 0.4f, 0});
+        Frames(1);
+        ASSERT_EQ(From("Chest").size(), 1u);
+        auto isGold = [&](Vector3 at) {
+            Color c = TopAt(camera->WorldToScreenPoint(at)).color;
+            return c.g > 0.6f * c.r;  // gold is yellow; the wood is much redder
+        };
+        // Over the band's front face, its top and the lock plate.
+        for (float y : {0.08f, 0.2f, 0.35f, 0.5f, 0.62f, 0.72f})
+            for (float x : {-0.55f, -0.5f, -0.45f}) EXPECT_TRUE(isGold({x, y, -0.53f})) << x << "," << y;
+        for (float z : {-0.4f, 0.0f, 0.4f}) EXPECT_TRUE(isGold({-0.5f, 0.78f, z})) << z;
+        for (float x : {-0.1f, 0.0f, 0.1f}) EXPECT_TRUE(isGold({x, 0.6f, -0.59f})) << x;
+        // The wood between them.
+        for (float y : {0.2f, 0.5f}) EXPECT_FALSE(isGold({0.3f, y, -0.5f})) << y;
+    }
 }
 
 TEST_F(WorldRendererTest, LinesAndParticlesDrawAsCameraFacingTriangles) {
