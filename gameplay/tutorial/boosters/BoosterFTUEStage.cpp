@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/debug/Debugger.h"
+#include "engine/runtime/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
@@ -99,6 +100,7 @@ void BoosterFTUEStage::ButtonStage(FTUEPanel* panel) {
     }
     if (const BoosterData* data = Booster())
         panel->SetUpBoosterFTUE(data->Icon(), Text(m_tutorialHeader), data->Description());
+    KeepStripClear(*panel, nullptr);
     RectTransform* button = BoosterButton();
     RectTransform* cutout = panel->CircularCutout();
     if (!button || !cutout) {
@@ -150,11 +152,49 @@ Vector2 BoosterFTUEStage::PanelSize(const FTUEPanel& panel, Vector2 screenMin, V
 }
 
 void BoosterFTUEStage::HighlightRect(FTUEPanel& panel, Vector2 at, Vector2 size, std::function<void()> action) {
-    if (RectTransform* cutout = panel.RectangleCutout()) {
+    RectTransform* cutout = panel.RectangleCutout();
+    if (cutout) {
         cutout->SetAnchoredPosition(at);
         cutout->SetSizeDelta(size);
         cutout->gameObject()->SetActive(true);
     }
     panel.PlaceButton(at, size, std::move(action));
     panel.ShowTapHand(at);
+    if (const BoosterData* data = Booster()) {
+        const std::string step = m_ftueDescriptions.empty() ? Text(m_tutorialHeader) : Text(m_ftueDescriptions.front());
+        panel.SetUpBoosterFTUE(data->Icon(), step, data->Description());
+    }
+    KeepStripClear(panel, cutout);
+}
+
+void BoosterFTUEStage::KeepStripClear(FTUEPanel& panel, const RectTransform* hole) {
+    engine::GameObject* strip = panel.GetParts().boostersPanel.get();
+    RectTransform* rect = strip ? strip->GetComponent<RectTransform>().get() : nullptr;
+    if (!rect) return;
+    if (!m_stripHomeKnown) {
+        m_stripHome = rect->anchoredPosition();
+        m_stripHomeKnown = true;
+    }
+    rect->SetAnchoredPosition(m_stripHome);
+    strip->SetActive(true);
+    if (!hole) return;
+    const engine::Rect covered = hole->screenRect();
+    const engine::Rect shown = rect->screenRect();
+    if (!shown.Overlaps(covered)) return;
+    // Screen pixels per panel unit, to move the strip by a screen distance.
+    const float unitsPerPixel = PanelSize(panel, {0.0f, 0.0f}, {0.0f, 100.0f}).y / 100.0f;
+    const float margin = 12.0f;
+    const float screenTop = static_cast<float>(engine::Screen::height());
+    const float up = covered.yMax() + margin - shown.yMin();      // strip just above the hole
+    const float down = covered.yMin() - margin - shown.yMax();    // strip just below it
+    const bool upFits = shown.yMax() + up <= screenTop;
+    const bool downFits = shown.yMin() + down >= 0.0f;
+    float shift = 0.0f;
+    if (upFits && (!downFits || std::fabs(up) <= std::fabs(down))) shift = up;
+    else if (downFits) shift = down;
+    else {
+        strip->SetActive(false);
+        return;
+    }
+    rect->SetAnchoredPosition({m_stripHome.x, m_stripHome.y + shift * unitsPerPixel});
 }

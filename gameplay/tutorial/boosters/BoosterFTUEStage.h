@@ -61,12 +61,20 @@ protected:
     void SyncLevel();
     // Panel size of a screen rectangle given by two corners (pixels).
     static engine::Vector2 PanelSize(const FTUEPanel& panel, engine::Vector2 screenMin, engine::Vector2 screenMax);
-    // Lays the rectangular cut-out, the button (to action) and the tap hand over a panel rectangle.
-    static void HighlightRect(FTUEPanel& panel, engine::Vector2 at, engine::Vector2 size, std::function<void()> action);
+    // Lays the rectangular cut-out, the button (to action) and the tap hand
+    // over a panel rectangle; the strip names the step (the first
+    // description) and moves off the rectangle.
+    void HighlightRect(FTUEPanel& panel, engine::Vector2 at, engine::Vector2 size, std::function<void()> action);
+    // The booster strip moved above or below the cut-out when it covers it
+    // (hidden when neither side has room); back home otherwise.
+    void KeepStripClear(FTUEPanel& panel, const engine::UI::RectTransform* hole);
 
     std::string m_boosterId;
     engine::Handle<engine::UI::RectTransform> m_boosterButton;
     std::string m_popUpHeader;
     std::string m_tutorialHeader;
     engine::Handle<PopUpBoosterUnlocked> m_popUp;
+    // Where the panel's strip stands by default.
+    engine::Vector2 m_stripHome;
+    bool m_stripHomeKnown = false;
 };
