@@ -89,6 +89,8 @@ bool BoosterManager::IntroduceBooster(const std::string& clientId) {
     Vorlen::SetBool(BucketBoosters::BUCKET_UNLOCKED, true, clientId);
     Vorlen::Save();
     if (BoosterData* data = BoostersConfig::Get().Find(clientId)) AddBoosterUses(clientId, data->UnlockUses());
+    // The uses at once too: an end before the next save would lose them for good.
+    Vorlen::Save();
     GameplayEvents::SendBoosterUnlocked(clientId);
     return true;
 }

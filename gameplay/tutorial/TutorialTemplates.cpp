@@ -13,6 +13,7 @@
 #include "gameplay/tutorial/FTUEPanel.h"
 #include "gameplay/tutorial/HandMotion.h"
 #include "gameplay/tutorial/PopUpFTUEGeneric.h"
+#include "gameplay/tutorial/boosters/BoosterTutorialTemplates.h"
 #include "presentation/canvas/NonDrawingGraphic.h"
 #include "presentation/look/Kit.h"
 #include "presentation/templates/GameTemplates.h"
@@ -160,4 +161,5 @@ Handle<FTUEController> TutorialTemplates::BuildTutorial(const std::vector<FTUESt
 
 void TutorialTemplates::RegisterAll() {
     engine::Templates::Register(PopUpFTUEGeneric::PREFAB_PATH, &TutorialTemplates::BuildGenericPopUp);
+    BoosterTutorialTemplates::RegisterAll();
 }
