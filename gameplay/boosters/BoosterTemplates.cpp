@@ -186,10 +186,11 @@ Handle<GameObject> BoosterTemplates::AddBoosterBar(Transform* parent) {
     }
 
     // The info panel over the bar while a booster is armed.
-    // Its animation moves the panel about its holder's place over the buttons.
-    Handle<RectTransform> holder = UIFactory::CreateRect("BoosterInfoHolder", bar->transform(), {940.0f, 300.0f});
-    Pin(holder, {0.5f, 0.0f}, {0.0f, 190.0f});
-    Handle<Image> info = Kit::Panel(holder->transform(), {940.0f, 300.0f}, "BoosterInfo");
+    // Its animation moves the panel about its holder's place over the buttons; it reaches down
+    // over their price and level pills, which would otherwise peek out below it.
+    Handle<RectTransform> holder = UIFactory::CreateRect("BoosterInfoHolder", bar->transform(), {940.0f, 316.0f});
+    Pin(holder, {0.5f, 0.0f}, {0.0f, 160.0f});
+    Handle<Image> info = Kit::Panel(holder->transform(), {940.0f, 316.0f}, "BoosterInfo");
     Handle<Image> badge = UIFactory::CreateImage("IconBadge", info->transform(), Look::ColoursOf(ButtonStyle::Blue).top,
                                                  {190.0f, 190.0f}, 95.0f);
     badge->SetGradient(Look::ColoursOf(ButtonStyle::Blue).bottom);

@@ -61,6 +61,8 @@ const std::vector<engine::Handle<UIBoosterWidget>>& UIBoosterWidget::Widgets() {
 void UIBoosterWidget::Start() {
     GameCoreEvents::MoneyValueChanged.Subscribe([this](int64_t, const std::string&, int64_t) { UpdateCanvas(); },
                                                 this);
+    // The next level can be laid out under the same screen: a booster unlocked by it shows at once.
+    GameCoreEvents::LevelGeneratedEvent.Subscribe([this] { UpdateCanvas(); }, this);
     List().push_back(engine::Handle<UIBoosterWidget>(this));
     m_buttons.clear();
     for (const engine::Handle<engine::UI::Button>& button :
@@ -81,6 +83,7 @@ void UIBoosterWidget::ResetForTests() {
 
 void UIBoosterWidget::OnDestroy() {
     GameCoreEvents::MoneyValueChanged.UnsubscribeOwner(this);
+    GameCoreEvents::LevelGeneratedEvent.UnsubscribeOwner(this);
     auto& list = List();
     list.erase(std::remove_if(list.begin(), list.end(), [this](const auto& w) { return !w || w.get() == this; }),
                list.end());

@@ -147,9 +147,12 @@ TEST_F(BoosterBarTest, ABoosterAboveTheLevelIsLockedAndCannotBePressed) {
     for (const auto& button : axe->gameObject()->GetComponentsInChildren<engine::UI::Button>(true))
         EXPECT_FALSE(button->interactable());
     EXPECT_EQ(TextOf(axe->GetParts().lockedText), "Level 5");
+    // The won level leads on under the same bar: laying out the unlocking level unlocks it.
     services.progress->OverrideLevel(4);
-    axe->UpdateCanvas();
+    VLGameCore::Events::GameCoreEvents::SendLevelGeneratedEvent();
     EXPECT_TRUE(Shown(axe->GetParts().unlocked));
+    for (const auto& button : axe->gameObject()->GetComponentsInChildren<engine::UI::Button>(true))
+        EXPECT_TRUE(button->interactable());
 }
 
 TEST_F(BoosterBarTest, ThePackPaysOnceAndWithoutARecordShowsTheShop) {
