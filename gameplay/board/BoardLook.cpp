@@ -129,6 +129,11 @@ engine::Handle<engine::GameObject> BuildPlank(int32_t size, float step) {
     auto glint = MeshObject("Glint", engine::MeshBuilder::Box({0.16f, 0.03f, 0.16f}), sparkleMaterial);
     glint->transform()->SetParent(golden->transform(), false);
     glint->transform()->SetLocalEulerAngles({0.0f, 45.0f, 0.0f});
+    // A polished band along the bar, so gold never reads as yellow paint.
+    static const auto shineMaterial = MakeMaterial("Shine", engine::Color(1.0f, 0.95f, 0.7f));
+    auto shine = MeshObject("Shine", engine::MeshBuilder::Box({length + 0.62f, 0.01f, 0.09f}), shineMaterial);
+    shine->transform()->SetParent(golden->transform(), false);
+    shine->transform()->SetLocalPosition({0.0f, -0.15f, -0.17f});
     golden->SetActive(false);
 
     // Ice: a pale translucent shell a little larger than the plank.
@@ -231,7 +236,7 @@ std::shared_ptr<engine::Mesh> BoardLook::PlankMesh(int32_t size, float cellStep)
 
 std::shared_ptr<engine::Material> BoardLook::GoldenMaterial() {
     static const std::shared_ptr<engine::Material> golden = [] {
-        auto material = MakeMaterial("Golden", engine::Color(1.0f, 0.79f, 0.18f));
+        auto material = MakeMaterial("Golden", engine::Color(0.96f, 0.62f, 0.06f));
         material->SetFloat(Brick::FILL_DIRECTION_LEFT, 1.0f);
         material->SetFloat(Brick::FILL_DIRECTION_RIGHT, 1.0f);
         material->SetFloat("_Glossiness", 1.0f);
