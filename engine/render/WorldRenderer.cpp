@@ -89,6 +89,30 @@ struct Memo {
     std::vector<uint32_t> order;  // the inner order: indices into the collected triangles
 };
 
+// A mesh's triangles through the view, kept while the mesh (its revision),
+// its place, its colours and fills and the view stay exactly the same: the
+// projection reads nothing else, so a match gives the very same triangles.
+struct Projection {
+    uint64_t lastUse = 0;
+    const engine::Mesh* mesh = nullptr;
+    uint64_t revision = 0;
+    int32_t onlySubMesh = -1;
+    std::vector<float> key;  // the place, the view and the looks
+    std::vector<Tri> tris;
+    float depth = 0.0f;
+    float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
+    bool hasBox = false;
+    bool convex = false;
+    Box box;
+};
+
+// A sub-mesh's colour and fill cuts as drawn.
+struct SlotLook {
+    Color base;
+    float fillMin = 1.0f;
+    float fillMax = 1.0f;
+};
+
 struct MemoKey {
     const void* camera = nullptr;
     const void* who = nullptr;
@@ -442,6 +466,13 @@ public:
         m_directions.clear();
         m_occurrences.clear();
         ++m_tick;
+        // What a projection reads of the view.
+        m_viewKey.clear();
+        for (float f : view.worldToEye.m) m_viewKey.push_back(f);
+        for (float f : {view.inverseRotation.x, view.inverseRotation.y, view.inverseRotation.z, view.inverseRotation.w,
+                        view.orthographic ? 1.0f : 0.0f, view.nearPlane, view.pixels.x, view.pixels.y,
+                        view.pixels.width, view.pixels.height, view.tanHalf, view.aspect, view.orthoSize})
+            m_viewKey.push_back(f);
     }
 
     bool busy = false;
@@ -573,6 +604,64 @@ public:
     // Returns the index of the mesh's piece.
     size_t Mesh(const engine::Mesh* mesh, const Matrix4x4& model, const Look& look, int32_t onlySubMesh,
                 const std::string* source, const void* who) {
+        size_t pieceIndex = m_used;
+        Piece& piece = Begin(nullptr, who);
+        piece.source = source;
+        int32_t subMeshes = std::max(1, mesh->subMeshCount());
+        m_looks.clear();
+        for (int32_t s = 0; s < subMeshes; ++s) {
+            if (onlySubMesh >= 0 && s != onlySubMesh) continue;
+            size_t slot = onlySubMesh >= 0 ? 0 : static_cast<size_t>(s);
+            SlotLook& l = m_looks.emplace_back();
+            l.base = look.ResolveColor(slot, Material::kMainColor, Color::white());
+            l.fillMin = std::clamp(look.ResolveFloat(slot, MeshRenderer::kFillFromMinX, 1.0f), 0.0f, 1.0f);
+            l.fillMax = std::clamp(look.ResolveFloat(slot, MeshRenderer::kFillFromMaxX, 1.0f), 0.0f, 1.0f);
+        }
+        Projection* memo = nullptr;
+        if (who) {
+            memo = &m_projections[MemoKey{m_view.camera, who, piece.occurrence}];
+            memo->lastUse = m_tick;
+            m_key.clear();
+            for (float f : model.m) m_key.push_back(f);
+            m_key.insert(m_key.end(), m_viewKey.begin(), m_viewKey.end());
+            for (const SlotLook& l : m_looks)
+                for (float f : {l.base.r, l.base.g, l.base.b, l.base.a, l.fillMin, l.fillMax}) m_key.push_back(f);
+            if (memo->mesh == mesh && memo->revision == mesh->revision() && memo->onlySubMesh == onlySubMesh &&
+                memo->key.size() == m_key.size() &&
+                std::memcmp(memo->key.data(), m_key.data(), m_key.size() * sizeof(float)) == 0) {
+                piece.tris.assign(memo->tris.begin(), memo->tris.end());
+                piece.depth = memo->depth;
+                piece.minX = memo->minX;
+                piece.maxX = memo->maxX;
+                piece.minY = memo->minY;
+                piece.maxY = memo->maxY;
+                piece.hasBox = memo->hasBox;
+                piece.box = memo->box;
+                piece.convex = memo->convex;
+                return pieceIndex;
+            }
+        }
+        Project(piece, mesh, model, onlySubMesh);
+        if (memo) {
+            memo->mesh = mesh;
+            memo->revision = mesh->revision();
+            memo->onlySubMesh = onlySubMesh;
+            memo->key.swap(m_key);
+            memo->tris.assign(piece.tris.begin(), piece.tris.end());
+            memo->depth = piece.depth;
+            memo->minX = piece.minX;
+            memo->maxX = piece.maxX;
+            memo->minY = piece.minY;
+            memo->maxY = piece.maxY;
+            memo->hasBox = piece.hasBox;
+            memo->box = piece.box;
+            memo->convex = piece.convex;
+        }
+        return pieceIndex;
+    }
+
+    // The mesh's triangles through the view, with the looks in m_looks.
+    void Project(Piece& piece, const engine::Mesh* mesh, const Matrix4x4& model, int32_t onlySubMesh) {
         Matrix4x4 modelToEye = m_view.worldToEye * model;
         const auto& vertices = mesh->vertices();
         const auto& colors = mesh->colors();
@@ -593,19 +682,17 @@ public:
         // The fill cuts need the mesh's extent along x; only measured when cutting.
         bool measured = false;
         float minX = 0.0f, length = 0.0f;
-        size_t pieceIndex = m_used;
-        Piece& piece = Begin(nullptr, who);
-        piece.source = source;
         SetBox(piece, local, modelToEye);
         piece.convex = mesh->IsConvex();
         int32_t subMeshes = std::max(1, mesh->subMeshCount());
+        size_t looked = 0;
         for (int32_t s = 0; s < subMeshes; ++s) {
             if (onlySubMesh >= 0 && s != onlySubMesh) continue;
-            size_t slot = onlySubMesh >= 0 ? 0 : static_cast<size_t>(s);
-            Color base = look.ResolveColor(slot, Material::kMainColor, Color::white());
+            const SlotLook& slotLook = m_looks[looked++];
+            Color base = slotLook.base;
             if (base.a <= 0.0f) continue;
-            float fillMin = std::clamp(look.ResolveFloat(slot, MeshRenderer::kFillFromMinX, 1.0f), 0.0f, 1.0f);
-            float fillMax = std::clamp(look.ResolveFloat(slot, MeshRenderer::kFillFromMaxX, 1.0f), 0.0f, 1.0f);
+            float fillMin = slotLook.fillMin;
+            float fillMax = slotLook.fillMax;
             bool clip = fillMin < 1.0f || fillMax < 1.0f;
             if (clip && !measured) {
                 minX = local.min().x;
@@ -660,7 +747,6 @@ public:
                 for (int j = 1; j + 1 < poly.n; ++j) Add(piece, p, col, 0, size_t(j), size_t(j + 1), 0.0f);
             }
         }
-        return pieceIndex;
     }
 
     void Line(LineRenderer* r) {
@@ -802,8 +888,10 @@ public:
             cmd.height = maxY - minY;
         }
         // Memos of objects gone for a while.
-        if (m_tick % 32 == 0)
+        if (m_tick % 32 == 0) {
             std::erase_if(m_memos, [&](const auto& entry) { return entry.second.lastUse + 32 < m_tick; });
+            std::erase_if(m_projections, [&](const auto& entry) { return entry.second.lastUse + 32 < m_tick; });
+        }
     }
 
 private:
@@ -1019,6 +1107,9 @@ private:
     size_t m_used = 0;
     std::unordered_map<const void*, uint32_t> m_occurrences;
     std::unordered_map<MemoKey, Memo, MemoKeyHash> m_memos;
+    std::unordered_map<MemoKey, Projection, MemoKeyHash> m_projections;
+    std::vector<SlotLook> m_looks;
+    std::vector<float> m_viewKey, m_key;
     struct PairHash {
         size_t operator()(const std::pair<uint64_t, uint64_t>& p) const {
             return std::hash<uint64_t>()(p.first * 0x9e3779b97f4a7c15ull ^ p.second);
