@@ -831,7 +831,6 @@ public:
         // Where two objects overlap on screen, the one behind draws first.
         std::sort(byX.begin(), byX.end(), [&](uint32_t a, uint32_t b) { return m_pieces[a].minX < m_pieces[b].minX; });
         m_pieceOrder.Reset(m_used);
-        m_pairsNow.clear();
         for (size_t i = 0; i < byX.size(); ++i) {
             const Piece& a = m_pieces[byX[i]];
             for (size_t j = i + 1; j < byX.size(); ++j) {
@@ -843,7 +842,6 @@ public:
                 else if (s < 0) m_pieceOrder.Before(byX[j], byX[i]);
             }
         }
-        m_pairsBefore.swap(m_pairsNow);
         m_pieceOrder.Apply(ranked);
         // Outlines right before the object they surround.
         std::vector<std::pair<uint32_t, uint32_t>>& attached = m_attached;
@@ -888,9 +886,10 @@ public:
             cmd.height = maxY - minY;
         }
         // Memos of objects gone for a while.
-        if (m_tick % 32 == 0) {
-            std::erase_if(m_memos, [&](const auto& entry) { return entry.second.lastUse + 32 < m_tick; });
-            std::erase_if(m_projections, [&](const auto& entry) { return entry.second.lastUse + 32 < m_tick; });
+        if (m_tick % 8 == 0) {
+            std::erase_if(m_memos, [&](const auto& entry) { return entry.second.lastUse + 8 < m_tick; });
+            std::erase_if(m_projections, [&](const auto& entry) { return entry.second.lastUse + 8 < m_tick; });
+            std::erase_if(m_pairs, [&](const auto& entry) { return entry.second.lastUse + 8 < m_tick; });
         }
     }
 
@@ -947,11 +946,10 @@ private:
     // Behind, remembered for pairs of objects that stayed the same.
     int PairBehind(const Piece& a, const Piece& b) {
         if (!a.version || !b.version) return Behind(a, b);
-        const std::pair<uint64_t, uint64_t> key{a.version, b.version};
-        auto it = m_pairsBefore.find(key);
-        int s = it != m_pairsBefore.end() ? it->second : Behind(a, b);
-        m_pairsNow.emplace(key, static_cast<int8_t>(s));
-        return s;
+        auto [it, fresh] = m_pairs.try_emplace({a.version, b.version});
+        if (fresh) it->second.behind = static_cast<int8_t>(Behind(a, b));
+        it->second.lastUse = m_tick;
+        return it->second.behind;
     }
 
     void Add(Piece& piece, const Vector3* p, const Color* c, size_t a, size_t b, size_t d, float bias) {
@@ -1115,8 +1113,12 @@ private:
             return std::hash<uint64_t>()(p.first * 0x9e3779b97f4a7c15ull ^ p.second);
         }
     };
-    // Pair orders by content numbers: this frame's, and the last one's to look up.
-    std::unordered_map<std::pair<uint64_t, uint64_t>, int8_t, PairHash> m_pairsNow, m_pairsBefore;
+    // Pair orders by the content numbers of the two (numbers are never reused).
+    struct PairOrder {
+        int8_t behind = 0;
+        uint64_t lastUse = 0;
+    };
+    std::unordered_map<std::pair<uint64_t, uint64_t>, PairOrder, PairHash> m_pairs;
     uint64_t m_versions = 0;
     uint64_t m_tick = 0;
 };
