@@ -1,10 +1,16 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <numeric>
 
 namespace engine {
+
+uint64_t Mesh::Revision::Next() {
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
 
 void Mesh::SetUVs(int32_t channel, const std::vector<Vector2>& uvs) {
     if (channel == 0) {
@@ -25,6 +31,7 @@ void Mesh::SetUVs(int32_t channel, const std::vector<Vector3>& uvs) {
 }
 
 void Mesh::SetUVs(int32_t channel, std::vector<Vector4> uvs) {
+    m_revision.Renew();
     if (channel == 0) {
         m_uv.clear();
         for (const Vector4& v : uvs) m_uv.push_back({v.x, v.y});
@@ -46,6 +53,7 @@ void Mesh::SetTriangles(std::vector<int32_t> triangles) {
     if (m_subMeshCount < 1) m_subMeshCount = 1;
     m_subMeshSizes[0] = m_triangles.size();
     m_convex = -1;
+    m_revision.Renew();
 }
 
 void Mesh::SetTriangles(std::vector<int32_t> triangles, int32_t subMesh) {
@@ -57,6 +65,7 @@ void Mesh::SetTriangles(std::vector<int32_t> triangles, int32_t subMesh) {
     m_triangles.insert(m_triangles.begin() + static_cast<std::ptrdiff_t>(start), triangles.begin(), triangles.end());
     m_subMeshSizes[static_cast<size_t>(subMesh)] = triangles.size();
     m_convex = -1;
+    m_revision.Renew();
 }
 
 std::pair<size_t, size_t> Mesh::SubMeshRange(int32_t subMesh) const {
@@ -82,6 +91,7 @@ void Mesh::SetSubMeshCount(int32_t count) {
     m_triangles.resize(std::min(keep, m_triangles.size()));
     m_subMeshSizes = std::move(sizes);
     m_convex = -1;
+    m_revision.Renew();
 }
 
 bool Mesh::IsConvex() const {
@@ -114,6 +124,7 @@ Bounds Mesh::bounds() const {
 }
 
 void Mesh::RecalculateNormals() {
+    m_revision.Renew();
     m_normals.assign(m_vertices.size(), Vector3::up());
     for (size_t i = 0; i + 2 < m_triangles.size(); i += 3) {
         int32_t a = m_triangles[i], b = m_triangles[i + 1], c = m_triangles[i + 2];

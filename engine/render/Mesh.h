@@ -28,11 +28,18 @@ public:
     void SetVertices(std::vector<Vector3> vertices) {
         m_vertices = std::move(vertices);
         m_convex = -1;
+        m_revision.Renew();
     }
     const std::vector<Vector3>& normals() const { return m_normals; }
-    void SetNormals(std::vector<Vector3> normals) { m_normals = std::move(normals); }
+    void SetNormals(std::vector<Vector3> normals) {
+        m_normals = std::move(normals);
+        m_revision.Renew();
+    }
     const std::vector<Vector2>& uv() const { return m_uv; }
-    void SetUV(std::vector<Vector2> uv) { m_uv = std::move(uv); }
+    void SetUV(std::vector<Vector2> uv) {
+        m_uv = std::move(uv);
+        m_revision.Renew();
+    }
     // Further texture-coordinate channels 1..7 (channel 0 is uv()), kept as
     // four components whatever was set (missing ones 0). Channel 3 holds the
     // smoothed normals the outline pass extrudes along. Other channels: ignored / empty.
@@ -42,9 +49,15 @@ public:
     void SetUVs(int32_t channel, std::vector<Vector4> uvs);
     const std::vector<Vector4>& uvs(int32_t channel) const;
     const std::vector<Vector4>& tangents() const { return m_tangents; }
-    void SetTangents(std::vector<Vector4> tangents) { m_tangents = std::move(tangents); }
+    void SetTangents(std::vector<Vector4> tangents) {
+        m_tangents = std::move(tangents);
+        m_revision.Renew();
+    }
     const std::vector<Color>& colors() const { return m_colors; }
-    void SetColors(std::vector<Color> colors) { m_colors = std::move(colors); }
+    void SetColors(std::vector<Color> colors) {
+        m_colors = std::move(colors);
+        m_revision.Renew();
+    }
     // Three vertex indices per triangle, every sub-mesh in order.
     const std::vector<int32_t>& triangles() const { return m_triangles; }
     // Sets the whole list as sub-mesh 0 (the other sub-meshes empty).
@@ -80,6 +93,11 @@ public:
     void MarkDynamic() { m_dynamic = true; }
     bool isDynamic() const { return m_dynamic; }
 
+    // A number no other content of any mesh ever has: every change takes a
+    // new one, and so does a new or copied mesh. Whoever works something out
+    // from the mesh may keep it while the number stays.
+    uint64_t revision() const { return m_revision.value; }
+
     // Drops every vertex and triangle; the name and sub-mesh count stay.
     void Clear() {
         m_vertices.clear();
@@ -91,9 +109,22 @@ public:
         m_triangles.clear();
         m_subMeshSizes.assign(static_cast<size_t>(m_subMeshCount), 0);
         m_convex = -1;
+        m_revision.Renew();
     }
 
 private:
+    struct Revision {
+        uint64_t value = Next();
+        Revision() = default;
+        Revision(const Revision&) : value(Next()) {}
+        Revision& operator=(const Revision&) {
+            value = Next();
+            return *this;
+        }
+        void Renew() { value = Next(); }
+        static uint64_t Next();
+    };
+
     std::string m_name;
     std::vector<Vector3> m_vertices;
     std::vector<Vector3> m_normals;
@@ -107,6 +138,7 @@ private:
     bool m_dynamic = false;
     bool m_readable = true;
     mutable int8_t m_convex = -1;  // -1: not measured yet
+    Revision m_revision;
 };
 
 }  // namespace engine

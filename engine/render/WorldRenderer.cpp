@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <memory>
+#include <numeric>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/camera/Camera.h"
@@ -63,7 +67,92 @@ struct Piece {
     bool loose = false;   // takes no part in the overlap order
     bool convex = false;  // its triangles never cover each other (a convex solid, flat chips)
     float minX = Mathf::Infinity, maxX = -Mathf::Infinity, minY = Mathf::Infinity, maxY = -Mathf::Infinity;
+    const void* who = nullptr;  // what it draws (a renderer, a mesh drawn immediately), for the memo
+    uint32_t occurrence = 0;    // among pieces of the same `who` this frame
+    uint64_t version = 0;       // its memo's content number (0: none)
 };
+
+// What earlier frames worked out about an object, kept while the object's
+// triangles on screen, its box and the view's kind stay the same bit for bit:
+// its inner order, and (by content number) its order against neighbours that
+// stayed the same too. The ordering only ever reads those, so a match gives
+// the very order a fresh pass would.
+struct Memo {
+    uint64_t version = 0;  // a fresh number for each new content
+    uint64_t lastUse = 0;
+    std::vector<float> shape;  // per triangle: depth, z[3], then x, y of each corner
+    Box box;
+    bool hasBox = false;
+    bool convex = false;
+    bool orthographic = false;
+    bool ordered = false;
+    std::vector<uint32_t> order;  // the inner order: indices into the collected triangles
+};
+
+// A mesh's triangles through the view, kept while the mesh (its revision),
+// its place, its colours and fills and the view stay exactly the same: the
+// projection reads nothing else, so a match gives the very same triangles.
+struct Projection {
+    uint64_t lastUse = 0;
+    const engine::Mesh* mesh = nullptr;
+    uint64_t revision = 0;
+    int32_t onlySubMesh = -1;
+    std::vector<float> key;  // the place, the view and the looks
+    std::vector<Tri> tris;
+    float depth = 0.0f;
+    float minX = 0.0f, maxX = 0.0f, minY = 0.0f, maxY = 0.0f;
+    bool hasBox = false;
+    bool convex = false;
+    Box box;
+};
+
+// A sub-mesh's colour and fill cuts as drawn.
+struct SlotLook {
+    Color base;
+    float fillMin = 1.0f;
+    float fillMax = 1.0f;
+};
+
+struct MemoKey {
+    const void* camera = nullptr;
+    const void* who = nullptr;
+    uint32_t occurrence = 0;
+    bool operator==(const MemoKey& o) const {
+        return camera == o.camera && who == o.who && occurrence == o.occurrence;
+    }
+};
+
+struct MemoKeyHash {
+    size_t operator()(const MemoKey& k) const {
+        size_t h = std::hash<const void*>()(k.camera);
+        h ^= std::hash<const void*>()(k.who) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        h ^= std::hash<uint32_t>()(k.occurrence) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+        return h;
+    }
+};
+
+constexpr size_t kShapeFloats = 10;
+
+bool SameBox(const Box& a, const Box& b) {
+    auto same = [](float x, float y) { return std::memcmp(&x, &y, sizeof(float)) == 0; };
+    if (!same(a.center.x, b.center.x) || !same(a.center.y, b.center.y) || !same(a.center.z, b.center.z)) return false;
+    for (int k = 0; k < 3; ++k)
+        if (!same(a.axis[k].x, b.axis[k].x) || !same(a.axis[k].y, b.axis[k].y) || !same(a.axis[k].z, b.axis[k].z) ||
+            !same(a.half[k], b.half[k]))
+            return false;
+    return true;
+}
+
+void ShapeOf(const Tri& t, float* out) {
+    out[0] = t.depth;
+    out[1] = t.z[0];
+    out[2] = t.z[1];
+    out[3] = t.z[2];
+    for (int k = 0; k < 3; ++k) {
+        out[4 + 2 * k] = t.v[k].x;
+        out[5 + 2 * k] = t.v[k].y;
+    }
+}
 
 // Painter's order with overlaps: items sorted far to near by a plain key, then
 // moved only as far as the "drawn before" pairs demand. A cycle (things that
@@ -365,11 +454,28 @@ bool SameMatrix(const Matrix4x4& a, const Matrix4x4& b) {
     return true;
 }
 
+// Kept from frame to frame (one per thread) so its buffers and the memos
+// outlive a frame; Start readies it for the next view.
 class Collector {
 public:
-    explicit Collector(const View& view) : m_view(view) {
+    void Start(const View& view) {
+        m_view = view;
         m_lightEye = view.inverseRotation * WorldRenderer::LightDirection();
+        m_used = 0;
+        m_drawn.clear();
+        m_directions.clear();
+        m_occurrences.clear();
+        ++m_tick;
+        // What a projection reads of the view.
+        m_viewKey.clear();
+        for (float f : view.worldToEye.m) m_viewKey.push_back(f);
+        for (float f : {view.inverseRotation.x, view.inverseRotation.y, view.inverseRotation.z, view.inverseRotation.w,
+                        view.orthographic ? 1.0f : 0.0f, view.nearPlane, view.pixels.x, view.pixels.y,
+                        view.pixels.width, view.pixels.height, view.tanHalf, view.aspect, view.orthoSize})
+            m_viewKey.push_back(f);
     }
+
+    bool busy = false;
 
     void Renderer(const engine::Renderer* r, const engine::Mesh* mesh) {
         if (!mesh || mesh->vertices().empty() || !r->transform()) return;
@@ -377,7 +483,7 @@ public:
         look.renderer = r;
         GameObject* owner = r->gameObject();
         Matrix4x4 model = r->transform()->localToWorldMatrix();
-        size_t piece = Mesh(mesh, model, look, -1, owner ? &owner->name() : nullptr);
+        size_t piece = Mesh(mesh, model, look, -1, owner ? &owner->name() : nullptr, r);
         Drawn d;
         d.mesh = mesh;
         d.model = model;
@@ -393,7 +499,7 @@ public:
         look.material = draw.material.get();
         look.block = draw.properties ? &*draw.properties : nullptr;
         for (const Matrix4x4& model : draw.matrices)
-            Mesh(draw.mesh.get(), model, look, draw.subMesh, &draw.material->name());
+            Mesh(draw.mesh.get(), model, look, draw.subMesh, &draw.material->name(), draw.mesh.get());
     }
 
     // The outline fill of an immediate draw, one piece per instance: drawn
@@ -497,7 +603,65 @@ public:
 
     // Returns the index of the mesh's piece.
     size_t Mesh(const engine::Mesh* mesh, const Matrix4x4& model, const Look& look, int32_t onlySubMesh,
-                const std::string* source) {
+                const std::string* source, const void* who) {
+        size_t pieceIndex = m_used;
+        Piece& piece = Begin(nullptr, who);
+        piece.source = source;
+        int32_t subMeshes = std::max(1, mesh->subMeshCount());
+        m_looks.clear();
+        for (int32_t s = 0; s < subMeshes; ++s) {
+            if (onlySubMesh >= 0 && s != onlySubMesh) continue;
+            size_t slot = onlySubMesh >= 0 ? 0 : static_cast<size_t>(s);
+            SlotLook& l = m_looks.emplace_back();
+            l.base = look.ResolveColor(slot, Material::kMainColor, Color::white());
+            l.fillMin = std::clamp(look.ResolveFloat(slot, MeshRenderer::kFillFromMinX, 1.0f), 0.0f, 1.0f);
+            l.fillMax = std::clamp(look.ResolveFloat(slot, MeshRenderer::kFillFromMaxX, 1.0f), 0.0f, 1.0f);
+        }
+        Projection* memo = nullptr;
+        if (who) {
+            memo = &m_projections[MemoKey{m_view.camera, who, piece.occurrence}];
+            memo->lastUse = m_tick;
+            m_key.clear();
+            for (float f : model.m) m_key.push_back(f);
+            m_key.insert(m_key.end(), m_viewKey.begin(), m_viewKey.end());
+            for (const SlotLook& l : m_looks)
+                for (float f : {l.base.r, l.base.g, l.base.b, l.base.a, l.fillMin, l.fillMax}) m_key.push_back(f);
+            if (memo->mesh == mesh && memo->revision == mesh->revision() && memo->onlySubMesh == onlySubMesh &&
+                memo->key.size() == m_key.size() &&
+                std::memcmp(memo->key.data(), m_key.data(), m_key.size() * sizeof(float)) == 0) {
+                piece.tris.assign(memo->tris.begin(), memo->tris.end());
+                piece.depth = memo->depth;
+                piece.minX = memo->minX;
+                piece.maxX = memo->maxX;
+                piece.minY = memo->minY;
+                piece.maxY = memo->maxY;
+                piece.hasBox = memo->hasBox;
+                piece.box = memo->box;
+                piece.convex = memo->convex;
+                return pieceIndex;
+            }
+        }
+        Project(piece, mesh, model, onlySubMesh);
+        if (memo) {
+            memo->mesh = mesh;
+            memo->revision = mesh->revision();
+            memo->onlySubMesh = onlySubMesh;
+            memo->key.swap(m_key);
+            memo->tris.assign(piece.tris.begin(), piece.tris.end());
+            memo->depth = piece.depth;
+            memo->minX = piece.minX;
+            memo->maxX = piece.maxX;
+            memo->minY = piece.minY;
+            memo->maxY = piece.maxY;
+            memo->hasBox = piece.hasBox;
+            memo->box = piece.box;
+            memo->convex = piece.convex;
+        }
+        return pieceIndex;
+    }
+
+    // The mesh's triangles through the view, with the looks in m_looks.
+    void Project(Piece& piece, const engine::Mesh* mesh, const Matrix4x4& model, int32_t onlySubMesh) {
         Matrix4x4 modelToEye = m_view.worldToEye * model;
         const auto& vertices = mesh->vertices();
         const auto& colors = mesh->colors();
@@ -518,19 +682,17 @@ public:
         // The fill cuts need the mesh's extent along x; only measured when cutting.
         bool measured = false;
         float minX = 0.0f, length = 0.0f;
-        size_t pieceIndex = m_pieces.size();
-        Piece& piece = Begin(nullptr);
-        piece.source = source;
         SetBox(piece, local, modelToEye);
         piece.convex = mesh->IsConvex();
         int32_t subMeshes = std::max(1, mesh->subMeshCount());
+        size_t looked = 0;
         for (int32_t s = 0; s < subMeshes; ++s) {
             if (onlySubMesh >= 0 && s != onlySubMesh) continue;
-            size_t slot = onlySubMesh >= 0 ? 0 : static_cast<size_t>(s);
-            Color base = look.ResolveColor(slot, Material::kMainColor, Color::white());
+            const SlotLook& slotLook = m_looks[looked++];
+            Color base = slotLook.base;
             if (base.a <= 0.0f) continue;
-            float fillMin = std::clamp(look.ResolveFloat(slot, MeshRenderer::kFillFromMinX, 1.0f), 0.0f, 1.0f);
-            float fillMax = std::clamp(look.ResolveFloat(slot, MeshRenderer::kFillFromMaxX, 1.0f), 0.0f, 1.0f);
+            float fillMin = slotLook.fillMin;
+            float fillMax = slotLook.fillMax;
             bool clip = fillMin < 1.0f || fillMax < 1.0f;
             if (clip && !measured) {
                 minX = local.min().x;
@@ -585,7 +747,6 @@ public:
                 for (int j = 1; j + 1 < poly.n; ++j) Add(piece, p, col, 0, size_t(j), size_t(j + 1), 0.0f);
             }
         }
-        return pieceIndex;
     }
 
     void Line(LineRenderer* r) {
@@ -593,7 +754,7 @@ public:
         if (points.size() < 2) return;
         if (r->loop) points.push_back(points.front());
         Color tint = r->ResolveColor(0, Material::kMainColor, Color::white());
-        Piece& piece = Begin(r->gameObject());
+        Piece& piece = Begin(r->gameObject(), r);
         piece.convex = true;  // a band of one colour: its far to near order is enough
         size_t segments = points.size() - 1;
         for (size_t i = 0; i < segments; ++i) {
@@ -624,7 +785,7 @@ public:
     void Particles(ParticleSystem* ps) {
         if (ps->particles().empty()) return;
         Color tint = ps->sharedMaterial() ? ps->sharedMaterial()->color() : Color::white();
-        Piece& piece = Begin(ps->gameObject());
+        Piece& piece = Begin(ps->gameObject(), ps);
         piece.convex = true;  // flat chips facing the camera: far to near is exact
         for (const ParticleSystem::Particle& p : ps->particles()) {
             Vector3 s = m_view.ToScreen(p.position);
@@ -649,12 +810,17 @@ public:
     }
 
     void Emit(DisplayList& list) {
-        std::vector<uint32_t> ranked, byX;
-        for (size_t i = 0; i < m_pieces.size(); ++i) {
-            const Piece& p = m_pieces[i];
+        std::vector<uint32_t>& ranked = m_rankedPieces;
+        std::vector<uint32_t>& byX = m_byXPieces;
+        ranked.clear();
+        byX.clear();
+        for (size_t i = 0; i < m_used; ++i) {
+            Piece& p = m_pieces[i];
             if (p.attachedTo >= 0) continue;
             ranked.push_back(static_cast<uint32_t>(i));
-            if (!p.tris.empty() && !p.loose) byX.push_back(static_cast<uint32_t>(i));
+            if (p.tris.empty()) continue;
+            if (!p.loose) byX.push_back(static_cast<uint32_t>(i));
+            Remember(p);
         }
         std::stable_sort(ranked.begin(), ranked.end(), [&](uint32_t ia, uint32_t ib) {
             const Piece& a = m_pieces[ia];
@@ -664,27 +830,28 @@ public:
         });
         // Where two objects overlap on screen, the one behind draws first.
         std::sort(byX.begin(), byX.end(), [&](uint32_t a, uint32_t b) { return m_pieces[a].minX < m_pieces[b].minX; });
-        m_pieceOrder.Reset(m_pieces.size());
+        m_pieceOrder.Reset(m_used);
         for (size_t i = 0; i < byX.size(); ++i) {
             const Piece& a = m_pieces[byX[i]];
             for (size_t j = i + 1; j < byX.size(); ++j) {
                 const Piece& b = m_pieces[byX[j]];
                 if (b.minX >= a.maxX) break;
                 if (b.maxY <= a.minY || b.minY >= a.maxY) continue;
-                int s = Behind(a, b);
+                int s = PairBehind(a, b);
                 if (s > 0) m_pieceOrder.Before(byX[i], byX[j]);
                 else if (s < 0) m_pieceOrder.Before(byX[j], byX[i]);
             }
         }
         m_pieceOrder.Apply(ranked);
         // Outlines right before the object they surround.
-        std::vector<std::pair<uint32_t, uint32_t>> attached;
-        for (size_t i = 0; i < m_pieces.size(); ++i)
+        std::vector<std::pair<uint32_t, uint32_t>>& attached = m_attached;
+        attached.clear();
+        for (size_t i = 0; i < m_used; ++i)
             if (m_pieces[i].attachedTo >= 0)
                 attached.emplace_back(static_cast<uint32_t>(m_pieces[i].attachedTo), static_cast<uint32_t>(i));
         std::sort(attached.begin(), attached.end());
-        std::vector<uint32_t> order;
-        order.reserve(m_pieces.size());
+        std::vector<uint32_t>& order = m_order;
+        order.clear();
         for (uint32_t i : ranked) {
             auto at = std::lower_bound(attached.begin(), attached.end(), std::pair<uint32_t, uint32_t>{i, 0});
             for (; at != attached.end() && at->first == i; ++at) order.push_back(at->second);
@@ -693,16 +860,20 @@ public:
         for (uint32_t index : order) {
             Piece& piece = m_pieces[index];
             if (piece.tris.empty()) continue;
-            if (piece.sortTriangles) SortTriangles(piece);
+            const std::vector<uint32_t>* inner = piece.sortTriangles ? &SortTriangles(piece) : nullptr;
             DrawCommand& cmd = list.commands.emplace_back();
             cmd.kind = DrawKind::Triangles;
             cmd.source = piece.source ? *piece.source : std::string();
-            cmd.color = piece.tris[0].v[0].color;
-            cmd.vertices.reserve(piece.tris.size() * 3);
-            float minX = piece.tris[0].v[0].x, maxX = minX, minY = piece.tris[0].v[0].y, maxY = minY;
-            for (const Tri& t : piece.tris) {
+            const size_t n = piece.tris.size();
+            const Tri& first = piece.tris[inner ? (*inner)[0] : 0];
+            cmd.color = first.v[0].color;
+            cmd.vertices.resize(n * 3);
+            DrawVertex* out = cmd.vertices.data();
+            float minX = first.v[0].x, maxX = minX, minY = first.v[0].y, maxY = minY;
+            for (size_t k = 0; k < n; ++k) {
+                const Tri& t = piece.tris[inner ? (*inner)[k] : k];
                 for (const DrawVertex& v : t.v) {
-                    cmd.vertices.push_back(v);
+                    *out++ = v;
                     minX = std::min(minX, v.x);
                     maxX = std::max(maxX, v.x);
                     minY = std::min(minY, v.y);
@@ -714,15 +885,71 @@ public:
             cmd.width = maxX - minX;
             cmd.height = maxY - minY;
         }
+        // Memos of objects gone for a while.
+        if (m_tick % 8 == 0) {
+            std::erase_if(m_memos, [&](const auto& entry) { return entry.second.lastUse + 8 < m_tick; });
+            std::erase_if(m_projections, [&](const auto& entry) { return entry.second.lastUse + 8 < m_tick; });
+            std::erase_if(m_pairs, [&](const auto& entry) { return entry.second.lastUse + 8 < m_tick; });
+        }
     }
 
 private:
-    Piece& Begin(GameObject* owner) {
-        Piece& p = m_pieces.emplace_back();
+    Piece& Begin(GameObject* owner, const void* who = nullptr) {
+        if (m_used == m_pieces.size()) m_pieces.emplace_back();
+        Piece& p = m_pieces[m_used++];
+        std::vector<Tri> tris = std::move(p.tris);
+        tris.clear();
+        p = Piece();
+        p.tris = std::move(tris);
         p.depth = Mathf::Infinity;
-        p.order = static_cast<double>(m_pieces.size());
+        p.order = static_cast<double>(m_used);
         p.source = owner ? &owner->name() : nullptr;
+        p.who = who;
+        if (who) p.occurrence = m_occurrences[who]++;
         return p;
+    }
+
+    // Finds the piece's memo and keeps it only if the piece is exactly what it
+    // was; otherwise it takes the new content under a fresh number.
+    void Remember(Piece& piece) {
+        if (!piece.who) return;
+        Memo& memo = m_memos[MemoKey{m_view.camera, piece.who, piece.occurrence}];
+        memo.lastUse = m_tick;
+        const size_t n = piece.tris.size();
+        bool same = memo.version != 0 && memo.shape.size() == n * kShapeFloats && memo.hasBox == piece.hasBox &&
+                    memo.convex == piece.convex && memo.orthographic == m_view.orthographic &&
+                    (!piece.hasBox || SameBox(memo.box, piece.box));
+        float shape[kShapeFloats];
+        for (size_t i = 0; same && i < n; ++i) {
+            ShapeOf(piece.tris[i], shape);
+            same = std::memcmp(shape, memo.shape.data() + i * kShapeFloats, sizeof(shape)) == 0;
+        }
+        if (!same) {
+            memo.shape.resize(n * kShapeFloats);
+            for (size_t i = 0; i < n; ++i) ShapeOf(piece.tris[i], memo.shape.data() + i * kShapeFloats);
+            memo.box = piece.box;
+            memo.hasBox = piece.hasBox;
+            memo.convex = piece.convex;
+            memo.orthographic = m_view.orthographic;
+            memo.ordered = false;
+            memo.version = ++m_versions;
+        }
+        piece.version = memo.version;
+    }
+
+    Memo* MemoOf(const Piece& piece) {
+        if (!piece.version) return nullptr;
+        auto it = m_memos.find(MemoKey{m_view.camera, piece.who, piece.occurrence});
+        return it != m_memos.end() && it->second.version == piece.version ? &it->second : nullptr;
+    }
+
+    // Behind, remembered for pairs of objects that stayed the same.
+    int PairBehind(const Piece& a, const Piece& b) {
+        if (!a.version || !b.version) return Behind(a, b);
+        auto [it, fresh] = m_pairs.try_emplace({a.version, b.version});
+        if (fresh) it->second.behind = static_cast<int8_t>(Behind(a, b));
+        it->second.lastUse = m_tick;
+        return it->second.behind;
     }
 
     void Add(Piece& piece, const Vector3* p, const Color* c, size_t a, size_t b, size_t d, float bias) {
@@ -798,36 +1025,48 @@ private:
 
     // Far to near by their centres, then where one covers another inside the
     // object (parts passing through each other, details on a face), the
-    // covered one first.
-    void SortTriangles(Piece& piece) {
-        std::vector<Tri>& tris = piece.tris;
-        std::stable_sort(tris.begin(), tris.end(), [](const Tri& a, const Tri& b) { return a.depth > b.depth; });
+    // covered one first. Returns the order as indices into the triangles.
+    const std::vector<uint32_t>& SortTriangles(const Piece& piece) {
+        const std::vector<Tri>& tris = piece.tris;
         const size_t n = tris.size();
-        if (n < 2 || piece.convex) return;
-        m_byX.resize(n);
-        for (size_t i = 0; i < n; ++i) m_byX[i] = static_cast<uint32_t>(i);
-        std::sort(m_byX.begin(), m_byX.end(), [&](uint32_t a, uint32_t b) { return tris[a].minX < tris[b].minX; });
-        m_triOrder.Reset(n);
-        for (size_t i = 0; i < n; ++i) {
-            const Tri& a = tris[m_byX[i]];
-            for (size_t j = i + 1; j < n; ++j) {
-                const Tri& b = tris[m_byX[j]];
-                if (b.minX >= a.maxX) break;
-                if (b.maxY <= a.minY || b.minY >= a.maxY) continue;
-                float area = 0.0f;
-                int s = TriBehind(a, b, m_view.orthographic, area);
-                if (s > 0) m_triOrder.Before(m_byX[i], m_byX[j]);
-                else if (s < 0) m_triOrder.Before(m_byX[j], m_byX[i]);
+        Memo* memo = MemoOf(piece);
+        if (memo && memo->ordered && memo->order.size() == n) return memo->order;
+        std::vector<uint32_t>& sorted = m_sortedIndex;
+        sorted.resize(n);
+        std::iota(sorted.begin(), sorted.end(), 0u);
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [&](uint32_t a, uint32_t b) { return tris[a].depth > tris[b].depth; });
+        std::vector<uint32_t>* result = &sorted;
+        if (n >= 2 && !piece.convex) {
+            auto at = [&](uint32_t position) -> const Tri& { return tris[sorted[position]]; };
+            m_byX.resize(n);
+            for (size_t i = 0; i < n; ++i) m_byX[i] = static_cast<uint32_t>(i);
+            std::sort(m_byX.begin(), m_byX.end(), [&](uint32_t a, uint32_t b) { return at(a).minX < at(b).minX; });
+            m_triOrder.Reset(n);
+            for (size_t i = 0; i < n; ++i) {
+                const Tri& a = at(m_byX[i]);
+                for (size_t j = i + 1; j < n; ++j) {
+                    const Tri& b = at(m_byX[j]);
+                    if (b.minX >= a.maxX) break;
+                    if (b.maxY <= a.minY || b.minY >= a.maxY) continue;
+                    float area = 0.0f;
+                    int s = TriBehind(a, b, m_view.orthographic, area);
+                    if (s > 0) m_triOrder.Before(m_byX[i], m_byX[j]);
+                    else if (s < 0) m_triOrder.Before(m_byX[j], m_byX[i]);
+                }
+            }
+            if (!m_triOrder.Empty()) {
+                m_ranked.resize(n);
+                for (size_t i = 0; i < n; ++i) m_ranked[i] = static_cast<uint32_t>(i);
+                m_triOrder.Apply(m_ranked);
+                for (uint32_t& position : m_ranked) position = sorted[position];
+                result = &m_ranked;
             }
         }
-        if (m_triOrder.Empty()) return;
-        m_ranked.resize(n);
-        for (size_t i = 0; i < n; ++i) m_ranked[i] = static_cast<uint32_t>(i);
-        m_triOrder.Apply(m_ranked);
-        m_sorted.clear();
-        m_sorted.reserve(n);
-        for (uint32_t i : m_ranked) m_sorted.push_back(tris[i]);
-        tris.swap(m_sorted);
+        if (!memo) return *result;
+        memo->order = *result;
+        memo->ordered = true;
+        return memo->order;
     }
 
     // Smoothed normals of the outlined meshes without their own (channel 3), once per frame.
@@ -855,13 +1094,33 @@ private:
     Vector3 m_lightEye;
     Ordering m_pieceOrder, m_triOrder;
     std::vector<const Tri*> m_nearA, m_nearB;
-    std::vector<uint32_t> m_byX, m_ranked;
-    std::vector<Tri> m_sorted;
+    std::vector<uint32_t> m_byX, m_ranked, m_sortedIndex;
+    std::vector<uint32_t> m_rankedPieces, m_byXPieces, m_order;
+    std::vector<std::pair<uint32_t, uint32_t>> m_attached;
     std::vector<Drawn> m_drawn;
     std::vector<std::pair<const engine::Mesh*, std::vector<Vector3>>> m_directions;
     std::vector<Vector3> m_eye;
     std::vector<Vector3> m_screen;
-    std::vector<Piece> m_pieces;
+    std::vector<Piece> m_pieces;  // the first m_used are this frame's; the rest keep their buffers
+    size_t m_used = 0;
+    std::unordered_map<const void*, uint32_t> m_occurrences;
+    std::unordered_map<MemoKey, Memo, MemoKeyHash> m_memos;
+    std::unordered_map<MemoKey, Projection, MemoKeyHash> m_projections;
+    std::vector<SlotLook> m_looks;
+    std::vector<float> m_viewKey, m_key;
+    struct PairHash {
+        size_t operator()(const std::pair<uint64_t, uint64_t>& p) const {
+            return std::hash<uint64_t>()(p.first * 0x9e3779b97f4a7c15ull ^ p.second);
+        }
+    };
+    // Pair orders by the content numbers of the two (numbers are never reused).
+    struct PairOrder {
+        int8_t behind = 0;
+        uint64_t lastUse = 0;
+    };
+    std::unordered_map<std::pair<uint64_t, uint64_t>, PairOrder, PairHash> m_pairs;
+    uint64_t m_versions = 0;
+    uint64_t m_tick = 0;
 };
 
 }  // namespace
@@ -900,7 +1159,22 @@ void WorldRenderer::DrawView(DisplayList& list, const Camera& cameraRef, const s
     view.orthoSize = camera->orthographicSize();
     if (view.pixels.height <= 0.0f || view.pixels.width <= 0.0f) return;
     LayerMask mask(camera->cullingMask());
-    Collector collector(view);
+    // One collector per thread, kept between frames; a nested pass (a camera
+    // drawn while another is being drawn) gets a fresh one.
+    static thread_local Collector kept;
+    std::unique_ptr<Collector> nested;
+    Collector* active = &kept;
+    if (kept.busy) {
+        nested = std::make_unique<Collector>();
+        active = nested.get();
+    }
+    Collector& collector = *active;
+    struct Busy {
+        Collector& c;
+        explicit Busy(Collector& collector) : c(collector) { c.busy = true; }
+        ~Busy() { c.busy = false; }
+    } busy(collector);
+    collector.Start(view);
     engine::detail::ForEachComponent(false, [&](Component* c) {
         GameObject* go = c->gameObject();
         if (!go || !mask.Contains(go->layer())) return false;

@@ -32,7 +32,9 @@ struct MeshDraw;
 // (Graphics) for the camera join the world: the standard look as a renderer
 // would, outline fills (see BuiltinShaders.h) right behind the renderer of
 // the same mesh at the same place, outline masks not at all.
-// Without a main camera it draws nothing.
+// Without a main camera it draws nothing. Between frames it keeps what it
+// worked out for an object (its triangles, their order, its order against its
+// neighbours) while everything that went into it stays exactly the same.
 class WorldRenderer {
 public:
     // Where the light comes from (a unit vector pointing toward the light).

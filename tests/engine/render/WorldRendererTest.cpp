@@ -287,6 +287,117 @@ TEST_F(WorldRendererTest, ParticleSystemPlaysItsCycleAndStaysAliveWhileParticles
     EXPECT_FALSE(chips->IsAlive());
 }
 
+// The pass keeps what it worked out for objects that stay exactly the same;
+// whatever changes between frames (the camera, an object's place, its mesh
+// edited in place, its colour or fill) must show as a fresh scene would.
+TEST_F(WorldRendererTest, AChangeBetweenFramesShowsAsAFreshSceneWould) {
+    struct State {
+        Vector3 eye{0.6f, 2.2f, -4.0f};
+        Vector3 chestAt{0, 0, 0};
+        float bandShift = 0.0f;  // the band's vertices moved along x
+        Color lid{0.3f, 0.5f, 0.9f, 1};
+        float fill = 1.0f;
+    };
+    auto chestMesh = [](float bandShift) {
+        auto body = MeshBuilder::Box({1.5f, 0.75f, 1.0f}, {0, 0.375f, 0});
+        auto band = MeshBuilder::Box({0.14f, 0.78f, 1.06f}, {-0.5f + bandShift, 0.39f, 0});
+        std::vector<Vector3> vertices;
+        std::vector<Color> colors;
+        std::vector<int32_t> triangles;
+        for (auto [part, colour] : {std::pair{body, Color{0.6f, 0.35f, 0.2f, 1}}, std::pair{band, Color{1, 0.8f, 0.25f, 1}}}) {
+            auto offset = static_cast<int32_t>(vertices.size());
+            for (const Vector3& v : part->vertices()) {
+                vertices.push_back(v);
+                colors.push_back(colour);
+            }
+            for (int32_t i : part->triangles()) triangles.push_back(i + offset);
+        }
+        auto mesh = std::make_shared<Mesh>("Chest");
+        mesh->SetVertices(vertices);
+        mesh->SetColors(colors);
+        mesh->SetTriangles(triangles);
+        return mesh;
+    };
+    struct Scene {
+        Handle<MeshRenderer> chest, lid;
+        std::shared_ptr<Mesh> mesh;
+    };
+    auto build = [&](const State& s) {
+        Scene scene;
+        scene.mesh = chestMesh(s.bandShift);
+        scene.chest = Solid("Chest", scene.mesh, Color::white(), s.chestAt);
+        // A lid sunk into the chest's top and reaching past it: the two overlap on screen.
+        scene.lid = Solid("Lid", MeshBuilder::Box({1.0f, 0.2f, 1.3f}), s.lid, {0.4f, 0.78f, 0.1f});
+        scene.lid->material()->SetFloat(MeshRenderer::kFillFromMaxX, s.fill);
+        Aim(s.eye, {0, 0.4f, 0});
+        return scene;
+    };
+    auto world = [] {
+        std::vector<std::pair<std::string, std::vector<render::DrawVertex>>> out;
+        for (const DrawCommand& c : render::LastDisplayList().commands)
+            if (c.kind == DrawKind::Triangles) out.emplace_back(c.source, c.vertices);
+        return out;
+    };
+    auto same = [](const auto& a, const auto& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i) {
+            if (a[i].first != b[i].first || a[i].second.size() != b[i].second.size()) return false;
+            for (size_t k = 0; k < a[i].second.size(); ++k) {
+                const render::DrawVertex& p = a[i].second[k];
+                const render::DrawVertex& q = b[i].second[k];
+                if (p.x != q.x || p.y != q.y || p.color != q.color) return false;
+            }
+        }
+        return true;
+    };
+
+    struct Case {
+        const char* name;
+        void (*change)(State&);
+    };
+    const Case cases[] = {
+        {"camera moved", [](State& s) { s.eye = {-1.5f, 1.5f, -3.5f}; }},
+        {"object moved", [](State& s) { s.chestAt = {0.3f, 0.0f, -0.2f}; }},
+        {"mesh edited in place", [](State& s) { s.bandShift = 0.6f; }},
+        {"recoloured", [](State& s) { s.lid = {0.9f, 0.2f, 0.2f, 1}; }},
+        {"fill cut", [](State& s) { s.fill = 0.5f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        State before, after;
+        c.change(after);
+
+        Scene scene = build(before);
+        Frames(1);
+        auto first = world();
+        ASSERT_FALSE(first.empty());
+        Frames(1);
+        EXPECT_TRUE(same(world(), first));  // nothing changed: the very same picture
+
+        // The change made to the living scene.
+        Aim(after.eye, {0, 0.4f, 0});
+        scene.chest->transform()->SetPosition(after.chestAt);
+        if (after.bandShift != before.bandShift) {
+            auto edited = chestMesh(after.bandShift);
+            scene.mesh->SetVertices(edited->vertices());
+        }
+        scene.lid->material()->SetColor(after.lid);
+        scene.lid->material()->SetFloat(MeshRenderer::kFillFromMaxX, after.fill);
+        Frames(1);
+        auto kept = world();
+        EXPECT_FALSE(same(kept, first));
+
+        // The same state built anew.
+        Object::DestroyImmediate(scene.chest->gameObject());
+        Object::DestroyImmediate(scene.lid->gameObject());
+        Scene fresh = build(after);
+        Frames(1);
+        EXPECT_TRUE(same(world(), kept));
+        Object::DestroyImmediate(fresh.chest->gameObject());
+        Object::DestroyImmediate(fresh.lid->gameObject());
+    }
+}
+
 TEST_F(WorldRendererTest, ProceduralMeshesAreClosedAndFaceOutward) {
     const std::shared_ptr<Mesh> meshes[] = {
         MeshBuilder::Box({1, 2, 3}),
