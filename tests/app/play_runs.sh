@@ -73,7 +73,8 @@ count "$log" "Tutorial started: " 2
 expect "$log" 'Debug analytic: game_start .*very_long_string.*level_geometry'
 expect "$log" 'Debug analytic: move .*"generic_string_0":"shred"'
 expect "$log" 'Debug analytic: game_won .*level_progress\\":1,'
-refuse "$log" 'NaN'
+# A number written as NaN follows a separator (base64 save data may hold the letters).
+refuse "$log" '[:,[][[:space:]]*-\?\(NaN\|nan\)'
 refuse "$log" 'level_progress\\":null'
 
 # A restart on the same data: Play starts the level after the two won ones.
