@@ -7,6 +7,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
 #include "gameplay/analytics/GameplayAnalytics.h"
+#include "gameplay/analytics/MilestoneLoadingScreen.h"
+#include "gameplay/analytics/MilestoneSplashScreen.h"
 #include "gameplay/board/BoardLook.h"
 #include "gameplay/board/BoardManager.h"
 #include "gameplay/board/CameraMainController.h"
@@ -23,6 +25,8 @@
 #include "gameplay/level/LevelManager.h"
 #include "gameplay/level/LevelRegistry.h"
 #include "gameplay/tutorial/TutorialTemplates.h"
+#include "engine/scene/Templates.h"
+#include "presentation/templates/GameTemplates.h"
 
 namespace app {
 
@@ -45,6 +49,17 @@ void RegisterGameTemplates() {
     // After the level's views: it puts the booster bar on the game screen.
     BoosterTemplates::RegisterAll();
     TutorialTemplates::RegisterAll();
+    // The splash and the loading screen report the loading funnel's milestones.
+    engine::Templates::Register(Look::TemplatePaths::kSplash, [] {
+        Handle<engine::GameObject> splash = Look::GameTemplates::BuildSplash();
+        if (splash) splash->AddComponent<MilestoneSplashScreen>();
+        return splash;
+    });
+    engine::Templates::Register(Look::TemplatePaths::kLoadingScreen, [] {
+        Handle<engine::GameObject> loading = Look::GameTemplates::BuildLoadingScreen();
+        if (loading) loading->AddComponent<MilestoneLoadingScreen>();
+        return loading;
+    });
 }
 
 void InstallRenderFeatures() {

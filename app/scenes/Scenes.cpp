@@ -16,6 +16,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Templates.h"
 #include "engine/ui/factory/UIFactory.h"
+#include "gameplay/analytics/MilestoneBalancyLoaded.h"
 #include "meta/bank/BalancyInventory.h"
 #include "meta/rewards/RewardTemplates.h"
 #include "presentation/audio/AudioInterface.h"
@@ -90,6 +91,7 @@ void ConfigureFirstScene(ZUDiru::Bootstrap& bootstrap, ZUDiru::SplashScreen::Spl
     bootstrap.SetAnalyticsProvider(
         bootstrap.gameObject()->AddComponent<VLAnalytics::Analytics::RedshiftAnalyticsProvider>());
     AddLiveOps(bootstrap);
+    MilestoneBalancyLoaded::Create();
 
     if (auto coreUI = bootstrap.GetComponent<ZUDiru::Interface::CoreUIInterface>()) {
         coreUI->SetSceneCanvas(BuildCoreCanvas());

@@ -61,8 +61,11 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 
-# 2: runs until everything it holds is delivered (its own quit event aside), then quits.
-"$program" --headless --data-dir "$data" --dev-log --analytics-endpoint "$endpoint" &
+# 2: plays the first levels (enough events for a batch, which carries the
+# stored ones along) until everything it holds is delivered (its own quit
+# event aside), then quits.
+"$program" --headless --data-dir "$data" --dev-log --analytics-endpoint "$endpoint" \
+    --input "$(dirname "$0")/play/win_first_levels.txt" &
 run_pid=$!
 delivered=""
 for _ in $(seq 300); do
@@ -78,8 +81,10 @@ wait "$run_pid"
 run_pid=""
 [ -n "$delivered" ] || { echo "the second run did not deliver the first run's events" >&2; exit 1; }
 
-# 3: sends what the second run logged on its way out.
-"$program" --headless --frames 700 --data-dir "$data" --dev-log --analytics-endpoint "$endpoint"
+# 3: starts the next level (a batch again) and so sends what the second run
+# logged on its way out.
+"$program" --headless --frames 1500 --data-dir "$data" --dev-log --analytics-endpoint "$endpoint" \
+    --input "$(dirname "$0")/play/win_first_levels.txt"
 
 python3 - "$bodies" <<'EOF'
 import json, sys

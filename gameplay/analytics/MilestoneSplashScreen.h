@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/scene/Behaviour.h"
+
+// On the splash view: the loading funnel's first two milestones, when the
+// splash shows and when it goes.
+class MilestoneSplashScreen : public engine::Behaviour {
+public:
+    static constexpr const char* OPEN = "vorlen_splash_open";
+    static constexpr const char* CLOSE = "vorlen_splash_close";
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+};
