@@ -728,9 +728,9 @@ public:
                     continue;
                 }
                 Poly poly;
-                poly.c[0] = {vertices[ia], tint(ia)};
-                poly.c[1] = {vertices[ib], tint(ib)};
-                poly.c[2] = {vertices[ic], tint(ic)};
+                poly.c[0] = {vertices[ia], tint(ia), {}};
+                poly.c[1] = {vertices[ib], tint(ib), {}};
+                poly.c[2] = {vertices[ic], tint(ic), {}};
                 poly.n = 3;
                 ClipX(poly, lo, true);
                 ClipX(poly, hi, false);

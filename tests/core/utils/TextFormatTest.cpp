@@ -166,7 +166,9 @@ TEST(TextFormatTest, RoundingHalvesToEvenOrAwayFromZero)
                          {std::numeric_limits<double>::quiet_NaN(), 0}};
     for (const Case& c : ints) {
         EXPECT_EQ(TextFormat::RoundToInt(c.value), c.even) << c.value;
-        if (std::isfinite(c.value) && std::fabs(c.value) < 1e9) EXPECT_EQ(TextFormat::RoundHalfEven(c.value), c.even);
+        if (std::isfinite(c.value) && std::fabs(c.value) < 1e9) {
+            EXPECT_EQ(TextFormat::RoundHalfEven(c.value), c.even);
+        }
     }
     EXPECT_EQ(TextFormat::RoundToLong(4.5e15 + 0.5), 4500000000000000);
     EXPECT_EQ(TextFormat::RoundToLong(1e30), INT64_MAX);

@@ -77,7 +77,9 @@ TEST(BoundsTest, IntersectRayGivesTheEntryDistance) {
     for (const auto& c : cases) {
         float d = -1.0f;
         EXPECT_EQ(box.IntersectRay(c.ray, d), c.hit) << c.ray.origin << " " << c.ray.direction;
-        if (c.hit) EXPECT_NEAR(d, c.distance, 1e-5f) << c.ray.origin;
+        if (c.hit) {
+            EXPECT_NEAR(d, c.distance, 1e-5f) << c.ray.origin;
+        }
     }
 }
 

@@ -9,17 +9,6 @@
 using namespace boardtest;
 using VLGameCore::Events::GameCoreEvents;
 
-namespace {
-
-std::vector<engine::Vector2Int> RimCells(const BoardManager& board) {
-    std::vector<engine::Vector2Int> cells;
-    for (const auto& shredder : board.Shredders())
-        if (shredder) cells.push_back(shredder->Coordinates());
-    return cells;
-}
-
-}  // namespace
-
 // The build runs over four fixed steps: clear, tiles and rim, planks and
 // robots and floor, then the level-generated news.
 TEST_F(BoardTest, BoardLaysTheLevelOutOverFourFixedSteps) {

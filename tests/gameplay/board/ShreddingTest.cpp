@@ -296,7 +296,9 @@ TEST_F(KeyTest, KeyWithoutALockLeavesItsPlankAndVanishes) {
         Settle();
         for (const auto& key : keys) EXPECT_FALSE(key);
         EXPECT_EQ(board->RemainingBrickCount(), c.lockedPlank ? 1 : 0);
-        if (c.lockedPlank) EXPECT_EQ(board->GetLockedBrick(), nullptr);
+        if (c.lockedPlank) {
+            EXPECT_EQ(board->GetLockedBrick(), nullptr);
+        }
         GameCoreEvents::SendGameOverEvent();
         Frame();
     }

@@ -1,8 +1,9 @@
 // The level authoring tool: builds the shipped levels and the level order.
 // It is a disabled test so that it never runs with the suite; run it by hand:
 //
-//   TT_LEVELS_OUT=$PWD/content build/tests/gameplay/gameplay_tests \
+//   TT_LEVELS_OUT=$PWD/content build/tests/gameplay/gameplay_tests
 //       --gtest_also_run_disabled_tests --gtest_filter='LevelAuthoringTool.*'
+//   (one command line)
 //
 // For each entry of the progression below it makes a geometry (grid size),
 // runs the level generator over it with a seed, adds the entry's special
