@@ -17,6 +17,7 @@
 #include "presentation/canvas/NonDrawingGraphic.h"
 #include "presentation/look/Kit.h"
 #include "presentation/templates/GameTemplates.h"
+#include "presentation/templates/TemplateWiring.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -33,14 +34,11 @@ using Look::GameTemplates;
 using Look::Kit;
 using Look::ShapeGraphic;
 using Look::Theme;
+using Look::Place;
 
 namespace {
 
 constexpr const char* kClaimKey = "FTUE.Claim";
-
-void Place(const Handle<RectTransform>& rect, Vector2 at) {
-    if (rect) rect->SetAnchoredPosition(at);
-}
 
 Handle<ShapeGraphic> Art(Transform* parent, const std::string& name, Vector2 size) {
     Handle<RectTransform> rect = UIFactory::CreateRect(name, parent, size);

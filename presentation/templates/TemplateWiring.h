@@ -27,6 +27,10 @@ inline void Pin(const engine::Handle<engine::UI::RectTransform>& rect, engine::V
     rect->SetAnchoredPosition(position);
 }
 
+inline void Place(const engine::Handle<engine::UI::RectTransform>& rect, engine::Vector2 position) {
+    if (rect) rect->SetAnchoredPosition(position);
+}
+
 template <class T>
 void Place(const engine::Handle<T>& graphic, engine::Vector2 position) {
     if (graphic) graphic->rectTransform()->SetAnchoredPosition(position);

@@ -17,6 +17,7 @@
 #include "presentation/look/Kit.h"
 #include "presentation/look/ShapeGraphic.h"
 #include "presentation/templates/GameTemplates.h"
+#include "presentation/templates/TemplateWiring.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -33,14 +34,11 @@ using Look::GameTemplates;
 using Look::Kit;
 using Look::ShapeGraphic;
 using Look::Theme;
+using Look::Place;
 
 namespace {
 
 constexpr const char* kClaimKey = "FTUE.Booster.Claim";
-
-void Place(const Handle<RectTransform>& rect, Vector2 at) {
-    if (rect) rect->SetAnchoredPosition(at);
-}
 
 // Soft rays of light behind the new booster.
 void DrawRays(ShapeGraphic& shapes, float radius) {
