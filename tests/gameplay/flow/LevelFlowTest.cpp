@@ -60,6 +60,14 @@ protected:
     }
 
     static GameplayProgressManager* Progress() { return GameplayProgressManager::Instance(); }
+
+    // A revive costs 90 coins and gives 5 moves, at most twice.
+    static void UseContinueSettings() {
+        Balancy::ModelStore::SetCurrent(Balancy::ModelStore::Parse(
+            {{"Gameplay", R"({"models": [{"$type": "Gameplay.ContinueSettings", "$id": "cs",
+                              "CostOfRevive": 90, "ReviveExtraMovesGiven": 5, "ReviveLimit": 2}]})"}}));
+        Balancy::DataEditor::PrepareGeneratedData();
+    }
 };
 
 TEST_F(LevelFlowTest, LastPlankShreddedWithTheLastMoveWinsOnceAndNeverOpensGameOver) {
@@ -125,10 +133,7 @@ TEST_F(LevelFlowTest, MovesLeftButNoSwipeCanChangeTheBoardIsGameOverWithItsReviv
         Accepts(4, 1, {red});
     };
     const std::string stuck = "Game over: " + std::string(GameplayProgressManager::STUCK_CONTEXT);
-    Balancy::ModelStore::SetCurrent(Balancy::ModelStore::Parse(
-        {{"Gameplay", R"({"models": [{"$type": "Gameplay.ContinueSettings", "$id": "cs",
-                          "CostOfRevive": 90, "ReviveExtraMovesGiven": 5, "ReviveLimit": 2}]})"}}));
-    Balancy::DataEditor::PrepareGeneratedData();
+    UseContinueSettings();
 
     layOut(false);
     movesAtStart = 6;
@@ -193,10 +198,7 @@ TEST_F(LevelFlowTest, LeavingTheLevelDropsThePendingEndCheck) {
 }
 
 TEST_F(LevelFlowTest, ReviveReplacesTheBudgetAndCountsItsContinues) {
-    Balancy::ModelStore::SetCurrent(Balancy::ModelStore::Parse(
-        {{"Gameplay", R"({"models": [{"$type": "Gameplay.ContinueSettings", "$id": "cs",
-                          "CostOfRevive": 90, "ReviveExtraMovesGiven": 5, "ReviveLimit": 2}]})"}}));
-    Balancy::DataEditor::PrepareGeneratedData();
+    UseContinueSettings();
     RedRunsIntoItsShredder(true);
     movesAtStart = 0;
     Build();

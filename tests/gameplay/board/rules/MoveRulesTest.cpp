@@ -358,6 +358,17 @@ TEST(MoveRulesTest, TheEndIsDecidedOnlyOnASettledBoard) {
     EXPECT_EQ(BoardRules::DecideEnd(s), EndState::Won);
 }
 
+// A red plank right at the right shredder of its row, which takes red, with a
+// frozen plank behind it and the robots given.
+static std::function<void(BoardState&)> AtItsShredder(std::vector<BoardRules::RobotState> robots) {
+    return [robots](BoardState& s) {
+        Add(s, {1, 0}, 2, H, RED);
+        Add(s, {0, 0}, 1, H, BLUE, BoardRules::FLAG_FROZEN);
+        Rim(s, {3, 0}, {RED});
+        s.robots = robots;
+    };
+}
+
 TEST(MoveRulesTest, ABoardIsStuckOnlyWhenNoSwipeCanChangeItWhateverTheRobotsDo) {
     struct Case {
         std::string name;
@@ -388,27 +399,10 @@ TEST(MoveRulesTest, ABoardIsStuckOnlyWhenNoSwipeCanChangeItWhateverTheRobotsDo) 
          true},
         {"a plank with room to slide, even into a shredder that refuses it",
          [](BoardState& s) { Add(s, {1, 1}, 1, H, BLUE); }, false},
-        {"a plank right at a shredder that takes it", [](BoardState& s) {
-             Add(s, {1, 0}, 2, H, RED);
-             Add(s, {0, 0}, 1, H, BLUE, BoardRules::FLAG_FROZEN);
-             Rim(s, {3, 0}, {RED});
-         },
-         false},
+        {"a plank right at a shredder that takes it", AtItsShredder({}), false},
         {"that shredder guarded by a robot that patrols past it: a timed swipe still shreds",
-         [](BoardState& s) {
-             Add(s, {1, 0}, 2, H, RED);
-             Add(s, {0, 0}, 1, H, BLUE, BoardRules::FLAG_FROZEN);
-             Rim(s, {3, 0}, {RED});
-             s.robots.push_back(Robot({3, 0}, {3, 1}));
-         },
-         false},
-        {"that shredder guarded for ever by a robot that stands still",
-         [](BoardState& s) {
-             Add(s, {1, 0}, 2, H, RED);
-             Add(s, {0, 0}, 1, H, BLUE, BoardRules::FLAG_FROZEN);
-             Rim(s, {3, 0}, {RED});
-             s.robots.push_back(Robot({3, 0}, {3, 0}));
-         },
+         AtItsShredder({Robot({3, 0}, {3, 1})}), false},
+        {"that shredder guarded for ever by a robot that stands still", AtItsShredder({Robot({3, 0}, {3, 0})}),
          true},
         {"a golden plank takes a swipe on the other axis",
          [](BoardState& s) { Add(s, {1, 0}, 1, V, -1, BoardRules::FLAG_GOLDEN); }, false},
