@@ -153,8 +153,9 @@ void GameplayProgressManager::TryEndGame() {
         // would never end otherwise.
         if (!board || m_boosterInUse || !board->IsStuck() || BoosterCanAct(*board)) return;
         m_levelAlreadyComplete = true;
-        Debugger::Log("No swipe can change the board: " + std::to_string(board->RemainingBrickCount()) +
-                          " planks left with " + std::to_string(MovesManager::Lives()) + " moves",
+        Debugger::Log("No swipe can change the board any more (planks left: " +
+                          std::to_string(board->RemainingBrickCount()) +
+                          ", moves left: " + std::to_string(MovesManager::Lives()) + ")",
                       kChannel);
         if (GameManager* manager = GameManager::Instance()) manager->GameOver(STUCK_CONTEXT);
         return;
