@@ -247,6 +247,14 @@ BoardRules::BoardState BoardManager::RulesState() const {
 
 BoardRules::EndState BoardManager::DecideEnd() const { return BoardRules::DecideEnd(RulesState()); }
 
+bool BoardManager::IsStuck() const {
+    if (m_building || !Level() || RemainingBrickCount() <= 0 || IsAnyBrickMoving()) return false;
+    // A plank on its way off (a saw cut fading out) still changes the board.
+    for (const engine::Handle<Brick>& brick : m_bricks)
+        if (brick && brick->IsRemoved()) return false;
+    return BoardRules::NoSwipeChanges(RulesState());
+}
+
 // --- Queries ----------------------------------------------------------------
 
 Brick* BoardManager::GetBrickAtCoords(int32_t column, int32_t row) const {

@@ -76,6 +76,10 @@ public:
     int32_t IndexOfBrick(const Brick* brick) const;
     // Won, game over or playing, by the rules (game over waits until no plank moves).
     BoardRules::EndState DecideEnd() const;
+    // Laid out, settled, planks left, and no swipe can change the board any
+    // more (frozen or locked planks with nothing left to free them, planks
+    // boxed in), whatever the budget and the robots' timing.
+    bool IsStuck() const;
 
     // The board is being laid out (between game start and level generated).
     bool IsBuilding() const { return m_building; }

@@ -29,9 +29,10 @@ using engine::Vector3;
 
 namespace {
 
-// The shredder's gate and door carry this many colour slots: up to three
-// accepted colours show side by side.
-constexpr int kColourSlots = 3;
+// The shredder's gate and door carry this many colour slots: a shredder
+// takes one or two colours, and two show as equal halves (a third slot would
+// show one of them twice, and read as the neighbouring shredder's colour).
+constexpr int kColourSlots = 2;
 constexpr float kSlotWidth = 0.8f;
 // Height of the key and padlocks: just above a plank's top face.
 constexpr float kOnPlank = 0.5f;

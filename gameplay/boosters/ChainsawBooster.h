@@ -17,7 +17,9 @@ class ParticleSystem;
 }  // namespace engine
 
 // The chainsaw on the board: drops in at a side shredder, runs across its
-// row to the far side and cuts each plank of the row its blade touches.
+// row to the far side and cuts each plank of the row as the blade reaches it.
+// The blade's path is swept each frame (and to its end when the run ends), so
+// no plank is jumped over however long a frame is; trigger contacts cut too.
 class ChainsawBooster : public engine::Behaviour {
 public:
     static constexpr float SPEED_CONSTANT = 0.136f;
@@ -52,10 +54,14 @@ public:
 protected:
     void OnTriggerEnter(engine::Collider* other) override;
     void Update() override;
+    void LateUpdate() override;
 
 private:
     void Saw(engine::Vector3 target);
     void Finish();
+    // Cuts every plank of the row whose near edge the blade's front reached
+    // between the last sweep and `travelled` (distance from the run's start).
+    void SweepTo(float travelled);
 
     Parts m_parts;
     std::string m_boosterId = "chainsaw_booster";
@@ -66,4 +72,11 @@ private:
     bool m_sawing = false;
     std::function<void()> m_onComplete;
     uint64_t m_run = 0;
+    // The run's line across the board: start, unit direction, length, and
+    // how far along it the blade has swept so far.
+    engine::Vector3 m_sawStart;
+    engine::Vector3 m_sawAlong;
+    float m_sawLength = 0.0f;
+    float m_swept = 0.0f;
+    bool m_sweptAny = false;
 };

@@ -114,10 +114,27 @@ std::shared_ptr<engine::Mesh> OutlineManager::GetTempBakeMesh() {
     return s_bakedMeshList[static_cast<size_t>(s_nextBakedMeshAvailable++)];
 }
 
+void OutlineManager::FollowMeshChanges() {
+    // A renderer whose filter got another mesh (a sawn plank is shorter) is
+    // outlined with that mesh from now on, not with the one it was registered with.
+    std::vector<engine::Handle<engine::Renderer>> moved;
+    for (RenderDataBuffer& buffer : m_renderData) {
+        for (size_t i = buffer.renderers.size(); i-- > 0;) {
+            auto* renderer = dynamic_cast<engine::MeshRenderer*>(buffer.renderers[i].get());
+            if (!renderer || SharedMeshOf(renderer) == buffer.mesh) continue;
+            moved.push_back(buffer.renderers[i]);
+            buffer.renderers.erase(buffer.renderers.begin() + static_cast<std::ptrdiff_t>(i));
+            buffer.localToWorldMatrices.erase(buffer.localToWorldMatrices.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    for (const engine::Handle<engine::Renderer>& handle : moved)
+        if (auto* renderer = dynamic_cast<engine::MeshRenderer*>(handle.get())) RegisterMeshRenderer(renderer);
+}
+
 void OutlineManager::OnBeginFrame() {
     engine::Camera* camera = m_camera.get();
     if (Graphics::supportsInstancing()) {
-        std::vector<engine::Matrix4x4> run;
+        FollowMeshChanges();
         for (RenderDataBuffer& buffer : m_renderData) {
             // A renderer destroyed without unregistering has nothing to follow: drop it.
             for (size_t i = buffer.renderers.size(); i-- > 0;) {

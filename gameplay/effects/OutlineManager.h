@@ -20,7 +20,8 @@ class SkinnedMeshRenderer;
 
 // Draws every registered renderer once more per frame with one shared
 // outline material (an "Outline/Fill" look): the renderers of one mesh
-// together in instanced draws of at most MAX_SIZE, skinned renderers baked
+// together in instanced draws of at most MAX_SIZE (a renderer whose mesh
+// filter gets another mesh moves to that mesh's draws), skinned renderers baked
 // into pooled scratch meshes one by one. Draws from the render pipeline's
 // begin-frame hook for the camera it took at set-up (the main camera); the
 // scratch meshes are handed back at the end of each frame.
@@ -70,6 +71,7 @@ protected:
 
 private:
     void RegisterMeshRenderer(engine::MeshRenderer* renderer);
+    void FollowMeshChanges();
     void OnBeginFrame();
     void OnEndFrame();
     RenderDataBuffer* BufferOf(const engine::Mesh* mesh);

@@ -7,7 +7,12 @@
 #include "core/events/GameCoreEvents.h"
 #include "engine/time/Time.h"
 #include "gameplay/board/BoardManager.h"
+#include "gameplay/board/Brick.h"
 #include "gameplay/board/MovesManager.h"
+#include "gameplay/boosters/BoosterManager.h"
+#include "gameplay/boosters/BoostersConfig.h"
+#include "gameplay/boosters/ChainsawBoosterData.h"
+#include "gameplay/boosters/HammerBoosterData.h"
 #include "gameplay/flow/GameManager.h"
 #include "gameplay/flow/GameplayEvents.h"
 #include "gameplay/flow/UIConfig.h"
@@ -21,6 +26,27 @@ constexpr int32_t kChannel = SharedSystems::GAME_CORE;
 
 BoardManager* Board() { return BoardManager::Exist() ? BoardManager::Instance() : nullptr; }
 
+// A booster the player can use now (unlocked, with a use or free) that has
+// something on the board to act on: the axe a plank without locks, the saw a
+// row it may cut. Such a board is not stuck: the player still has a move.
+bool BoosterCanAct(const BoardManager& board) {
+    for (const auto& data : BoostersConfig::Get().BoosterDatas()) {
+        if (!data || !data->IsUnlocked()) continue;
+        if (!data->IsFree() && BoosterManager::GetBoosterUses(data->ClientId()) <= 0) continue;
+        if (dynamic_cast<HammerBoosterData*>(data.get())) {
+            for (const engine::Handle<Brick>& brick : board.RemainingBlocks())
+                if (brick && brick->CanUseAxe()) return true;
+        } else if (dynamic_cast<ChainsawBoosterData*>(data.get())) {
+            if (!data->IsAvailableToUse()) continue;
+            for (int32_t row = 0; row < board.Rows(); ++row)
+                if (board.CanUseInRow(row)) return true;
+        } else if (data->IsAvailableToUse()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void GameplayProgressManager::Init() {
@@ -30,6 +56,8 @@ void GameplayProgressManager::Init() {
     m_finishedToken = GameplayEvents::FinishedMoveEvent.Subscribe([this] { OnFinishedMove(); }, this);
     m_clearedToken = GameplayEvents::ClearedBlockEvent.Subscribe([this](Brick* brick) { OnClearedBlock(brick); }, this);
     m_reviveToken = GameplayEvents::ReviveEvent.Subscribe([this] { OnRevive(); }, this);
+    GameplayEvents::BoosterBeingUsed.Subscribe([this](const std::string&) { OnBoosterBeingUsed(); }, this);
+    GameplayEvents::BoosterUsed.Subscribe([this](const std::string&) { OnBoosterUsed(); }, this);
     // A level that ends another way (home, replay) leaves no check behind.
     GameCoreEvents::GameOver.Subscribe([this] { CancelEndCheck(); }, this);
 }
@@ -40,6 +68,8 @@ void GameplayProgressManager::Unsubscribe() {
     GameplayEvents::FinishedMoveEvent.UnsubscribeOwner(this);
     GameplayEvents::ClearedBlockEvent.UnsubscribeOwner(this);
     GameplayEvents::ReviveEvent.UnsubscribeOwner(this);
+    GameplayEvents::BoosterBeingUsed.UnsubscribeOwner(this);
+    GameplayEvents::BoosterUsed.UnsubscribeOwner(this);
     GameCoreEvents::GameOver.UnsubscribeOwner(this);
 }
 
@@ -54,6 +84,15 @@ void GameplayProgressManager::OnGameStarted() {
     CancelEndCheck();
     m_reviveCount = 0;
     m_levelAlreadyComplete = false;
+    m_boosterInUse = false;
+}
+
+void GameplayProgressManager::OnBoosterBeingUsed() { m_boosterInUse = true; }
+
+// What the booster left may be a board no swipe can change.
+void GameplayProgressManager::OnBoosterUsed() {
+    m_boosterInUse = false;
+    ScheduleEndCheck(FINISHED_MOVE_CHECK_DELAY);
 }
 
 void GameplayProgressManager::OnRemainingMovesChanged(int32_t moves) {
@@ -107,8 +146,20 @@ void GameplayProgressManager::CancelEndCheck() {
 }
 
 void GameplayProgressManager::TryEndGame() {
-    if (m_levelAlreadyComplete || MovesManager::Lives() > 0) return;
+    if (m_levelAlreadyComplete) return;
     BoardManager* board = Board();
+    if (MovesManager::Lives() > 0) {
+        // Moves left but nothing a swipe or a held booster can do: the level
+        // would never end otherwise.
+        if (!board || m_boosterInUse || !board->IsStuck() || BoosterCanAct(*board)) return;
+        m_levelAlreadyComplete = true;
+        Debugger::Log("No swipe can change the board any more (planks left: " +
+                          std::to_string(board->RemainingBrickCount()) +
+                          ", moves left: " + std::to_string(MovesManager::Lives()) + ")",
+                      kChannel);
+        if (GameManager* manager = GameManager::Instance()) manager->GameOver(STUCK_CONTEXT);
+        return;
+    }
     // Nothing to decide before the level is laid out; while a plank still
     // slides (perhaps into a shredder) look again once it may have settled.
     if (board && (board->IsBuilding() || board->IsAnyBrickMoving())) {

@@ -9,7 +9,9 @@
 class Brick;
 
 // Decides the end of a level: won when the board is empty, lost when the
-// move budget is 0 with planks left. Budget changes and finished moves
+// move budget is 0 with planks left, or when moves are left but no swipe can
+// change the board any more and no booster the player holds can act on it
+// (the same game-over pop-up, with its revive offers). Budget changes and finished moves
 // schedule an end check (0.5 s and 1.0 s of game time); only one check is
 // pending (the one due first), and game start, revive, the decided end and
 // game over cancel it. The check decides only once no plank is moving (it
@@ -23,6 +25,8 @@ public:
     // How often a check that found a plank moving looks again.
     static constexpr float MOVING_RECHECK_DELAY = 0.1f;
     static constexpr const char* DEFAULT_OUT_OF_MOVES_CONTEXT = "out_of_moves";
+    // The game-over context of a board no swipe can change.
+    static constexpr const char* STUCK_CONTEXT = "no_moves_possible";
 
     GameplayProgressManager() = default;
     GameplayProgressManager(const GameplayProgressManager& other) = default;
@@ -49,12 +53,16 @@ private:
     void OnFinishedMove();
     void OnClearedBlock(Brick* brick);
     void OnRevive();
+    void OnBoosterBeingUsed();
+    void OnBoosterUsed();
     void ScheduleEndCheck(float delay);
     void Unsubscribe();
 
     std::string m_outOfMovesContext = DEFAULT_OUT_OF_MOVES_CONTEXT;
     bool m_levelAlreadyComplete = false;
     int32_t m_reviveCount = 0;
+    // A booster is acting on the board (from its accepted tap to its end).
+    bool m_boosterInUse = false;
     engine::Coroutine m_endCheck;
     double m_endCheckDue = 0.0;
     uint64_t m_gameStartedToken = 0;

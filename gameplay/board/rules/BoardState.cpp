@@ -157,7 +157,7 @@ std::vector<engine::Vector2Int> RobotPath(engine::Vector2Int a, engine::Vector2I
     return path;
 }
 
-BoardState BoardState::FromLevel(const LevelModel& level, int32_t moves) {
+BoardState BoardState::FromLevel(const LevelModel& level, int32_t moves, std::vector<const ColorScheme*>* colors) {
     BoardState state;
     state.columns = level.Width();
     state.rows = level.Height();
@@ -208,6 +208,7 @@ BoardState BoardState::FromLevel(const LevelModel& level, int32_t moves) {
     }
     if (palette.size() > 32) Debugger::Warning("Board rules: more than 32 colours; the extra ones match nothing");
     state.colorCount = static_cast<int32_t>(std::min<size_t>(palette.size(), 32));
+    if (colors) *colors = palette;
 
     for (const auto& bot : level.BlockerBots()) {
         RobotState robot;

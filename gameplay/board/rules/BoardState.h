@@ -7,6 +7,7 @@
 #include "engine/math/Vector2Int.h"
 #include "gameplay/board/SwipeState.h"
 
+class ColorScheme;
 class LevelModel;
 
 namespace BoardRules {
@@ -110,7 +111,9 @@ struct BoardState {
     // The board laid out from a stored level: rows flipped (board row =
     // Rows - 1 - stored row), colours numbered by first sight, a locked plank
     // with min(key planks, 3) locks, robots at the first cell of their path.
-    static BoardState FromLevel(const LevelModel& level, int32_t moves);
+    // palette, when given, receives the colour of each colour index.
+    static BoardState FromLevel(const LevelModel& level, int32_t moves,
+                                std::vector<const ColorScheme*>* palette = nullptr);
 };
 
 // A cell and its flipped twin between the stored level's rows and the board's.

@@ -225,6 +225,42 @@ EndState DecideEnd(const BoardState& state) {
     return EndState::Playing;
 }
 
+namespace {
+
+// A robot can stand there when the plank arrives (or can be away).
+bool RobotPossible(const BoardState& state, const Leg& leg, LegOptions::Robot robot) {
+    if (!leg.atShredder) return robot == LegOptions::Robot::Absent;  // no shredder: robots do not matter
+    if (robot == LegOptions::Robot::Present) return state.Guardable(leg.rim);
+    return !state.AlwaysGuarded(leg.rim);
+}
+
+}  // namespace
+
+bool NoSwipeChanges(const BoardState& board) {
+    if (board.planks.empty() || board.AnyMoving()) return false;
+    // The budget does not decide whether a swipe could change something.
+    BoardState state = board;
+    state.moves = 1;
+    for (PlankState& p : state.planks) p.holdsCharge = false;
+    constexpr LegOptions::Robot kTimings[] = {LegOptions::Robot::Absent, LegOptions::Robot::Present};
+    for (int32_t i = 0; i < static_cast<int32_t>(state.planks.size()); ++i) {
+        for (SwipeState swipe : {SwipeState::Horizontal, SwipeState::Vertical}) {
+            for (int32_t direction : {1, -1}) {
+                for (LegOptions::Robot ahead : kTimings) {
+                    for (LegOptions::Robot back : kTimings) {
+                        const Move move = ResolveMove(state, i, swipe, direction, ahead, back);
+                        if (!RobotPossible(state, move.First(), ahead)) continue;
+                        if (move.legCount > 1 && !RobotPossible(state, move.legs[1], back)) continue;
+                        if (move.legCount < 2 && back == LegOptions::Robot::Present) continue;
+                        if (move.Changes()) return false;
+                    }
+                }
+            }
+        }
+    }
+    return true;
+}
+
 const char* ToString(Outcome outcome) {
     switch (outcome) {
         case Outcome::Refused: return "refused";

@@ -124,6 +124,12 @@ enum class EndState : uint8_t { Playing = 0, Won, GameOver };
 // the board yet); otherwise play goes on.
 EndState DecideEnd(const BoardState& state);
 
+// No swipe of any plank can change the board any more, whatever the budget
+// and however a swipe is timed against the robots: every plank is frozen,
+// locked or boxed in where it stands. Never true while a plank is in flight
+// (the board is still changing) or when the board is empty.
+bool NoSwipeChanges(const BoardState& state);
+
 const char* ToString(Outcome outcome);
 const char* ToString(Refusal refusal);
 

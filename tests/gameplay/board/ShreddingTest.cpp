@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,11 +9,13 @@
 #include "core/progress/BaseBank.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/pipeline/Graphics.h"
 #include "engine/scene/Transform.h"
 #include "gameplay/board/Key.h"
 #include "gameplay/board/Lock.h"
 #include "gameplay/board/Shredder.h"
 #include "gameplay/board/ShredderBlocker.h"
+#include "gameplay/effects/OutlineManager.h"
 #include "presentation/animation/AnimatorHelper.h"
 
 using namespace boardtest;
@@ -173,6 +176,45 @@ TEST_F(ShreddingTest, ChainsawShortensOrSplitsAVerticalPlank) {
         GameCoreEvents::SendGameOverEvent();
         Frame();
     }
+}
+
+// The outline of a sawn plank is drawn with its new, shorter mesh, where the
+// plank now stands: no outline of the old length is left over the cut cell.
+TEST_F(ShreddingTest, ASawnPlanksOutlineFollowsItsShorterMesh) {
+    OutlineManager::ResetForTests();
+    OutlineManager* outlines = OutlineManager::Instance();
+    for (int row : {5, 4, 3}) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        NewLevel(3, 7);
+        Plank(1, 5, 3, true, red);
+        DeriveRim();
+        BoardManager* board = Build();
+        At(1, 5)->ChainsawCut(row, 1, 1.0f);
+        Frame();
+        const std::shared_ptr<engine::Mesh> longMesh = BoardConfig::Get().GetBrickMeshWithSize(3);
+        size_t outlined = 0;
+        for (const engine::render::MeshDraw& draw : engine::render::Graphics::lastFrameDraws()) {
+            if (draw.material != outlines->outlineFillMaterial()) continue;
+            EXPECT_NE(draw.mesh, longMesh) << "an outline of the uncut plank is still drawn";
+            outlined += draw.matrices.size();
+        }
+        EXPECT_EQ(outlined, board->RemainingBlocks().size());
+        for (const engine::Handle<Brick>& piece : board->RemainingBlocks()) {
+            ASSERT_TRUE(piece);
+            const std::shared_ptr<engine::Mesh> mesh = BoardConfig::Get().GetBrickMeshWithSize(piece->Size());
+            const engine::Vector3 at = piece->GetParts().meshRenderer->transform()->position();
+            bool found = false;
+            for (const engine::render::MeshDraw& draw : engine::render::Graphics::lastFrameDraws()) {
+                if (draw.material != outlines->outlineFillMaterial() || draw.mesh != mesh) continue;
+                for (const engine::Matrix4x4& m : draw.matrices)
+                    found = found || (std::abs(m(0, 3) - at.x) < 1e-4f && std::abs(m(2, 3) - at.z) < 1e-4f);
+            }
+            EXPECT_TRUE(found) << "piece at row " << piece->Coordinates().front().y << " has no outline of its size";
+        }
+        GameCoreEvents::SendGameOverEvent();
+        Frame();
+    }
+    OutlineManager::ResetForTests();
 }
 
 // A split golden or key plank is still one plank: it pays and opens once.

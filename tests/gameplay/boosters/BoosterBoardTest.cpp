@@ -9,6 +9,9 @@
 #include "gameplay/boosters/ChainsawBooster.h"
 #include "gameplay/boosters/ChainsawBoosterData.h"
 #include "gameplay/boosters/HammerBoosterData.h"
+#include "gameplay/flow/GameManager.h"
+#include "gameplay/flow/GameplayProgressManager.h"
+#include "presentation/animation/AnimatorHelper.h"
 #include "tests/gameplay/board/BoardTestSupport.h"
 #include "tests/gameplay/boosters/BoosterTestSupport.h"
 
@@ -177,6 +180,152 @@ TEST_F(BoosterBoardTest, TheSawRefusesColumnsEmptyRowsAndLockedRowsAndAimsFromAT
     RunSawOut();
     EXPECT_EQ(At(0, 1), nullptr);
     EXPECT_EQ(Uses(kSaw), 2);
+}
+
+// Whatever the frame length, the saw cuts every plank of its row: a long frame
+// moves the blade past a whole plank, which is still cut when the blade passes.
+TEST_F(BoosterBoardTest, TheSawCutsEveryPlankOfItsRowWhateverTheFrameLength) {
+    for (double dt : {1.0 / 120.0, 1.0 / 60.0, 1.0 / 30.0, 0.1, 0.15, 0.2, 0.25}) {
+        SCOPED_TRACE("frames of " + std::to_string(dt) + " s");
+        NewLevel(8, 3);
+        Plank(0, 1, 1, false, red);
+        Plank(2, 1, 1, false, blue);
+        Plank(3, 1, 2, false, red);
+        Plank(5, 2, 3, true, blue);  // crosses the row in its middle cell
+        Plank(7, 1, 1, false, blue);
+        Plank(0, 0, 1, false, red);  // another row: left alone
+        Plank(6, 2, 2, false, red);
+        DeriveRim();
+        BoardManager* board = Build();
+        BoosterManager::SetBoosterUses(kSaw, 1);
+        ASSERT_TRUE(Saw()->Activate());
+        ASSERT_TRUE(BoosterManager::HandleTap(Saw(), Down(board->GetShredderAtPos(-1, 1)->transform()->position())));
+        for (int i = 0; i < static_cast<int>(10.0 / dt) && SawRunning(); ++i) Frames(1, dt);
+        EXPECT_FALSE(SawRunning());
+        Frames(static_cast<int>(2.0 / dt) + 1, dt);  // the cut planks fade out and leave
+        for (int column = 0; column < 8; ++column) EXPECT_EQ(At(column, 1), nullptr) << "column " << column;
+        ASSERT_NE(At(5, 2), nullptr);
+        ASSERT_NE(At(5, 0), nullptr);
+        EXPECT_EQ(At(5, 2)->Size(), 1);
+        EXPECT_EQ(At(5, 0)->Size(), 1);
+        EXPECT_NE(At(0, 0), nullptr);
+        EXPECT_NE(At(6, 2), nullptr);
+        EXPECT_EQ(board->RemainingBrickCount(), 4);
+    }
+}
+
+// A run of 10 world units: 1.36 s of travel, the exit from about 1.13 s, on
+// short frames and on long ones (which may only start it a frame later).
+TEST_F(BoosterBoardTest, ASawRunOfTenUnitsTakes136SecondsAndExitsAfterAbout113) {
+    NewLevel(4, 4);
+    Plank(0, 1, 1, false, red);
+    DeriveRim();
+    Build();
+    for (double dt : {1.0 / 120.0, 1.0 / 60.0, 0.15, 0.25}) {
+        SCOPED_TRACE("frames of " + std::to_string(dt) + " s");
+        const engine::Vector3 start{-30.0f, 0.0f, 0.0f};
+        const engine::Vector3 target = start + engine::Vector3(10.0f, 0.0f, 0.0f);
+        BoosterManager::Instance()->StartChainsaw(start, engine::Vector3::zero(), target, 1);
+        ChainsawBooster* saw = BoosterManager::Instance()->Chainsaw();
+        ASSERT_TRUE(saw);
+        AnimatorHelper* helper = saw->GetParts().animatorHelper.get();
+        ASSERT_TRUE(helper);
+        // The move starts in the frame before the saw is first seen off its start;
+        // the exit is asked for in the frame the blade's loop is left.
+        double t = 0.0, moving = -1.0, exiting = -1.0, arrived = -1.0;
+        for (int i = 0; i < static_cast<int>(10.0 / dt) && SawRunning(); ++i) {
+            Frames(1, dt);
+            t += dt;
+            const engine::Vector3 at = saw->transform()->position();
+            if (moving < 0.0 && engine::Vector3::Distance(at, start) > 1e-4f) moving = t - dt;
+            if (moving >= 0.0 && exiting < 0.0 &&
+                helper->GetCurrentStateName(0) != ChainsawBooster::ANIM_ANIM_SAWBLADE_LOOP01)
+                exiting = t;
+            if (arrived < 0.0 && engine::Vector3::Distance(at, target) < 1e-5f) arrived = t;
+        }
+        ASSERT_GE(moving, 0.0);
+        ASSERT_GE(exiting, 0.0);
+        ASSERT_GE(arrived, 0.0);
+        // Each is seen in the first frame that ends at or after its time.
+        constexpr double eps = 1e-4;
+        EXPECT_GE(arrived - moving, 1.36 - eps);
+        EXPECT_LE(arrived - moving, 1.36 + dt + eps);
+        EXPECT_GE(exiting - moving, 1.36 * 5.0 / 6.0 - eps);
+        EXPECT_LE(exiting - moving, 1.36 * 5.0 / 6.0 + dt + eps);
+        EXPECT_FALSE(SawRunning());
+    }
+}
+
+// The level flow over the board with the boosters: an end decided on a stuck board.
+class StuckBoardBoosterTest : public BoosterBoardTest {
+protected:
+    void SetUp() override {
+        BoosterBoardTest::SetUp();
+        GameManager::ResetForTests();
+        GameplayProgressManager::ResetForTests();
+        GameplayProgressManager::Instance();
+        GameManager::Instance();
+    }
+    void TearDown() override {
+        GameManager::ResetForTests();
+        GameplayProgressManager::ResetForTests();
+        BoosterBoardTest::TearDown();
+    }
+    // Red shreds away to the right; a frozen blue plank stays alone below, which no swipe can free.
+    BoardManager* StuckAfterOneShred() {
+        NewLevel(3, 2);
+        Plank(0, 1, 1, false, red);
+        Plank(1, 0, 1, false, blue, Brick::FLAG_FROZEN);
+        DeriveRim();
+        for (int row : {0, 1}) {
+            Accepts(-1, row, {});
+            Accepts(3, row, {});
+        }
+        Accepts(3, 1, {red});
+        movesAtStart = 6;
+        BoardManager* board = Build();
+        At(0, 1)->Swipe(SwipeState::Horizontal, 1);
+        Frame(150);
+        EXPECT_TRUE(board->IsStuck());
+        return board;
+    }
+};
+
+// A player who still holds a booster that can act on the board has a move
+// left: the level waits for it. Without one, the stuck board is game over.
+TEST_F(StuckBoardBoosterTest, AStuckBoardWaitsWhileAHeldBoosterCanStillActOnIt) {
+    const std::string gameOver = "Game over: " + std::string(GameplayProgressManager::STUCK_CONTEXT);
+    struct Case {
+        const char* name;
+        int axes;
+        int saws;
+    };
+    for (const Case& c : {Case{"an axe", 1, 0}, Case{"a chainsaw", 0, 1}}) {
+        SCOPED_TRACE(c.name);
+        lines.clear();
+        BoosterManager::SetBoosterUses(kAxe, c.axes);
+        BoosterManager::SetBoosterUses(kSaw, c.saws);
+        StuckAfterOneShred();
+        Frame(100);
+        EXPECT_FALSE(LoggedLine("Game over: "));
+        // The booster takes the frozen plank: the board is cleared and won.
+        if (c.axes > 0) {
+            ASSERT_TRUE(BoosterManager::HandleTap(Axe(), Down(CellPoint(1, 0))));
+        } else {
+            ASSERT_TRUE(Saw()->Activate());
+            ASSERT_TRUE(BoosterManager::HandleTap(Saw(), Down(CellPoint(1, 0))));
+        }
+        RunSawOut();
+        EXPECT_TRUE(LoggedLine("Level won: "));
+        EXPECT_FALSE(LoggedLine("Game over: "));
+    }
+
+    lines.clear();
+    BoosterManager::SetBoosterUses(kAxe, 0);
+    BoosterManager::SetBoosterUses(kSaw, 0);
+    StuckAfterOneShred();
+    EXPECT_TRUE(LoggedLine(gameOver));
+    EXPECT_EQ(Lives(), 5);
 }
 
 }  // namespace

@@ -60,6 +60,14 @@ protected:
     }
 
     static GameplayProgressManager* Progress() { return GameplayProgressManager::Instance(); }
+
+    // A revive costs 90 coins and gives 5 moves, at most twice.
+    static void UseContinueSettings() {
+        Balancy::ModelStore::SetCurrent(Balancy::ModelStore::Parse(
+            {{"Gameplay", R"({"models": [{"$type": "Gameplay.ContinueSettings", "$id": "cs",
+                              "CostOfRevive": 90, "ReviveExtraMovesGiven": 5, "ReviveLimit": 2}]})"}}));
+        Balancy::DataEditor::PrepareGeneratedData();
+    }
 };
 
 TEST_F(LevelFlowTest, LastPlankShreddedWithTheLastMoveWinsOnceAndNeverOpensGameOver) {
@@ -109,6 +117,57 @@ TEST_F(LevelFlowTest, BudgetSpentWithPlanksLeftAndNothingMovingIsGameOver) {
     EXPECT_EQ(Count("Game over: "), 1);
 }
 
+TEST_F(LevelFlowTest, MovesLeftButNoSwipeCanChangeTheBoardIsGameOverWithItsRevives) {
+    // The red plank shreds into the right shredder of its row; what is left is
+    // a frozen blue plank alone on the row below, which nothing can bump.
+    const auto layOut = [this](bool bumper) {
+        NewLevel(4, 2);
+        Plank(0, 1, 1, false, red);
+        Plank(2, 0, 1, false, blue, Brick::FLAG_FROZEN);
+        if (bumper) Plank(0, 0, 1, false, red);
+        DeriveRim();
+        for (int row : {0, 1}) {
+            Accepts(-1, row, {});
+            Accepts(4, row, {});
+        }
+        Accepts(4, 1, {red});
+    };
+    const std::string stuck = "Game over: " + std::string(GameplayProgressManager::STUCK_CONTEXT);
+    UseContinueSettings();
+
+    layOut(false);
+    movesAtStart = 6;
+    Build();
+    EXPECT_FALSE(BoardManager::Instance()->IsStuck());
+    At(0, 1)->Swipe(SwipeState::Horizontal, 1);
+    Seconds(3.0f);
+    EXPECT_EQ(BoardManager::Instance()->RemainingBrickCount(), 1);
+    EXPECT_EQ(Lives(), 5);
+    EXPECT_TRUE(BoardManager::Instance()->IsStuck());
+    EXPECT_EQ(Count(stuck), 1);
+    EXPECT_EQ(Count("Game over: "), 1);
+    EXPECT_TRUE(Progress()->LevelAlreadyComplete());
+    // A revive gives moves, but the board is still stuck: the pop-up comes back.
+    GameplayEvents::SendReviveEvent();
+    EXPECT_EQ(Lives(), 5);
+    Seconds(2.0f);
+    EXPECT_EQ(Count(stuck), 2);
+
+    // A plank left that can still slide into the frozen one: play goes on.
+    lines.clear();
+    layOut(true);
+    Build();
+    At(0, 1)->Swipe(SwipeState::Horizontal, 1);
+    Seconds(3.0f);
+    EXPECT_EQ(BoardManager::Instance()->RemainingBrickCount(), 2);
+    EXPECT_FALSE(BoardManager::Instance()->IsStuck());
+    EXPECT_EQ(Count("Game over: "), 0);
+    // It breaks the ice: the blue plank is free again, nothing is decided.
+    At(0, 0)->Swipe(SwipeState::Horizontal, 1);
+    Seconds(3.0f);
+    EXPECT_EQ(Count("Game over: "), 0);
+}
+
 TEST_F(LevelFlowTest, LeavingTheLevelDropsThePendingEndCheck) {
     struct Case {
         const char* name;
@@ -139,10 +198,7 @@ TEST_F(LevelFlowTest, LeavingTheLevelDropsThePendingEndCheck) {
 }
 
 TEST_F(LevelFlowTest, ReviveReplacesTheBudgetAndCountsItsContinues) {
-    Balancy::ModelStore::SetCurrent(Balancy::ModelStore::Parse(
-        {{"Gameplay", R"({"models": [{"$type": "Gameplay.ContinueSettings", "$id": "cs",
-                          "CostOfRevive": 90, "ReviveExtraMovesGiven": 5, "ReviveLimit": 2}]})"}}));
-    Balancy::DataEditor::PrepareGeneratedData();
+    UseContinueSettings();
     RedRunsIntoItsShredder(true);
     movesAtStart = 0;
     Build();

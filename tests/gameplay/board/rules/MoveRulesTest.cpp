@@ -358,6 +358,74 @@ TEST(MoveRulesTest, TheEndIsDecidedOnlyOnASettledBoard) {
     EXPECT_EQ(BoardRules::DecideEnd(s), EndState::Won);
 }
 
+// A red plank right at the right shredder of its row, which takes red, with a
+// frozen plank behind it and the robots given.
+static std::function<void(BoardState&)> AtItsShredder(std::vector<BoardRules::RobotState> robots) {
+    return [robots](BoardState& s) {
+        Add(s, {1, 0}, 2, H, RED);
+        Add(s, {0, 0}, 1, H, BLUE, BoardRules::FLAG_FROZEN);
+        Rim(s, {3, 0}, {RED});
+        s.robots = robots;
+    };
+}
+
+TEST(MoveRulesTest, ABoardIsStuckOnlyWhenNoSwipeCanChangeItWhateverTheRobotsDo) {
+    struct Case {
+        std::string name;
+        std::function<void(BoardState&)> build;  // board 3 x 2, nothing accepted anywhere
+        bool stuck;
+    };
+    const std::vector<Case> cases = {
+        {"only a frozen plank left", [](BoardState& s) { Add(s, {1, 0}, 1, H, RED, BoardRules::FLAG_FROZEN); },
+         true},
+        {"a frozen plank and one that can slide into it and break the ice",
+         [](BoardState& s) {
+             Add(s, {2, 0}, 1, H, RED, BoardRules::FLAG_FROZEN);
+             Add(s, {0, 0}, 1, H, BLUE);
+         },
+         false},
+        {"a plank touching the frozen one cannot break it, and a shredder that refuses it is right behind",
+         [](BoardState& s) {
+             Add(s, {1, 0}, 2, H, RED, BoardRules::FLAG_FROZEN);
+             Add(s, {0, 0}, 1, H, BLUE);
+         },
+         true},
+        {"only a locked plank left, no key",
+         [](BoardState& s) {
+             const int32_t id = Add(s, {0, 1}, 1, H, RED, BoardRules::FLAG_LOCKED);
+             s.planks[static_cast<size_t>(id)].locks = 1;
+             Rim(s, {3, 1}, {RED});
+         },
+         true},
+        {"a plank with room to slide, even into a shredder that refuses it",
+         [](BoardState& s) { Add(s, {1, 1}, 1, H, BLUE); }, false},
+        {"a plank right at a shredder that takes it", AtItsShredder({}), false},
+        {"that shredder guarded by a robot that patrols past it: a timed swipe still shreds",
+         AtItsShredder({Robot({3, 0}, {3, 1})}), false},
+        {"that shredder guarded for ever by a robot that stands still", AtItsShredder({Robot({3, 0}, {3, 0})}),
+         true},
+        {"a golden plank takes a swipe on the other axis",
+         [](BoardState& s) { Add(s, {1, 0}, 1, V, -1, BoardRules::FLAG_GOLDEN); }, false},
+        {"a plank still in flight: the board is changing", [](BoardState& s) {
+             Add(s, {1, 0}, 1, H, RED, BoardRules::FLAG_FROZEN);
+             Add(s, {0, 1}, 1, H, BLUE);
+             s.planks[1].moving = true;
+             s.planks[1].anchor = {2, 1};
+         },
+         false},
+        {"an empty board is won, not stuck", [](BoardState&) {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardState s = Board(3, 2, 6);
+        c.build(s);
+        EXPECT_EQ(BoardRules::NoSwipeChanges(s), c.stuck);
+        // The budget does not matter: a spent one is game over anyway.
+        s.moves = 0;
+        EXPECT_EQ(BoardRules::NoSwipeChanges(s), c.stuck);
+    }
+}
+
 TEST(MoveRulesTest, RobotsPatrolPingPongAndAOneCellPathStandsStill) {
     auto r = Robot({6, 2}, {6, 5});
     std::vector<int32_t> rows;
