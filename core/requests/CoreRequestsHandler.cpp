@@ -54,7 +54,9 @@ std::string QueryString(const Utils::JsonTable& payload) {
 
 // Where the request goes, without its query (which may carry the auth payload)
 // and without the address's user and password: what the logs show.
-std::string LoggedAddress(const CoreRequest& request) { return platform::RedactUrl(request.uri() + request.endpoint()); }
+std::string LoggedAddress(const CoreRequest& request) {
+    return platform::RedactUrl(request.uri() + request.endpoint());
+}
 
 std::string ComposeAddress(const CoreRequest& request) {
     std::string address = request.uri() + request.endpoint();
@@ -201,8 +203,8 @@ CoreRequestsHandler::Impl::Entry CoreRequestsHandler::Impl::Stamped(std::shared_
 }
 
 bool CoreRequestsHandler::Impl::Expired(const Entry& entry) const {
-    const double age = static_cast<double>(Utils::TimeUtils::GetEpochTimeMills() - entry.request->createdAtMs()) / 1000.0;
-    return age >= RequestLifetime();
+    const int64_t ageMs = Utils::TimeUtils::GetEpochTimeMills() - entry.request->createdAtMs();
+    return static_cast<double>(ageMs) / 1000.0 >= RequestLifetime();
 }
 
 void CoreRequestsHandler::Impl::GiveUp(const Entry& entry, const std::string& why, bool tellCaller) {
@@ -215,24 +217,28 @@ void CoreRequestsHandler::Impl::GiveUp(const Entry& entry, const std::string& wh
 }
 
 void CoreRequestsHandler::Impl::DropExpired() {
-    auto sweep = [this](auto& list) {
+    // Taken out first: an error callback may hand in a new request while they are given up.
+    std::vector<Entry> expired;
+    auto sweep = [this, &expired](auto& list) {
         for (auto it = list.begin(); it != list.end();) {
-            if (!Expired(*it)) {
+            if (Expired(*it)) {
+                expired.push_back(std::move(*it));
+                it = list.erase(it);
+            } else {
                 ++it;
-                continue;
             }
-            const Entry entry = std::move(*it);
-            it = list.erase(it);
-            GiveUp(entry, "not delivered within its time limit");
         }
     };
     sweep(pending);
     sweep(queue);
+    for (const Entry& entry : expired) GiveUp(entry, "not delivered within its time limit");
 }
 
 // The oldest waiting request (queued or waiting for its retry) goes first; one in flight is left to finish.
 void CoreRequestsHandler::Impl::KeepWithinBounds() {
-    auto held = [this] {
+    auto byOrder = [](const Entry& a, const Entry& b) { return a.order < b.order; };
+    while (true) {
+        // Counted afresh each time: an error callback may hand in another request.
         size_t count = 0;
         size_t bytes = 0;
         auto add = [&count, &bytes](const Entry& entry) {
@@ -242,25 +248,21 @@ void CoreRequestsHandler::Impl::KeepWithinBounds() {
         std::for_each(queue.begin(), queue.end(), add);
         std::for_each(pending.begin(), pending.end(), add);
         std::for_each(inFlight.begin(), inFlight.end(), add);
-        return std::make_pair(count, bytes);
-    };
-    for (auto [count, bytes] = held(); count > MaxQueuedRequests() || bytes > MaxQueuedBytes(); ) {
-        auto oldestQueued = std::min_element(queue.begin(), queue.end(),
-                                             [](const Entry& a, const Entry& b) { return a.order < b.order; });
-        auto oldestPending = std::min_element(pending.begin(), pending.end(),
-                                              [](const Entry& a, const Entry& b) { return a.order < b.order; });
+        if (count <= MaxQueuedRequests() && bytes <= MaxQueuedBytes()) return;
+
+        const auto queued = std::min_element(queue.begin(), queue.end(), byOrder);
+        const auto waiting = std::min_element(pending.begin(), pending.end(), byOrder);
+        const bool takeQueued = queued != queue.end() && (waiting == pending.end() || queued->order < waiting->order);
         Entry entry;
-        if (oldestQueued != queue.end() && (oldestPending == pending.end() || oldestQueued->order < oldestPending->order)) {
-            entry = std::move(*oldestQueued);
-            queue.erase(oldestQueued);
-        } else if (oldestPending != pending.end()) {
-            entry = std::move(*oldestPending);
-            pending.erase(oldestPending);
+        if (takeQueued) {
+            entry = std::move(*queued);
+            queue.erase(queued);
+        } else if (waiting != pending.end()) {
+            entry = std::move(*waiting);
+            pending.erase(waiting);
         } else {
-            break;  // only requests in flight are left
+            return;  // only requests in flight are left
         }
-        count -= 1;
-        bytes -= HeldBytes(*entry.request);
         GiveUp(entry, "the queue is full (" + std::to_string(MaxQueuedRequests()) + " requests, " +
                           std::to_string(MaxQueuedBytes()) + " bytes)");
     }
