@@ -416,8 +416,13 @@ void CoreRequestsHandler::Impl::Stop() {
 }
 
 CoreRequestsHandler::CoreRequestsHandler() : m_impl(std::make_shared<Impl>()) {
-    for (std::shared_ptr<CoreRequest>& request : m_impl->cache.Read())
-        if (request) m_impl->pending.push_back(m_impl->Stamped(std::move(request)));
+    for (std::shared_ptr<CoreRequest>& request : m_impl->cache.Read()) {
+        if (!request) continue;
+        const int64_t stored = request->createdAtMs();
+        m_impl->pending.push_back(m_impl->Stamped(std::move(request)));
+        // A file of an earlier build has no creation times: kept from now on, so the limit does not restart each run.
+        if (m_impl->pending.back().request->createdAtMs() != stored) m_impl->cacheDirty = true;
+    }
 }
 
 CoreRequestsHandler::~CoreRequestsHandler() { m_impl->Stop(); }

@@ -140,6 +140,28 @@ TEST_F(CoreRequestsCacheTest, TheFileKeepsRestoredRequestsUntilEachIsDeliveredAc
     EXPECT_FALSE(platform::Files::Exists(CachePath()));
 }
 
+TEST_F(CoreRequestsCacheTest, AFileOfAnEarlierBuildIsReadAndItsTimeLimitRunsAcrossRestarts) {
+    // As earlier builds wrote it: no creation times.
+    const std::string list =
+        R"([{"method":1,"endpoint":"","uri":"http://127.0.0.1:1/x","postData":"old-batch","authPayload":null,)"
+        R"("requestHeaders":[],"shouldCacheRequests":true}])";
+    WriteCacheFile(Prefix(static_cast<int32_t>(list.size())) + Gz(list));
+    CoreRequestsHandler::SetRequestLifetime(10.0);
+    platform::Reachability::SetInternetReachable(false);
+    Start();
+    Advance(6.0);
+    std::optional<std::string> stored = Unpack(CachePath());
+    ASSERT_TRUE(stored);
+    EXPECT_NE(stored->find("old-batch"), std::string::npos);
+    EXPECT_NE(stored->find("\"createdAt\""), std::string::npos);
+    handler.reset();
+
+    Start();
+    Advance(6.0);
+    EXPECT_TRUE(Logged("is given up: not delivered within its time limit"));
+    EXPECT_FALSE(platform::Files::Exists(CachePath()));
+}
+
 TEST_F(CoreRequestsCacheTest, QueuedCacheableRequestsReachTheFileWithinATick) {
     Start();
     platform::Reachability::SetInternetReachable(false);
