@@ -10,8 +10,8 @@
 #include "core/utils/ActionsDispatcher.h"
 #include "core/debug/DebuggerSettingsScriptable.h"
 #include "core/debug/DevelopmentLog.h"
-#include "platform/http/UrlRedaction.h"
 #include "core/debug/SharedSystems.h"
+#include "platform/http/UrlRedaction.h"
 
 namespace ZUDiru::Debugging {
 
