@@ -114,7 +114,7 @@ std::map<int, Spec> Progression() {
         return sp;
     });
     // 25-34: keys and locks (with ice and robots).
-    band(25, 34, 0.8f, 0.45f, [](int i) {
+    band(25, 34, 0.7f, 0.4f, [](int i) {
         Spec sp;
         sp.w = i < 2 ? 4 + i : (i < 6 ? 5 : 6);
         sp.h = i < 1 ? 5 : (i < 5 ? 6 : 7);
@@ -129,13 +129,13 @@ std::map<int, Spec> Progression() {
         return sp;
     });
     // 35-44: golden planks (with all of the above).
-    band(35, 44, 0.75f, 0.4f, [](int i) {
+    band(35, 44, 0.6f, 0.3f, [](int i) {
         Spec sp;
         sp.w = i < 6 ? 5 : 6;
         sp.h = i < 1 ? 5 : (i < 5 ? 6 : 7);
         sp.fill = 0.58f + 0.02f * static_cast<float>(i % 5);
         sp.colors = i < 2 ? 3 : 4;
-        sp.frozen = i < 2 ? 0 : 1 + i % 2;
+        sp.frozen = i < 2 ? 1 : 1 + i % 2;
         sp.robots = i < 3 ? 0 : (i + 1) % 2;
         sp.keys = i < 4 ? 0 : 2 + i % 2;
         sp.golden = 1 + (i > 6 ? 1 : 0);

@@ -90,6 +90,16 @@ constexpr int64_t kRobotSearchCap = 200000;
 
 double MeasuredLevel::WinRate() const { return static_cast<double>(wins) / kPlayouts; }
 
+const char* RobotColumn(const MeasuredLevel& m) {
+    if (!m.robots) return "-";
+    switch (m.robotEffect) {
+        case LevelMeasures::RobotEffect::GuardsShredder: return "guard";
+        case LevelMeasures::RobotEffect::BounceNeeded: return "bounce";
+        case LevelMeasures::RobotEffect::None: break;
+    }
+    return "none";
+}
+
 class ShippedLevelsTest : public enginetest::EngineTest {
 protected:
     void SetUp() override {
@@ -106,7 +116,7 @@ protected:
 
     // Every level of the order, measured; empty (with a failure) when the
     // order or a variant cannot be read.
-    static std::vector<MeasuredLevel> MeasureAll(bool robotEffects) {
+    static std::vector<MeasuredLevel> MeasureAll() {
         std::vector<MeasuredLevel> all;
         const std::optional<LevelOrderDoc> order = ReadLevelOrder();
         if (!order) {
@@ -132,7 +142,7 @@ protected:
             m.search = BoardRules::SolveOptimal(m.board);
             m.bound = LevelMeasures::ShredAndIceBound(m.board);
             m.wins = LevelMeasures::RandomShredderWins(m.board, kPlayouts, kPlayoutSeed);
-            if (robotEffects && m.robots)
+            if (m.robots)
                 m.robotEffect = LevelMeasures::RobotsEffect(m.board, entry.budget, kRobotSearchCap);
             if (variant->PlayerMoves() != entry.budget)
                 ADD_FAILURE() << entry.variant << " keeps " << variant->PlayerMoves() << " moves, the order gives "
@@ -169,18 +179,18 @@ TEST_F(ShippedLevelsTest, EveryLevelIsSolvableWithinItsBudget) {
     EXPECT_GE(order->loopLastX, 1);
     EXPECT_LE(order->loopLastX, static_cast<int32_t>(order->levels.size()));
 
-    const std::vector<MeasuredLevel> all = MeasureAll(false);
+    const std::vector<MeasuredLevel> all = MeasureAll();
     ASSERT_EQ(all.size(), order->levels.size());
     std::set<std::string> seen;
-    std::printf("  level  variant    board  planks  optimum  budget  bound  room  random wins  states\n");
+    std::printf("  level  variant    board  planks  optimum  budget  bound  room  random wins  states  robots\n");
     for (const MeasuredLevel& m : all) {
         SCOPED_TRACE(m.entry.clientId + " (" + m.entry.variant + ")");
         EXPECT_TRUE(seen.insert(m.entry.variant).second) << "a variant is played twice";
         ASSERT_TRUE(m.search.solved) << m.search.reason;
-        std::printf("  %5d  %-9s  %2dx%-2d  %6zu  %7d  %6d  %5d  %4d  %11.2f  %6lld%s%s\n", m.number,
+        std::printf("  %5d  %-9s  %2dx%-2d  %6zu  %7d  %6d  %5d  %4d  %11.2f  %6lld  %-6s%s%s\n", m.number,
                     m.entry.variant.c_str(), m.board.columns, m.board.rows, m.board.planks.size(), m.search.optimal,
                     m.entry.budget, m.bound, m.search.optimal - m.bound, m.WinRate(),
-                    static_cast<long long>(m.search.expanded), m.entry.hard ? "  hard" : "",
+                    static_cast<long long>(m.search.expanded), RobotColumn(m), m.entry.hard ? "  hard" : "",
                     m.entry.extraHard ? "  extra hard" : "");
         EXPECT_LE(m.search.optimal, m.entry.budget);
         // Tight but fair: a small margin above the optimum.
@@ -212,7 +222,7 @@ TEST_F(ShippedLevelsTest, EveryLevelIsSolvableWithinItsBudget) {
 // careless player wins less often as the levels go on; robots change what a
 // robot level asks; hard and extra hard mark the levels that measure hardest.
 TEST_F(ShippedLevelsTest, TheSetAsksMoreAsItGoesOn) {
-    const std::vector<MeasuredLevel> all = MeasureAll(true);
+    const std::vector<MeasuredLevel> all = MeasureAll();
     ASSERT_GE(all.size(), 60u);
     const int32_t last = all.back().number;
     for (const MeasuredLevel& m : all) ASSERT_TRUE(m.search.solved) << m.entry.variant << ": " << m.search.reason;
