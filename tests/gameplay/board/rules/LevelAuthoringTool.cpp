@@ -7,9 +7,11 @@
 //
 // Levels 1 to 8 are kept as they are (saved progress and the scripted play
 // refer to them). For each later entry of the progression below it makes a
-// geometry (grid size), runs the level generator over it with a seed, adds
-// the entry's special planks (frozen, keys and a lock, golden) and robots
-// (over a shredder that some plank can leave by alone), and measures the
+// geometry (grid size), runs the level generator over it with a seed, makes
+// some lines one-sided (one shredder refuses a colour both took), adds the
+// entry's special planks (frozen, keys and a lock, golden; ice first on
+// planks in another plank's way out) and robots (over a shredder that some
+// plank can leave by alone), and measures the
 // candidate (LevelMeasures.h): the exact search's optimum, the moves beyond
 // one per shred and per ice (room), and the random shredder's wins for a
 // budget of the optimum plus one to three. Of the seeds whose level passes
