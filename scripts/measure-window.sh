@@ -45,15 +45,15 @@ measure() {  # name level-index
     local waited=0
     while [ ! -s "$work/$name.pid" ] && [ $waited -lt 50 ]; do sleep 0.1; waited=$((waited + 1)); done
     local pid; pid="$(cat "$work/$name.pid")"
-    local xpid; xpid="$(pgrep -n Xvfb || true)"
     sleep "$settle"
+    read -r display xauth < "$work/$name.display" || true
+    local xpid; xpid="$(pgrep -f "^Xvfb ${display} " | head -n 1 || true)"
     local start_log; start_log="$(wc -l < "$data/quibbet_log.txt" 2>/dev/null || echo 0)"
     local p0 x0 p1 x1
     p0="$(cpu_ticks "$pid")"; x0="$( [ -n "$xpid" ] && cpu_ticks "$xpid" || echo 0)"
     sleep "$seconds"
     p1="$(cpu_ticks "$pid")"; x1="$( [ -n "$xpid" ] && cpu_ticks "$xpid" || echo 0)"
     local hwm; hwm="$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")"
-    read -r display xauth < "$work/$name.display" || true
     DISPLAY="$display" XAUTHORITY="$xauth" import -window root "${SHOTS:-$work}/$name.png" 2>/dev/null || true
     kill -TERM "$pid" 2>/dev/null || true
     wait "$runner" 2>/dev/null || true

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/camera/Camera.h"
@@ -17,6 +18,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/pipeline/BuiltinShaders.h"
 #include "engine/render/pipeline/Graphics.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/Transform.h"
@@ -140,7 +142,6 @@ bool SameMatrix(const Matrix4x4& a, const Matrix4x4& b) {
 }
 
 std::shared_ptr<const Mesh> MeshOf(const Component* c) {
-    if (auto* sr = dynamic_cast<const SkinnedMeshRenderer*>(c)) return sr->sharedMesh();
     GameObject* go = c->gameObject();
     if (!go) return nullptr;
     Handle<MeshFilter> filter = go->GetComponent<MeshFilter>();
@@ -150,14 +151,34 @@ std::shared_ptr<const Mesh> MeshOf(const Component* c) {
 // One view's commands, gathered by pass and emitted in drawing order.
 class Collector {
 public:
-    explicit Collector(const View& view) : m_view(view) {}
+    explicit Collector(const View& view) : m_view(view) {
+        // About as many as last time.
+        m_opaque.reserve(LastCount() + 16);
+        m_worlds.reserve(LastCount() / 2 + 16);
+    }
+    ~Collector() { LastCount() = m_opaque.size(); }
+    static size_t& LastCount() {
+        thread_local size_t count = 0;
+        return count;
+    }
 
     void Renderer(const engine::Renderer* r, std::shared_ptr<const Mesh> mesh) {
         if (!mesh || mesh->vertices().empty() || !r->transform()) return;
         Look look;
         look.renderer = r;
         GameObject* owner = r->gameObject();
-        MeshItem(std::move(mesh), r->transform()->localToWorldMatrix(), look, -1, owner ? owner->name() : std::string());
+        MeshItem(std::move(mesh), WorldOf(r->transform()), look, -1, owner ? owner->name() : std::string());
+    }
+
+    // Transform::localToWorldMatrix, with the parents' matrices worked out
+    // once for the whole pass (siblings share them).
+    Matrix4x4 WorldOf(const Transform* t) {
+        Matrix4x4 local = Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+        const Transform* parent = t->parent();
+        if (!parent) return local;
+        auto found = m_worlds.find(parent);
+        if (found == m_worlds.end()) found = m_worlds.emplace(parent, WorldOf(parent)).first;
+        return found->second * local;
     }
 
     // An immediate draw of the standard look, one command per instance.
@@ -427,6 +448,7 @@ private:
     }
 
     const View& m_view;
+    std::unordered_map<const Transform*, Matrix4x4> m_worlds;
     float m_centerDepth = 0.0f;
     std::vector<DrawCommand> m_opaque, m_triangles, m_outlines, m_transparent;
     std::vector<float> m_depths;                // of the transparent commands
@@ -464,13 +486,13 @@ void WorldRenderer::DrawView(DisplayList& list, const Camera& camera, const std:
     engine::detail::ForEachComponent(false, [&](Component* c) {
         GameObject* go = c->gameObject();
         if (!go || !mask.Contains(go->layer())) return false;
-        if (auto* mr = dynamic_cast<MeshRenderer*>(c)) {
+        if (auto* mr = ComponentCast<MeshRenderer>(c)) {
             if (mr->isVisible()) collector.Renderer(mr, MeshOf(mr));
-        } else if (auto* sr = dynamic_cast<SkinnedMeshRenderer*>(c)) {
+        } else if (auto* sr = ComponentCast<SkinnedMeshRenderer>(c)) {
             if (sr->isVisible()) collector.Renderer(sr, sr->sharedMesh());
-        } else if (auto* lr = dynamic_cast<LineRenderer*>(c)) {
+        } else if (auto* lr = ComponentCast<LineRenderer>(c)) {
             if (lr->isVisible()) collector.Line(lr);
-        } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+        } else if (auto* ps = ComponentCast<ParticleSystem>(c)) {
             if (ps->isActiveAndEnabled()) collector.Particles(ps);
         }
         return false;

@@ -33,12 +33,11 @@ bool Shows(const std::string& text) {
     return false;
 }
 
-void BM_HeadlessFrameStartScreen(benchmark::State& state) {
-    char folder[] = "/tmp/tt-bench-XXXXXX";
-    if (!mkdtemp(folder)) {
-        state.SkipWithError("no temporary folder");
-        return;
-    }
+// The program up to its start screen, once for the whole run (the
+// benchmark function may be called more than once).
+bool StartScreen() {
+    static char folder[] = "/tmp/tt-bench-XXXXXX";
+    if (!mkdtemp(folder)) return false;
     platform::DataFolder::SetPath(folder);
     platform::Prefs::SetStore(std::make_shared<platform::MemoryPreferenceStore>());
     platform::Reachability::SetInternetReachable(false);
@@ -52,20 +51,26 @@ void BM_HeadlessFrameStartScreen(benchmark::State& state) {
         engine::Engine::Step(kFrame);
         ++frames;
     }
-    if (!Shows("Play")) {
+    // The screen's entrance settles.
+    for (int i = 0; i < 120; ++i) engine::Engine::Step(kFrame);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    });
+    return Shows("Play");
+}
+
+void BM_HeadlessFrameStartScreen(benchmark::State& state) {
+    static const bool ready = StartScreen();
+    if (!ready) {
         state.SkipWithError("the start screen did not show");
         return;
     }
-    // The screen's entrance settles.
-    for (int i = 0; i < 120; ++i) engine::Engine::Step(kFrame);
     for (auto _ : state) engine::Engine::Step(kFrame);
     state.counters["commands"] = static_cast<double>(engine::render::LastDisplayList().commands.size());
     state.counters["frame_share"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kFrame,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    engine::Engine::Shutdown();
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
 }
 BENCHMARK(BM_HeadlessFrameStartScreen)->Unit(benchmark::kMicrosecond);
 
