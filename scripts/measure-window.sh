@@ -61,10 +61,11 @@ measure() {  # name level-index
     fps="$(tail -n +"$((start_log + 1))" "$data/quibbet_log.txt" | grep -o 'Window: [0-9.]* frames a second' |
            awk '{sum += $2; n++} END {if (n) printf "%.1f", sum / n; else print "?"}')"
     awk -v name="$name" -v fps="$fps" -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v t="$ticks" -v s="$seconds" -v hwm="$hwm" \
-        'BEGIN {printf "%-8s %6s fps   program %5.1f%% of a core   Xvfb %5.1f%%   peak memory %.1f MiB\n",
-                name, fps, 100 * p / t / s, 100 * x / t / s, hwm / 1024}'
+        'BEGIN {cpu = 100 * p / t / s; per = (fps > 0) ? 10 * cpu / fps : 0;
+                printf "%-8s %6s fps   program %5.1f%% of a core (%.1f ms a frame)   Xvfb %5.1f%%   peak memory %.1f MiB\n",
+                name, fps, cpu, per, 100 * x / t / s, hwm / 1024}'
 }
 
-echo "LP_NUM_THREADS=$LP_NUM_THREADS, $seconds s each"
+echo "LP_NUM_THREADS=$LP_NUM_THREADS, $seconds s each, load average $(cut -d' ' -f1 /proc/loadavg)"
 measure start 0
 measure largest 62

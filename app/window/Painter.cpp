@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "app/window/GlShaders.h"
 #include "core/debug/Debugger.h"
@@ -117,9 +118,9 @@ Painter::Painter(FontFiles fonts) : m_glyphs(std::move(fonts)) {
 }
 
 Painter::~Painter() {
-    for (auto& [key, gpu] : m_meshes) {
-        glDeleteBuffers(1, &gpu.vbo);
-        glDeleteBuffers(1, &gpu.ibo);
+    for (auto& [key, buffer] : m_buffers) {
+        glDeleteBuffers(1, &buffer.vbo);
+        glDeleteBuffers(1, &buffer.ibo);
     }
     GLuint buffers[] = {m_shapeVbo, m_instanceVbo, m_rippleVbo};
     glDeleteBuffers(3, buffers);
@@ -249,7 +250,7 @@ void Painter::Paint(const engine::render::DisplayList& list, int width, int heig
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
     ReleaseUnused();
-    m_stats.meshBuffers = m_meshes.size();
+    m_stats.meshBuffers = m_buffers.size();
 }
 
 bool Painter::ClipOf(const DrawCommand& command, const Frame& frame, Clip& clip) const {
@@ -570,17 +571,19 @@ void Painter::ClearDepth(const DrawCommand& command, const Frame& frame) {
     glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
-Painter::GpuMesh* Painter::Upload(const std::shared_ptr<const engine::Mesh>& meshPtr, bool directions) {
+Painter::GpuBuffer* Painter::Upload(const std::shared_ptr<const engine::Mesh>& meshPtr, bool directions) {
     const engine::Mesh& mesh = *meshPtr;
     GpuMesh& gpu = m_meshes[&mesh];
     gpu.lastUse = m_frame;
-    bool same = !gpu.mesh.expired() && gpu.mesh.lock() == meshPtr && gpu.revision == mesh.revision() && gpu.vbo &&
+    bool same = gpu.buffer && !gpu.mesh.expired() && gpu.mesh.lock() == meshPtr && gpu.revision == mesh.revision() &&
                 (!directions || gpu.directions);
-    if (same) return gpu.total > 0 ? &gpu : nullptr;
+    if (same) {
+        gpu.buffer->lastUse = m_frame;
+        return gpu.buffer->total > 0 ? gpu.buffer : nullptr;
+    }
     gpu.mesh = meshPtr;
     gpu.revision = mesh.revision();
     gpu.directions = directions || gpu.directions;
-    ++m_stats.uploads;
     const auto& vertices = mesh.vertices();
     const auto& colors = mesh.colors();
     const size_t n = vertices.size();
@@ -618,7 +621,7 @@ Painter::GpuMesh* Painter::Upload(const std::shared_ptr<const engine::Mesh>& mes
     }
     const auto& tris = mesh.triangles();
     m_indexScratch.clear();
-    gpu.ranges.clear();
+    std::vector<std::pair<uint32_t, uint32_t>> ranges;
     int32_t subMeshes = std::max(1, mesh.subMeshCount());
     for (int32_t s = 0; s < subMeshes; ++s) {
         auto [start, count] = subMeshes > 1 ? mesh.SubMeshRange(s) : std::pair<size_t, size_t>{0, tris.size()};
@@ -628,28 +631,48 @@ Painter::GpuMesh* Painter::Upload(const std::shared_ptr<const engine::Mesh>& mes
             if (a < 0 || b < 0 || c < 0 || size_t(a) >= n || size_t(b) >= n || size_t(c) >= n) continue;
             m_indexScratch.insert(m_indexScratch.end(), {uint32_t(a), uint32_t(b), uint32_t(c)});
         }
-        gpu.ranges.emplace_back(first, static_cast<uint32_t>(m_indexScratch.size()) - first);
+        ranges.emplace_back(first, static_cast<uint32_t>(m_indexScratch.size()) - first);
     }
-    gpu.total = static_cast<uint32_t>(m_indexScratch.size());
-    if (!gpu.vbo) glGenBuffers(1, &gpu.vbo);
-    if (!gpu.ibo) glGenBuffers(1, &gpu.ibo);
+    // The content's key: its vertices, indices and sub-mesh ranges.
+    const std::string_view vertexBytes(reinterpret_cast<const char*>(m_vertexScratch.data()),
+                                       m_vertexScratch.size() * sizeof(float));
+    const std::string_view indexBytes(reinterpret_cast<const char*>(m_indexScratch.data()),
+                                      m_indexScratch.size() * sizeof(uint32_t));
+    uint64_t key = std::hash<std::string_view>()(vertexBytes);
+    key ^= std::hash<std::string_view>()(indexBytes) + 0x9e3779b97f4a7c15ull + (key << 6) + (key >> 2);
+    for (auto [first, count] : ranges) key = key * 1099511628211ull ^ (uint64_t(first) << 32 | count);
+    auto [found, fresh] = m_buffers.try_emplace(key);
+    GpuBuffer& buffer = found->second;
+    buffer.lastUse = m_frame;
+    gpu.buffer = &buffer;
+    if (!fresh) return buffer.total > 0 ? &buffer : nullptr;
+    ++m_stats.uploads;
+    buffer.ranges = std::move(ranges);
+    buffer.total = static_cast<uint32_t>(m_indexScratch.size());
+    glGenBuffers(1, &buffer.vbo);
+    glGenBuffers(1, &buffer.ibo);
     glBindVertexArray(m_meshVao);
-    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_vertexScratch.size() * sizeof(float)),
                  m_vertexScratch.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_indexScratch.size() * sizeof(uint32_t)),
                  m_indexScratch.data(), GL_STATIC_DRAW);
-    return gpu.total > 0 ? &gpu : nullptr;
+    return buffer.total > 0 ? &buffer : nullptr;
 }
 
 void Painter::ReleaseUnused() {
     if (m_frame % 60 != 0) return;
-    for (auto it = m_meshes.begin(); it != m_meshes.end();) {
-        if (it->second.mesh.expired() || it->second.lastUse + kKeepFrames < m_frame) {
+    std::erase_if(m_meshes, [&](const auto& entry) {
+        return entry.second.mesh.expired() || entry.second.lastUse + kKeepFrames < m_frame;
+    });
+    for (auto it = m_buffers.begin(); it != m_buffers.end();) {
+        if (it->second.lastUse + kKeepFrames < m_frame) {
+            for (auto& [mesh, gpu] : m_meshes)
+                if (gpu.buffer == &it->second) gpu.buffer = nullptr;
             glDeleteBuffers(1, &it->second.vbo);
             glDeleteBuffers(1, &it->second.ibo);
-            it = m_meshes.erase(it);
+            it = m_buffers.erase(it);
         } else {
             ++it;
         }
@@ -685,7 +708,7 @@ size_t Painter::DrawMeshes(const std::vector<DrawCommand>& commands, size_t firs
 
     // Draw groups: one instanced draw per mesh, sub-mesh, winding and pass.
     struct Group {
-        GpuMesh* gpu;
+        GpuBuffer* gpu;
         uint32_t firstIndex, count;
         bool mirrored;
         bool outlined;
@@ -707,7 +730,7 @@ size_t Painter::DrawMeshes(const std::vector<DrawCommand>& commands, size_t firs
         if (!c.mesh || c.slots.empty()) continue;
         const bool outline = c.pass == MeshPass::Outline;
         if (outline && !(c.outlineWidth > 0.0f)) continue;
-        GpuMesh* gpu = Upload(c.mesh, outline);
+        GpuBuffer* gpu = Upload(c.mesh, outline);
         if (!gpu) continue;
         const bool mirrored = c.model.determinant() < 0.0f;
         for (const engine::render::MeshSlot& slot : c.slots) {

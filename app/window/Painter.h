@@ -45,7 +45,7 @@ public:
     struct Stats {
         int drawCalls = 0;       // in the last frame
         size_t keptCommands = 0; // commands the last frame took from the kept picture
-        size_t meshBuffers = 0;  // meshes held on the GPU
+        size_t meshBuffers = 0;  // distinct mesh contents held on the GPU
         uint64_t uploads = 0;    // mesh uploads since the start
     };
     const Stats& stats() const { return m_stats; }
@@ -58,14 +58,20 @@ private:
         float px, py, hx, hy;
         float radius, band, mode, unused;
     };
-    struct GpuMesh {
-        std::weak_ptr<const engine::Mesh> mesh;
-        uint64_t revision = 0;
-        bool directions = false;
+    // Vertex and index buffers, one per distinct content: meshes built alike
+    // (every tile, every floor cell) share one and draw as instances of it.
+    struct GpuBuffer {
         GLuint vbo = 0;
         GLuint ibo = 0;
         std::vector<std::pair<uint32_t, uint32_t>> ranges;  // per sub-mesh: first index, count
         uint32_t total = 0;
+        uint64_t lastUse = 0;
+    };
+    struct GpuMesh {
+        std::weak_ptr<const engine::Mesh> mesh;
+        uint64_t revision = 0;
+        bool directions = false;
+        GpuBuffer* buffer = nullptr;
         uint64_t lastUse = 0;
     };
     struct Clip {
@@ -91,7 +97,7 @@ private:
     void ClearDepth(const engine::render::DrawCommand& command, const Frame& frame);
     // Meshes: a run of commands seen through the same camera.
     size_t DrawMeshes(const std::vector<engine::render::DrawCommand>& commands, size_t first, const Frame& frame);
-    GpuMesh* Upload(const std::shared_ptr<const engine::Mesh>& mesh, bool directions);
+    GpuBuffer* Upload(const std::shared_ptr<const engine::Mesh>& mesh, bool directions);
     void ReleaseUnused();
     bool ClipOf(const engine::render::DrawCommand& command, const Frame& frame, Clip& clip) const;
     void ApplyClip(const Clip& clip);
@@ -127,6 +133,7 @@ private:
     std::vector<SDL_Vertex> m_corners;
     GlyphAtlas::Block m_block;
     std::unordered_map<const engine::Mesh*, GpuMesh> m_meshes;
+    std::unordered_map<uint64_t, GpuBuffer> m_buffers;  // by content
     std::vector<float> m_instances;
     std::vector<float> m_vertexScratch;
     std::vector<uint32_t> m_indexScratch;
