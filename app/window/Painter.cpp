@@ -164,7 +164,19 @@ void Painter::Paint(const engine::render::DisplayList& list, int width, int heig
         head = (head ^ bits) * 1099511628211ull;
     }
     m_fingerprints.push_back(head);
-    for (const DrawCommand& c : commands) m_fingerprints.push_back(Fingerprint(c));
+    // An opaque rectangle over the whole screen hides all drawn before it.
+    const float listW = static_cast<float>(list.screenWidth > 0 ? list.screenWidth : width);
+    const float listH = static_cast<float>(list.screenHeight > 0 ? list.screenHeight : height);
+    size_t hiddenBefore = 0;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand& c = commands[i];
+        if (c.kind == DrawKind::Rect && c.color.a >= 1.0f && (!c.gradient || c.bottomColor.a >= 1.0f) &&
+            c.cornerRadius <= 0.0f && !(c.fillAmount < 1.0f) && !(c.clipWidth > 0.0f) && c.x <= 0.0f && c.y <= 0.0f &&
+            c.x + c.width >= listW && c.y + c.height >= listH)
+            hiddenBefore = i;
+    }
+    for (size_t i = 0; i < commands.size(); ++i)
+        m_fingerprints.push_back(i < hiddenBefore ? 0 : Fingerprint(commands[i]));
     size_t same = 0;
     while (same < m_fingerprints.size() && same < m_previous.size() && m_fingerprints[same] == m_previous[same]) ++same;
     // Commands [0, stable) are those of the last frame (the first fingerprint is the frame's own).
@@ -190,6 +202,7 @@ void Painter::Paint(const engine::render::DisplayList& list, int width, int heig
     }
     m_stats.keptCommands = first;
     m_previous.swap(m_fingerprints);
+    first = std::max(first, hiddenBefore);
 
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
@@ -319,6 +332,17 @@ uint64_t Painter::Fingerprint(const DrawCommand& c) {
     };
     auto value = [&](const auto& v) { mix(&v, sizeof(v)); };
     value(c.kind);
+    if (c.kind == DrawKind::Overlay) {
+        // What an overlay draws: nothing for an effect the window does not
+        // know; the ripple by its settings and the time.
+        const engine::Material* m = c.material.get();
+        if (!m || m->shader() != engine::render::shaders::kRippleOverlay) return h;
+        for (const char* property : {"_Size", "_Progress", "_ArcWidth", "_ArcStart", "_Speed", "_Magnification"})
+            value(m->GetFloat(property));
+        value(m->HasVector("_AspectRatio") ? m->GetVector("_AspectRatio") : engine::Vector4{});
+        for (float f : {c.x, c.y, c.width, c.height, c.time}) value(f);
+        return h;
+    }
     for (float f : {c.x, c.y, c.width, c.height, c.cornerRadius, c.outlineWidth, c.shadowSize, c.fillAmount,
                     c.fontSize, c.thickness, c.clipX, c.clipY, c.clipWidth, c.clipHeight, c.time, c.viewX, c.viewY,
                     c.viewWidth, c.viewHeight})
