@@ -891,18 +891,70 @@ void Painter::DrawOverlay(const DrawCommand& command, const Frame& frame) {
         m_sceneWidth = frame.width;
         m_sceneHeight = frame.height;
     }
+    // Only the ring's lit arc changes the picture: its triangles are drawn,
+    // and the part of the picture they read from copied.
+    engine::Vector4 aspect = material->HasVector("_AspectRatio") ? material->GetVector("_AspectRatio")
+                                                                 : engine::Vector4{1, 1, 0, 0};
+    const float ax = aspect.x > 0.0f ? aspect.x : 1.0f, ay = aspect.y > 0.0f ? aspect.y : 1.0f;
+    const float size = std::max(material->GetFloat("_Size"), 1e-4f);
+    const float progress = material->GetFloat("_Progress");
+    const float arcWidth = material->GetFloat("_ArcWidth");
+    if (!(arcWidth > 0.0f) || !(progress + size > 0.0f)) {
+        glActiveTexture(GL_TEXTURE0);
+        return;
+    }
+    constexpr float kTwoPi = 6.28318531f;
+    constexpr float kTurnsPerSecond = 0.04f;  // as in the shader
+    const bool whole = arcWidth >= 1.0f;
+    const float from = whole ? 0.0f
+                             : kTwoPi * (material->GetFloat("_ArcStart") +
+                                         command.time * material->GetFloat("_Speed") * kTurnsPerSecond);
+    const float span = whole ? kTwoPi : kTwoPi * arcWidth;
+    const int segments = std::clamp(static_cast<int>(std::ceil(span / kTwoPi * 96.0f)), 4, 96);
+    const float inner = std::max(0.0f, progress - size);
+    const float outer = (progress + size) / std::cos(span / static_cast<float>(segments) * 0.5f) + 0.002f;
+    m_rippleVertices.clear();
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    auto point = [&](float radius, float angle) {
+        float x = left + (radius * std::cos(angle) / ax + 0.5f) * w;
+        float y = bottom + (radius * std::sin(angle) / ay + 0.5f) * h;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+        return std::pair<float, float>{x, y};
+    };
+    for (int k = 0; k < segments; ++k) {
+        float a0 = from + span * static_cast<float>(k) / static_cast<float>(segments);
+        float a1 = from + span * static_cast<float>(k + 1) / static_cast<float>(segments);
+        auto p0 = point(inner, a0), p1 = point(outer, a0), p2 = point(outer, a1), p3 = point(inner, a1);
+        for (const auto& p : {p0, p1, p2, p0, p2, p3}) {
+            m_rippleVertices.push_back(p.first);
+            m_rippleVertices.push_back(p.second);
+        }
+    }
+    // The bend reads up to the magnification away.
+    const float reach = std::abs(material->GetFloat("_Magnification")) * std::max(w, h) + 2.0f;
+    const int x0 = std::clamp(static_cast<int>(std::floor(std::max(minX, left) - reach)), 0, frame.width);
+    const int y0 = std::clamp(static_cast<int>(std::floor(std::max(minY, bottom) - reach)), 0, frame.height);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(std::min(maxX, left + w) + reach)), 0, frame.width);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(std::min(maxY, bottom + h) + reach)), 0, frame.height);
+    if (x1 <= x0 || y1 <= y0) {
+        glActiveTexture(GL_TEXTURE0);
+        return;
+    }
     glBindTexture(GL_TEXTURE_2D, m_sceneTexture);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(m_target));
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, frame.width, frame.height);
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, x0, y0, x1 - x0, y1 - y0);
+    // Nothing outside the overlay's own box.
+    ApplyClip(Clip{true, static_cast<int>(std::floor(left)), static_cast<int>(std::floor(bottom)),
+                   static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h))});
     glUseProgram(m_rippleProgram);
     auto set = [&](const char* name, float v) { glUniform1f(glGetUniformLocation(m_rippleProgram, name), v); };
     glUniform2f(glGetUniformLocation(m_rippleProgram, "uTarget"), static_cast<float>(frame.width),
                 static_cast<float>(frame.height));
     glUniform4f(glGetUniformLocation(m_rippleProgram, "uArea"), left, bottom, w, h);
-    engine::Vector4 aspect = material->HasVector("_AspectRatio") ? material->GetVector("_AspectRatio")
-                                                                 : engine::Vector4{1, 1, 0, 0};
-    glUniform2f(glGetUniformLocation(m_rippleProgram, "uAspect"), aspect.x > 0.0f ? aspect.x : 1.0f,
-                aspect.y > 0.0f ? aspect.y : 1.0f);
+    glUniform2f(glGetUniformLocation(m_rippleProgram, "uAspect"), ax, ay);
     set("uSize", material->GetFloat("_Size"));
     set("uProgress", material->GetFloat("_Progress"));
     set("uArcWidth", material->GetFloat("_ArcWidth"));
@@ -910,13 +962,12 @@ void Painter::DrawOverlay(const DrawCommand& command, const Frame& frame) {
     set("uSpeed", material->GetFloat("_Speed"));
     set("uMagnification", material->GetFloat("_Magnification"));
     set("uTime", command.time);
-    const float quad[12] = {left, bottom, left + w, bottom, left + w, bottom + h,
-                            left, bottom, left + w, bottom + h, left, bottom + h};
     glBindVertexArray(m_rippleVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_rippleVbo);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_rippleVertices.size() * sizeof(float)),
+                 m_rippleVertices.data(), GL_STREAM_DRAW);
     glDisable(GL_BLEND);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_rippleVertices.size() / 2));
     ++m_stats.drawCalls;
     glEnable(GL_BLEND);
     glActiveTexture(GL_TEXTURE0);

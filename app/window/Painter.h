@@ -135,6 +135,7 @@ private:
     std::unordered_map<const engine::Mesh*, GpuMesh> m_meshes;
     std::unordered_map<uint64_t, GpuBuffer> m_buffers;  // by content
     std::vector<float> m_instances;
+    std::vector<float> m_rippleVertices;
     std::vector<float> m_vertexScratch;
     std::vector<uint32_t> m_indexScratch;
     uint64_t m_frame = 0;
