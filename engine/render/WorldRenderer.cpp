@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -18,7 +19,6 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/pipeline/BuiltinShaders.h"
 #include "engine/render/pipeline/Graphics.h"
-#include "engine/scene/ComponentCast.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/Transform.h"
@@ -146,6 +146,23 @@ std::shared_ptr<const Mesh> MeshOf(const Component* c) {
     if (!go) return nullptr;
     Handle<MeshFilter> filter = go->GetComponent<MeshFilter>();
     return filter ? filter->sharedMesh() : nullptr;
+}
+
+// What the world pass draws of a component, learnt once per concrete type
+// (one table lookup a component, however many kinds there are).
+enum class Drawn : uint8_t { Nothing, Mesh, Skinned, Line, Particles };
+
+Drawn KindOf(Component* c) {
+    thread_local std::unordered_map<const std::type_info*, Drawn> known;
+    auto [it, fresh] = known.try_emplace(&typeid(*c), Drawn::Nothing);
+    if (fresh) {
+        it->second = dynamic_cast<MeshRenderer*>(c)          ? Drawn::Mesh
+                     : dynamic_cast<SkinnedMeshRenderer*>(c) ? Drawn::Skinned
+                     : dynamic_cast<LineRenderer*>(c)        ? Drawn::Line
+                     : dynamic_cast<ParticleSystem*>(c)      ? Drawn::Particles
+                                                             : Drawn::Nothing;
+    }
+    return it->second;
 }
 
 // One view's commands, gathered by pass and emitted in drawing order.
@@ -484,16 +501,31 @@ void WorldRenderer::DrawView(DisplayList& list, const Camera& camera, const std:
     LayerMask mask(camera.cullingMask());
     Collector collector(view);
     engine::detail::ForEachComponent(false, [&](Component* c) {
+        if (KindOf(c) == Drawn::Nothing) return false;
         GameObject* go = c->gameObject();
         if (!go || !mask.Contains(go->layer())) return false;
-        if (auto* mr = ComponentCast<MeshRenderer>(c)) {
-            if (mr->isVisible()) collector.Renderer(mr, MeshOf(mr));
-        } else if (auto* sr = ComponentCast<SkinnedMeshRenderer>(c)) {
-            if (sr->isVisible()) collector.Renderer(sr, sr->sharedMesh());
-        } else if (auto* lr = ComponentCast<LineRenderer>(c)) {
-            if (lr->isVisible()) collector.Line(lr);
-        } else if (auto* ps = ComponentCast<ParticleSystem>(c)) {
-            if (ps->isActiveAndEnabled()) collector.Particles(ps);
+        switch (KindOf(c)) {
+            case Drawn::Mesh: {
+                auto* mr = static_cast<MeshRenderer*>(c);
+                if (mr->isVisible()) collector.Renderer(mr, MeshOf(mr));
+                break;
+            }
+            case Drawn::Skinned: {
+                auto* sr = static_cast<SkinnedMeshRenderer*>(c);
+                if (sr->isVisible()) collector.Renderer(sr, sr->sharedMesh());
+                break;
+            }
+            case Drawn::Line: {
+                auto* lr = static_cast<LineRenderer*>(c);
+                if (lr->isVisible()) collector.Line(lr);
+                break;
+            }
+            case Drawn::Particles: {
+                auto* ps = static_cast<ParticleSystem*>(c);
+                if (ps->isActiveAndEnabled()) collector.Particles(ps);
+                break;
+            }
+            case Drawn::Nothing: break;
         }
         return false;
     });
