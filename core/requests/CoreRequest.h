@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,6 +18,8 @@ namespace ZUDiru::CoreRequests {
 class CoreRequest {
 public:
     using Callback = std::function<void(const std::string&)>;
+    // Given the status with which the server refused the request.
+    using RefusedCallback = std::function<void(int)>;
 
     // authPayload: sent as the query string of a GET (ignored by the other methods).
     // successCallback gets the response body of a 2xx answer, errorCallback the
@@ -45,6 +48,18 @@ public:
     bool authorizationDropped() const { return m_authorizationDropped; }
     void SetAuthorizationDropped(bool dropped) { m_authorizationDropped = dropped; }
 
+    // For callers that need only the status: the answer's body is read up to
+    // this many bytes and the rest is left unread, success being the status
+    // alone. 0 (the default): the whole body, and one beyond the HTTP client's
+    // limit counts as a failure. Not kept in the offline cache.
+    std::size_t responseBodyLimit() const { return m_responseBodyLimit; }
+    void SetResponseBodyLimit(std::size_t bytes) { m_responseBodyLimit = bytes; }
+
+    // Called on the main thread, after the error callback, when the queue gives
+    // the request up because the server refused it. Not kept in the offline cache.
+    const RefusedCallback& refusedCallback() const { return m_refusedCallback; }
+    void SetRefusedCallback(RefusedCallback callback) { m_refusedCallback = std::move(callback); }
+
 private:
     RequestMethod m_method;
     std::string m_endpoint;
@@ -56,6 +71,8 @@ private:
     Callback m_errorCallback;
     bool m_shouldCacheRequests;
     bool m_authorizationDropped = false;
+    std::size_t m_responseBodyLimit = 0;
+    RefusedCallback m_refusedCallback;
 };
 
 }  // namespace ZUDiru::CoreRequests

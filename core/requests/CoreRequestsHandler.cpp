@@ -61,10 +61,12 @@ bool SendsBody(RequestMethod method) { return method != RequestMethod::GET && me
 
 size_t BodyLength(const CoreRequest& request) { return request.postData() ? request.postData()->size() : 0; }
 
-// No answer, or an answer that says "later": worth another attempt.
+// No answer, an answer that says "later", or a redirect (uploads do not follow
+// one, so they keep their method and body): worth another attempt.
 bool IsRetryable(const platform::HttpResponse& response) {
     if (response.kind != platform::HttpResultKind::Ok) return true;
-    return response.status >= 500 || response.status == 408 || response.status == 429;
+    return response.status >= 500 || response.status == 408 || response.status == 429 ||
+           (response.status >= 300 && response.status < 400);
 }
 
 // What a failed attempt tells the caller: the server's text trimmed, the address
@@ -222,6 +224,10 @@ void CoreRequestsHandler::Impl::Send(Entry entry) {
                               SharedSystems::HTTP_REQUEST);
     }
     if (SendsBody(request.method()) && request.postData()) http.body = *request.postData();
+    if (request.responseBodyLimit() > 0) {
+        http.maxResponseBytes = request.responseBodyLimit();
+        http.longBody = platform::HttpRequest::LongBody::Truncate;
+    }
 
     // An address or header that can never be sent is given up at once, not retried for ever.
     if (const std::string refusal = platform::HttpClient::Refusal(http); !refusal.empty()) {
@@ -272,6 +278,13 @@ void CoreRequestsHandler::Impl::OnResult(uint64_t sendId, platform::HttpResponse
                                   " was refused with status " + std::to_string(response.status) +
                                   "; it is not sent again",
                               SharedSystems::HTTP_RESPONSE);
+            if (const CoreRequest::RefusedCallback& refused = request.refusedCallback()) {
+                try {
+                    refused(response.status);
+                } catch (...) {
+                    Debugger::Error("SendRequestToServer() the refused callback failed");
+                }
+            }
         }
     }
     Debugger::Log("SendRequestToServer() Response Code : " + std::to_string(response.status) +

@@ -15,10 +15,11 @@ class CoreRequestsCache;
 // Sends the SDK's backend requests over HTTP, one start per half second of
 // real time and only while the device reports a network, in the order they
 // were handed in. A request that fails for want of an answer (no connection,
-// time-out, 5xx, 408, 429) is sent again after a growing pause; one the server
-// refuses (any other non-2xx status) is given up. Cacheable requests still
-// waiting (failed, in flight or queued) are written to the cache file on pause
-// and on quit, and read back and re-queued at the next start.
+// time-out, 5xx, 408, 429, or a redirect, which uploads do not follow) is sent
+// again after a growing pause; one the server refuses (any other non-2xx status)
+// is given up. Cacheable requests still waiting (failed, in flight or queued)
+// are written to the cache file on pause and on quit, and read back and
+// re-queued at the next start.
 //
 // Main thread only; callbacks come on the main thread.
 class CoreRequestsHandler {
