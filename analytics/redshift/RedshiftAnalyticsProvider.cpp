@@ -272,8 +272,10 @@ void RedshiftAnalyticsProvider::Start() { m_delivery->storage.Initialise(); }
 void RedshiftAnalyticsProvider::Update() {
     Delivery& delivery = *m_delivery;
     if (!delivery.batches.empty()) delivery.ReleaseAbandoned();
-    if (delivery.storage.HasUnsavedPages() &&
-        engine::Time::realtimeSinceStartup() - delivery.storage.UnsavedSince() >= SAVE_DELAY)
+    if (!delivery.storage.HasUnsavedPages()) return;
+    const double now = engine::Time::realtimeSinceStartup();
+    // A clock installed since then starts again from 0.
+    if (now - delivery.storage.UnsavedSince() >= SAVE_DELAY || now < delivery.storage.UnsavedSince())
         delivery.Persist();
 }
 
