@@ -364,13 +364,17 @@ protected:
 };
 
 TEST_F(AnalyticsDeliveryTest, EveryEventReachesADeduplicatingEndpointOnceAcrossKillsAndOddReplies) {
+    // Counted from the run's first batch, so a slow start (a sanitizer build) still sends some.
     std::mt19937 random(20261227);
-    std::uniform_int_distribution<int> killAfterMs(800, 3500);
+    std::uniform_int_distribution<int> killAfterMs(0, 2500);
     std::vector<RunLog> runs;
 
     for (int run = 0; run < 2; ++run) {
         Child child(Args());
         ASSERT_TRUE(child.Started());
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
+        while (Clock::now() < deadline && child.Running() && !ReadLog().Says("Firehose AddEventToServer()"))
+            child.Wait(std::chrono::milliseconds(20));
         const int ms = killAfterMs(random);
         EXPECT_FALSE(child.Wait(std::chrono::milliseconds(ms))) << "run " << run << " ended before its kill";
         child.Signal(SIGKILL);
