@@ -47,6 +47,8 @@ using VLAnalytics::Analytics::RedshiftAnalyticsProvider;
 
 // The client's time-out in these runs; "no reply" holds the answer longer.
 constexpr double kRequestTimeout = 1.5;
+// The third run plays on until the runs have logged at least this many events to check.
+constexpr size_t kEnoughEvents = 20;
 
 // The built program as a child process, without a display.
 class Child {
@@ -409,7 +411,10 @@ TEST_F(AnalyticsDeliveryTest, EveryEventReachesADeduplicatingEndpointOnceAcrossK
             setAside = !bad.empty() && (log.Says(warning) || std::any_of(runs.begin(), runs.end(), [&](const RunLog& r) {
                                             return r.Says(warning);
                                         }));
-            done = endpoint.ScriptDone() && missing().empty() && !log.delivered.empty() && setAside;
+            std::set<std::string> checked = required;
+            checked.insert(log.delivered.begin(), log.delivered.end());
+            done = endpoint.ScriptDone() && missing().empty() && !log.delivered.empty() && setAside &&
+                   checked.size() >= kEnoughEvents;
             child.Wait(std::chrono::milliseconds(0));
         }
         child.Signal(SIGTERM);
@@ -440,7 +445,7 @@ TEST_F(AnalyticsDeliveryTest, EveryEventReachesADeduplicatingEndpointOnceAcrossK
         EXPECT_TRUE(logged.count(id)) << "event " << id << " was never logged";
         EXPECT_TRUE(contents.insert(object).second) << "event " << id << " arrived a second time under another id";
     }
-    EXPECT_GE(required.size(), 20u) << "the runs logged too little to tell";
+    EXPECT_GE(required.size(), kEnoughEvents) << "the runs logged too little to tell";
     RecordProperty("events", static_cast<int>(accepted.size()));
     RecordProperty("copies_dropped", static_cast<int>(endpoint.Copies()));
     RecordProperty("requests", static_cast<int>(endpoint.Requests()));
