@@ -8,12 +8,14 @@
 #include <utility>
 
 #include "core/analytics/AnalyticParameterTypes.h"
+#include "core/analytics/schemas/OpenSchema.h"
 #include "core/debug/Debugger.h"
 #include "core/debug/SharedSystems.h"
 #include "core/facade/CoreAccess.h"
 #include "core/facade/Umbrella.h"
 #include "core/json/JsonSerializer.h"
 #include "core/save/buckets/services/BucketAnalyticsProviderLocalStorage.h"
+#include "engine/time/Time.h"
 
 namespace VLAnalytics::Analytics {
 
@@ -74,27 +76,43 @@ void RetypeNumber(const std::string& name, JsonValue& value) {
 
 }  // namespace
 
-std::optional<std::string> AnalyticProviderLocalStorage::EncodePage(const Table& table) {
+std::string AnalyticProviderLocalStorage::NewEventId() { return OpenSchema::NewGuid(); }
+
+std::optional<std::string> AnalyticProviderLocalStorage::EncodePage(const Table& table, const std::string& eventId,
+                                                                    bool setAside) {
     Table exact;
     for (const auto& [name, value] : table) {
         if (const double* number = value.AsDouble(); number && std::isfinite(*number))
             exact.insert_or_assign(name, JsonValue(ExactText(*number)));
     }
-    if (exact.empty()) return JsonSerializer::JsonEncode(JsonValue(table));
+    if (exact.empty() && eventId.empty() && !setAside) return JsonSerializer::JsonEncode(JsonValue(table));
     Table marked = table;
-    marked.insert_or_assign(DOUBLES_MEMBER, JsonValue(std::move(exact)));
+    if (!exact.empty()) marked.insert_or_assign(DOUBLES_MEMBER, JsonValue(std::move(exact)));
+    if (!eventId.empty()) marked.insert_or_assign(EVENT_ID_MEMBER, JsonValue(eventId));
+    if (setAside) marked.insert_or_assign(SET_ASIDE_MEMBER, JsonValue(true));
     return JsonSerializer::JsonEncode(JsonValue(std::move(marked)));
 }
 
-std::optional<AnalyticProviderLocalStorage::Table> AnalyticProviderLocalStorage::DecodePage(const std::string& text) {
+std::optional<AnalyticProviderLocalStorage::Decoded> AnalyticProviderLocalStorage::DecodePage(
+    const std::string& text) {
     if (text.empty()) return std::nullopt;
     JsonValue decoded = JsonSerializer::JsonDecode(text);
     Table* table = decoded.AsTable();
     if (!table) return std::nullopt;
+    Decoded out;
     std::optional<Table> exact;
     if (auto marker = table->find(DOUBLES_MEMBER); marker != table->end()) {
         if (const Table* texts = marker->second.AsTable()) exact = *texts;
         table->erase(DOUBLES_MEMBER);
+    }
+    if (auto marker = table->find(EVENT_ID_MEMBER); marker != table->end()) {
+        if (const std::string* id = marker->second.AsString()) out.eventId = *id;
+        table->erase(EVENT_ID_MEMBER);
+    }
+    if (auto marker = table->find(SET_ASIDE_MEMBER); marker != table->end()) {
+        const bool* flag = marker->second.AsBool();
+        out.setAside = flag && *flag;
+        table->erase(SET_ASIDE_MEMBER);
     }
     if (table->empty()) return std::nullopt;
     for (auto& [name, value] : *table) RetypeNumber(name, value);
@@ -106,7 +124,8 @@ std::optional<AnalyticProviderLocalStorage::Table> AnalyticProviderLocalStorage:
             if (std::optional<double> value = ParseExact(*written)) member->second = JsonValue(*value);
         }
     }
-    return std::move(*table);
+    out.table = std::move(*table);
+    return out;
 }
 
 void AnalyticProviderLocalStorage::Initialise() {
@@ -119,15 +138,22 @@ void AnalyticProviderLocalStorage::Initialise() {
     std::vector<Stored> saved;
     saved.reserve(static_cast<size_t>(count));
     size_t skipped = 0;
+    // Pages of an earlier build have no id yet: they get one now, written back below.
+    std::vector<size_t> withoutId;
     for (int32_t page = 0; page < count; ++page) {
         try {
             std::string text = core->GetString(Bucket::ITEM_JSON, "", std::to_string(page));
-            std::optional<Table> table = DecodePage(text);
-            if (!table) {
+            std::optional<Decoded> decoded = DecodePage(text);
+            if (!decoded) {
                 ++skipped;
                 continue;
             }
-            saved.push_back(Stored{m_nextId++, std::move(text), std::move(*table)});
+            if (decoded->eventId.empty()) {
+                decoded->eventId = NewEventId();
+                withoutId.push_back(saved.size());
+            }
+            saved.push_back(Stored{m_nextId++, std::move(decoded->eventId), decoded->setAside, std::move(text),
+                                   std::move(decoded->table)});
         } catch (const std::exception& e) {
             ++skipped;
             Debugger::Error(std::string("AnalyticProviderLocalStorage GetAllEvents() has thrown exception: ") +
@@ -137,12 +163,18 @@ void AnalyticProviderLocalStorage::Initialise() {
     if (skipped > 0)
         Debugger::Error("AnalyticProviderLocalStorage GetAllEvents() hashtable is null or empty: " +
                         std::to_string(skipped) + " unreadable pages dropped");
+    for (size_t index : withoutId) {
+        Stored& page = saved[index];
+        std::optional<std::string> text = EncodePage(page.table, page.eventId, page.setAside);
+        if (text) page.text = std::move(*text);
+    }
 
     // Pages given before save data was there come after the saved ones.
     std::vector<Stored> early = std::move(m_pages);
     m_pages = std::move(saved);
     m_savedPages = static_cast<size_t>(count);
-    const size_t firstChanged = skipped > 0 ? 0 : m_pages.size();
+    size_t firstChanged = skipped > 0 ? 0 : m_pages.size();
+    if (!withoutId.empty()) firstChanged = std::min(firstChanged, withoutId.front());
     for (Stored& page : early) m_pages.push_back(std::move(page));
     if (m_pages.size() > static_cast<size_t>(MAX_PAGES)) {
         DropOldest(m_pages.size() - static_cast<size_t>(MAX_PAGES));
@@ -152,35 +184,51 @@ void AnalyticProviderLocalStorage::Initialise() {
     Debugger::Log("AnalyticProviderLocalStorage Initialise() m_numPages: " + std::to_string(m_pages.size()), kChannel);
 }
 
-AnalyticProviderLocalStorage::PageId AnalyticProviderLocalStorage::SaveEvent(const Table& table) {
-    std::vector<PageId> ids = SaveEvent(std::vector<Table>{table});
-    return ids.empty() ? 0 : ids.front();
+AnalyticProviderLocalStorage::PageId AnalyticProviderLocalStorage::Append(const Table& table, std::string eventId) {
+    if (eventId.empty()) eventId = NewEventId();
+    try {
+        std::optional<std::string> text = EncodePage(table, eventId);
+        if (!text) {
+            Debugger::Error("SaveEvents has thrown exception: an event could not be encoded");
+            return 0;
+        }
+        const PageId id = m_nextId++;
+        m_pages.push_back(Stored{id, std::move(eventId), false, std::move(*text), table});
+        return id;
+    } catch (const std::exception& e) {
+        Debugger::Error(std::string("SaveEvents has thrown exception: ") + e.what());
+        return 0;
+    }
+}
+
+void AnalyticProviderLocalStorage::CommitFrom(size_t first) {
+    if (m_pages.size() > static_cast<size_t>(MAX_PAGES)) {
+        DropOldest(m_pages.size() - static_cast<size_t>(MAX_PAGES));
+    } else if (first < m_pages.size()) {
+        WritePagesFrom(first);
+    }
+    Debugger::Log("AnalyticProviderLocalStorage SaveEvent() m_numPages: " + std::to_string(m_pages.size()), kChannel);
+}
+
+AnalyticProviderLocalStorage::PageId AnalyticProviderLocalStorage::SaveEvent(const Table& table,
+                                                                            std::string eventId) {
+    Initialise();
+    const size_t first = m_pages.size();
+    const PageId id = Append(table, std::move(eventId));
+    CommitFrom(first);
+    return Contains(id) ? id : 0;
 }
 
 std::vector<AnalyticProviderLocalStorage::PageId> AnalyticProviderLocalStorage::SaveEvent(
     const std::vector<Table>& tables) {
     Initialise();
-    std::vector<PageId> ids;
     const size_t first = m_pages.size();
+    std::vector<PageId> ids;
     for (const Table& table : tables) {
-        try {
-            std::optional<std::string> text = EncodePage(table);
-            if (!text) {
-                Debugger::Error("SaveEvents has thrown exception: an event could not be encoded");
-                continue;
-            }
-            m_pages.push_back(Stored{m_nextId, std::move(*text), table});
-            ids.push_back(m_nextId++);
-        } catch (const std::exception& e) {
-            Debugger::Error(std::string("SaveEvents has thrown exception: ") + e.what());
-        }
+        if (PageId id = Append(table, "")) ids.push_back(id);
     }
-    if (m_pages.size() > static_cast<size_t>(MAX_PAGES)) {
-        DropOldest(m_pages.size() - static_cast<size_t>(MAX_PAGES));
-    } else {
-        WritePagesFrom(first);
-    }
-    Debugger::Log("AnalyticProviderLocalStorage SaveEvent() m_numPages: " + std::to_string(m_pages.size()), kChannel);
+    CommitFrom(first);
+    std::erase_if(ids, [this](PageId id) { return !Contains(id); });
     return ids;
 }
 
@@ -188,8 +236,16 @@ std::vector<AnalyticProviderLocalStorage::Page> AnalyticProviderLocalStorage::Ge
     Initialise();
     std::vector<Page> pages;
     pages.reserve(m_pages.size());
-    for (const Stored& stored : m_pages) pages.push_back(Page{stored.id, stored.table});
+    for (const Stored& stored : m_pages)
+        if (!stored.setAside) pages.push_back(Page{stored.id, stored.eventId, stored.table});
     return pages;
+}
+
+std::optional<AnalyticProviderLocalStorage::Page> AnalyticProviderLocalStorage::GetPage(PageId id) {
+    Initialise();
+    for (const Stored& stored : m_pages)
+        if (stored.id == id) return Page{stored.id, stored.eventId, stored.table};
+    return std::nullopt;
 }
 
 void AnalyticProviderLocalStorage::RemovePages(const std::vector<PageId>& ids) {
@@ -208,9 +264,31 @@ void AnalyticProviderLocalStorage::RemovePages(const std::vector<PageId>& ids) {
     WritePagesFrom(first);
 }
 
+void AnalyticProviderLocalStorage::SetAside(PageId id) {
+    Initialise();
+    for (size_t i = 0; i < m_pages.size(); ++i) {
+        Stored& page = m_pages[i];
+        if (page.id != id || page.setAside) continue;
+        std::optional<std::string> text = EncodePage(page.table, page.eventId, true);
+        if (!text) return;
+        page.setAside = true;
+        page.text = std::move(*text);
+        WritePage(i);
+        if (SetAsideCount() > MAX_SET_ASIDE) DropOldestSetAside();
+        return;
+    }
+}
+
 int32_t AnalyticProviderLocalStorage::PageCount() {
     Initialise();
-    return static_cast<int32_t>(m_pages.size());
+    return static_cast<int32_t>(
+        std::count_if(m_pages.begin(), m_pages.end(), [](const Stored& page) { return !page.setAside; }));
+}
+
+int32_t AnalyticProviderLocalStorage::SetAsideCount() {
+    Initialise();
+    return static_cast<int32_t>(
+        std::count_if(m_pages.begin(), m_pages.end(), [](const Stored& page) { return page.setAside; }));
 }
 
 bool AnalyticProviderLocalStorage::Contains(PageId id) const {
@@ -227,6 +305,43 @@ void AnalyticProviderLocalStorage::DropOldest(size_t count) {
     WritePagesFrom(0);
 }
 
+void AnalyticProviderLocalStorage::DropOldestSetAside() {
+    auto oldest = std::find_if(m_pages.begin(), m_pages.end(), [](const Stored& page) { return page.setAside; });
+    if (oldest == m_pages.end()) return;
+    Debugger::Warning("AnalyticProviderLocalStorage keeps at most " + std::to_string(MAX_SET_ASIDE) +
+                          " refused events; the oldest, " + oldest->eventId + ", dropped",
+                      kChannel);
+    const size_t first = static_cast<size_t>(oldest - m_pages.begin());
+    m_pages.erase(oldest);
+    WritePagesFrom(first);
+}
+
+bool AnalyticProviderLocalStorage::Persist() {
+    Initialise();
+    if (!m_unsavedSince) return true;
+    ZUDiru::Umbrella::CoreAccess* core = SaveAccess();
+    if (!core || !core->SaveBucketOfKey(Bucket::ITEM_COUNT)) return false;
+    m_unsavedSince.reset();
+    Debugger::Log("AnalyticProviderLocalStorage saved, pages: " + std::to_string(m_pages.size()), kChannel);
+    return true;
+}
+
+void AnalyticProviderLocalStorage::MarkUnsaved() {
+    if (!m_unsavedSince) m_unsavedSince = engine::Time::realtimeSinceStartup();
+}
+
+void AnalyticProviderLocalStorage::WritePage(size_t index) {
+    if (!m_loaded || index >= m_savedPages) return;
+    ZUDiru::Umbrella::CoreAccess* core = SaveAccess();
+    if (!core) return;
+    try {
+        core->SetString(Bucket::ITEM_JSON, m_pages[index].text, std::to_string(index));
+        MarkUnsaved();
+    } catch (const std::exception& e) {
+        Debugger::Error(std::string("SaveEvents has thrown exception: ") + e.what());
+    }
+}
+
 void AnalyticProviderLocalStorage::WritePagesFrom(size_t first) {
     if (!m_loaded) return;  // kept in memory until save data is there
     ZUDiru::Umbrella::CoreAccess* core = SaveAccess();
@@ -239,6 +354,7 @@ void AnalyticProviderLocalStorage::WritePagesFrom(size_t first) {
         for (size_t page = m_pages.size(); page < m_savedPages; ++page)
             core->DeleteKey(Bucket::ITEM_JSON, std::to_string(page));
         m_savedPages = m_pages.size();
+        MarkUnsaved();
     } catch (const std::exception& e) {
         Debugger::Error(std::string("SaveEvents has thrown exception: ") + e.what());
     }

@@ -16,6 +16,7 @@
 #include "settings/server/BalancyServerInterface.h"
 #include "analytics/redshift/RedshiftAnalyticsProvider.h"
 #include "core/events/CoreEvents.h"
+#include "core/requests/CoreRequestsHandler.h"
 #include "core/utils/ActionsDispatcher.h"
 #include "core/time/NTPServerTimeManager.h"
 #include "core/debug/Debugger.h"
@@ -87,6 +88,7 @@ void ConfigureNetwork(const ProgramOptions& options) {
     }
     ZUDiru::Utils::NTPServerTimeManager::SetSettings(std::move(ntp));
     VLAnalytics::Analytics::RedshiftAnalyticsProvider::SetConfiguredEndPoint(options.analyticsEndpoint);
+    if (options.requestTimeout) ZUDiru::CoreRequests::CoreRequestsHandler::SetRequestTimeout(*options.requestTimeout);
     LoadDataFromServer::SetDefaultUrl(options.dataSheetHost);
     BalancyServerInterface::SetDefaultContentAddress(options.liveOpsContent);
 }

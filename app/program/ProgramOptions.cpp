@@ -29,6 +29,13 @@ bool ParseServer(const std::string& text, std::string& host, std::optional<uint1
     return !host.empty();
 }
 
+bool ParseSeconds(const std::string& text, double& out) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [ptr, ec] = std::from_chars(begin, end, out);
+    return ec == std::errc() && ptr == end && out > 0.0 && out <= 3600.0;
+}
+
 bool IsHttpAddress(const std::string& text) {
     for (const std::string scheme : {"http://", "https://"})
         if (text.size() > scheme.size() && text.compare(0, scheme.size(), scheme) == 0) return true;
@@ -106,6 +113,15 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
                 return std::nullopt;
             }
             *address = *v;
+        } else if (arg == "--request-timeout") {
+            const std::string* v = value("--request-timeout");
+            if (!v) return std::nullopt;
+            double seconds = 0.0;
+            if (!ParseSeconds(*v, seconds)) {
+                error = "--request-timeout takes seconds, more than 0 and at most 3600";
+                return std::nullopt;
+            }
+            options.requestTimeout = seconds;
         } else if (arg == "--offline") {
             options.offline = true;
         } else if (arg == "--dev-log") {
@@ -124,7 +140,7 @@ const char* ProgramUsage() {
     return "usage: timber-tumble [--headless] [--frames N] [--data-dir DIR] [--content-dir DIR] [--dev-log]\n"
            "                     [--offline] [--ntp-server HOST[:PORT]] [--open-notification DATA]\n"
            "                     [--location-key KEY] [--analytics-endpoint URL] [--data-sheet-host URL]\n"
-           "                     [--liveops-content URL] [--input FILE]\n"
+           "                     [--liveops-content URL] [--request-timeout SECONDS] [--input FILE]\n"
            "  --input FILE  headless: pointer events, one a line: frame finger down|move|up x y\n"
            "                (pixels, y up; frame 1 is the first)\n";
 }

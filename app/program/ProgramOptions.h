@@ -26,6 +26,8 @@ struct ProgramOptions {
     // Where analytics batches go (--analytics-endpoint URL, http or https); none by
     // default, so events wait in the offline store unless the remote settings name one.
     std::string analyticsEndpoint;
+    // Real seconds an HTTP exchange of the request queue may take (--request-timeout SECONDS); the queue's own by default.
+    std::optional<double> requestTimeout;
     // Base address of the data-sheet host (--data-sheet-host URL); none by default.
     std::string dataSheetHost;
     // Where the LiveOps documents are downloaded from (--liveops-content URL); none by default,

@@ -8,6 +8,7 @@
 #include "core/analytics/BaseProvider.h"
 #include "core/settings/services/Analytics.h"
 #include "core/analytics/schemas/BaseSchema.h"
+#include "core/analytics/schemas/OpenSchema.h"
 #include "core/save/buckets/services/BucketAnalytics.h"
 #include "core/facade/CoreAccess.h"
 #include "core/analytics/DebugAnalyticsProvider.h"
@@ -113,6 +114,8 @@ void AnalyticsManager::RegisterProvider(engine::Handle<BaseProvider> provider) {
 void AnalyticsManager::AddInstantEvent(BaseSchema& schema) { LogEvent(schema); }
 
 void AnalyticsManager::LogEvent(BaseSchema& schema) {
+    // Each logging is one event to its receivers, whatever object carries it.
+    schema.SetEventId(OpenSchema::NewGuid());
     for (const engine::Handle<ZUDiru::ServerInterface>& server : m_serverInterfaces) {
         if (ZUDiru::ServerInterface* live = server.get()) Guarded([&] { live->AddCustomAnalyticsParams(schema); });
     }

@@ -54,7 +54,7 @@ public:
     const std::vector<engine::Handle<BaseProvider>>& Providers() const { return m_providersList; }
 
     void AddInstantEvent(BaseSchema& schema);
-    // Server interfaces, then every provider, before it returns.
+    // Draws the event's id, then server interfaces, then every provider, before it returns.
     void LogEvent(BaseSchema& schema);
     bool IsEventWhitelisted(const std::string& eventName) const;
 

@@ -121,6 +121,10 @@ void CoreAccess::SaveBucketData() {
     if (m_saveDataManager) m_saveDataManager->Save();
 }
 
+bool CoreAccess::SaveBucketOfKey(const std::string& bucketKey) {
+    return m_saveDataManager && m_saveDataManager->SaveBucketOfKey(bucketKey);
+}
+
 void CoreAccess::DeleteAllSaveData() {
     if (m_saveDataManager) m_saveDataManager->DeleteAll();
 }

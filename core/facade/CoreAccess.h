@@ -79,6 +79,8 @@ public:
     void TransferBucketKeyAndSubkeys(const std::string& oldKey, const std::string& newKey);
     // Writes every changed bucket now.
     void SaveBucketData();
+    // Writes the bucket of this key now (when it changed); false when it could not be made durable.
+    bool SaveBucketOfKey(const std::string& bucketKey);
     // Empties every bucket in memory and its stored entry (a full wipe of the player's save data).
     void DeleteAllSaveData();
     // Whether a bucket registered the key.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +19,8 @@ namespace ZUDiru::CoreRequests {
 class CoreRequest {
 public:
     using Callback = std::function<void(const std::string&)>;
+    // Given the status with which the server refused the request.
+    using RefusedCallback = std::function<void(int)>;
 
     // authPayload: sent as the query string of a GET (ignored by the other methods).
     // successCallback gets the response body of a 2xx answer, errorCallback the
@@ -51,6 +54,18 @@ public:
     int64_t createdAtMs() const { return m_createdAtMs; }
     void SetCreatedAtMs(int64_t milliseconds) { m_createdAtMs = milliseconds; }
 
+    // For callers that need only the status: the answer's body is read up to
+    // this many bytes and the rest is left unread, success being the status
+    // alone. 0 (the default): the whole body, and one beyond the HTTP client's
+    // limit counts as a failure. Not kept in the offline cache.
+    std::size_t responseBodyLimit() const { return m_responseBodyLimit; }
+    void SetResponseBodyLimit(std::size_t bytes) { m_responseBodyLimit = bytes; }
+
+    // Called on the main thread, after the error callback, when the queue gives
+    // the request up because the server refused it. Not kept in the offline cache.
+    const RefusedCallback& refusedCallback() const { return m_refusedCallback; }
+    void SetRefusedCallback(RefusedCallback callback) { m_refusedCallback = std::move(callback); }
+
 private:
     RequestMethod m_method;
     std::string m_endpoint;
@@ -63,6 +78,8 @@ private:
     bool m_shouldCacheRequests;
     bool m_authorizationDropped = false;
     int64_t m_createdAtMs = 0;
+    std::size_t m_responseBodyLimit = 0;
+    RefusedCallback m_refusedCallback;
 };
 
 }  // namespace ZUDiru::CoreRequests

@@ -74,10 +74,12 @@ size_t HeldBytes(const CoreRequest& request) {
     return request.uri().size() + request.endpoint().size() + BodyLength(request);
 }
 
-// No answer, or an answer that says "later": worth another attempt.
+// No answer, an answer that says "later", or a redirect (uploads do not follow
+// one, so they keep their method and body): worth another attempt.
 bool IsRetryable(const platform::HttpResponse& response) {
     if (response.kind != platform::HttpResultKind::Ok) return true;
-    return response.status >= 500 || response.status == 408 || response.status == 429;
+    return response.status >= 500 || response.status == 408 || response.status == 429 ||
+           (response.status >= 300 && response.status < 400);
 }
 
 // What a failed attempt tells the caller: the server's text trimmed, the address
@@ -325,6 +327,10 @@ void CoreRequestsHandler::Impl::Send(Entry entry) {
                               SharedSystems::HTTP_REQUEST);
     }
     if (SendsBody(request.method()) && request.postData()) http.body = *request.postData();
+    if (request.responseBodyLimit() > 0) {
+        http.maxResponseBytes = request.responseBodyLimit();
+        http.longBody = platform::HttpRequest::LongBody::Truncate;
+    }
 
     // An address or header that can never be sent is given up at once, not retried for ever.
     if (const std::string refusal = platform::HttpClient::Refusal(http); !refusal.empty()) {
@@ -379,6 +385,13 @@ void CoreRequestsHandler::Impl::OnResult(uint64_t sendId, platform::HttpResponse
                                   "; it is not sent again",
                               SharedSystems::HTTP_RESPONSE);
             if (request.shouldCacheRequests()) cacheDirty = true;
+            if (const CoreRequest::RefusedCallback& refused = request.refusedCallback()) {
+                try {
+                    refused(response.status);
+                } catch (...) {
+                    Debugger::Error("SendRequestToServer() the refused callback failed");
+                }
+            }
         }
     }
     // Done with: out of the file now, or a kill would send it again at the next start.

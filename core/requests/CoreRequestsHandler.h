@@ -15,14 +15,15 @@ class CoreRequestsCache;
 // Sends the SDK's backend requests over HTTP, one start per half second of
 // real time and only while the device reports a network, in the order they
 // were handed in. A request that fails for want of an answer (no connection,
-// time-out, 5xx, 408, 429) is sent again after a growing pause; one the server
-// refuses (any other non-2xx status) is given up, and so is one still not
-// delivered when its time limit since it was first handed in has passed.
-// Cacheable requests still waiting (failed, in flight or queued) are kept in
-// the cache file: read back and re-queued at start, the file stays until they
-// are done and is rewritten as they complete, as new ones wait (at the next
-// tick), on pause and on quit. The queue holds a bounded number of requests
-// and bytes: beyond it the oldest waiting request is given up, with a warning.
+// time-out, 5xx, 408, 429, or a redirect, which uploads do not follow) is sent
+// again after a growing pause; one the server refuses (any other non-2xx status)
+// is given up, and so is one still not delivered when its time limit since it
+// was first handed in has passed. Cacheable requests still waiting (failed, in
+// flight or queued) are kept in the cache file: read back and re-queued at
+// start, the file stays until they are done and is rewritten as they complete,
+// as new ones wait (at the next tick), on pause and on quit. The queue holds a
+// bounded number of requests and bytes: beyond it the oldest waiting request is
+// given up, with a warning.
 //
 // Main thread only; callbacks come on the main thread.
 class CoreRequestsHandler {

@@ -355,6 +355,18 @@ void SaveDataManager::SaveAllBuckets() {
 
 void SaveDataManager::Save() { SaveAllBuckets(); }
 
+bool SaveDataManager::SaveBucketOfKey(const std::string& key) {
+    BucketBase* bucket = GetBucketForKey(key);
+    if (!bucket) return false;
+    bool written = false;
+    Guarded("SaveToDisk() of " + bucket->GetBucketKey(), [&] { written = bucket->SaveToDisk(); });
+    auto store = platform::Prefs::Store();
+    if (store && store->Save()) return true;
+    if (written) bucket->m_needsSaveToDisk = true;
+    Debugger::Error("Save() - the preference store could not save bucket " + bucket->GetBucketKey());
+    return false;
+}
+
 void SaveDataManager::DoOnApplicationPause(bool paused) {
     if (paused) SaveAllBuckets();
 }

@@ -120,6 +120,9 @@ public:
     void DoOnApplicationQuit();
     // Writes every changed bucket now, then flushes the preference store.
     void Save();
+    // Writes only the bucket that registered the key (when it changed), then
+    // flushes the preference store. False when nothing could be made durable.
+    bool SaveBucketOfKey(const std::string& key);
 
     int32_t GetInt(const std::string& key, const std::string& subKey, int32_t defaultValue) const;
     int64_t GetLong(const std::string& key, const std::string& subKey, int64_t defaultValue) const;

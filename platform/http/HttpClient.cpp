@@ -113,6 +113,9 @@ struct Transfer {
     curl_slist* headerList = nullptr;
     std::string noProxy;
     std::size_t maxBody = HttpRequest::kDefaultMaxResponseBytes;
+    bool truncate = false;
+    // The body reached maxBody and the rest was left unread (truncate only).
+    bool bodyCut = false;
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers;
     std::size_t headerBytes = 0;
@@ -136,7 +139,12 @@ size_t OnBody(char* data, size_t size, size_t count, void* user)
     auto* transfer = static_cast<Transfer*>(user);
     const size_t bytes = size * count;
     if (transfer->body.size() + bytes > transfer->maxBody) {
-        transfer->tooLarge = true;
+        if (transfer->truncate) {
+            transfer->body.append(data, transfer->maxBody - transfer->body.size());
+            transfer->bodyCut = true;
+        } else {
+            transfer->tooLarge = true;
+        }
         return 0;  // anything but `bytes` aborts the transfer
     }
     transfer->body.append(data, bytes);
@@ -199,7 +207,11 @@ std::string Configure(Transfer& t)
     const double seconds = r.timeoutSeconds > 0.0 ? r.timeoutSeconds : HttpRequest::kDefaultTimeoutSeconds;
     const long timeoutMs = std::max(1L, static_cast<long>(seconds * 1000.0));
     t.maxBody = r.maxResponseBytes > 0 ? r.maxResponseBytes : HttpRequest::kDefaultMaxResponseBytes;
+    t.truncate = r.longBody == HttpRequest::LongBody::Truncate;
     t.noProxy = NoProxyList();
+    // curl would turn a POST into a body-less GET on a 301, 302 or 303; only
+    // requests with nothing to lose follow redirects.
+    const bool followsRedirects = (r.method == "GET" || r.method == "HEAD") && r.body.empty();
 
     CURL* e = t.easy;
     bool ok = true;
@@ -207,14 +219,16 @@ std::string Configure(Transfer& t)
     set(curl_easy_setopt(e, CURLOPT_URL, r.url.c_str()));
     set(curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https"));
     set(curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"));
-    set(curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L));
+    set(curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, followsRedirects ? 1L : 0L));
     set(curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects));
     set(curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L));
     set(curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, timeoutMs));
     set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs));
     set(curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, ""));
     set(curl_easy_setopt(e, CURLOPT_NOPROXY, t.noProxy.c_str()));
-    set(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBody)));
+    // A body that is cut is still read up to the limit, whatever its announced length.
+    if (!t.truncate)
+        set(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBody)));
     set(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody));
     set(curl_easy_setopt(e, CURLOPT_WRITEDATA, &t));
     set(curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader));
@@ -267,10 +281,13 @@ HttpResponse Finish(Transfer& t, CURLcode result)
     long status = 0;
     if (curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status) == CURLE_OK)
         response.status = static_cast<int>(status);
-    if (result == CURLE_OK) {
+    // A cut body ends the transfer from our side; the answer itself was complete up to there.
+    const bool cut = t.bodyCut && !t.tooLarge && result == CURLE_WRITE_ERROR && response.status > 0;
+    if (result == CURLE_OK || cut) {
         response.kind = HttpResultKind::Ok;
         response.body = std::move(t.body);
         response.headers = std::move(t.headers);
+        response.truncated = cut;
         return response;
     }
     std::string detail = curl_easy_strerror(result);

@@ -28,6 +28,8 @@ struct HttpResponse {
     std::vector<std::pair<std::string, std::string>> headers;
     // Empty for Ok.
     std::string error;
+    // The body was cut at the request's limit (HttpRequest::LongBody::Truncate).
+    bool truncated = false;
 
     bool IsSuccess() const { return kind == HttpResultKind::Ok && status >= 200 && status <= 299; }
     // First header of that name, compared without case; empty when absent.

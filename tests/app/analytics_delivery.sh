@@ -2,8 +2,11 @@
 # Analytics over HTTP in three headless runs against an endpoint on 127.0.0.1:
 # the first finds no server and keeps its events; the second, with the server
 # up, delivers them and its own; the third delivers what the second logged on
-# its way out. Every event arrives exactly once, in batches of JSON objects
-# written one right after another.
+# its way out. Every event arrives, in batches of JSON objects written one
+# right after another, each with its id in the batch's X-Event-Ids header. A
+# batch whose answer the client never saw (a quit that cuts an exchange short,
+# a client that gives up waiting) may come again: the endpoint keeps the first
+# copy of each id, and every copy must be the same event under the same id.
 set -euo pipefail
 program="$1"
 command -v python3 >/dev/null || { echo "no python3: skipped"; exit 77; }
@@ -21,14 +24,15 @@ data="$work/data"
 bodies="$work/bodies.txt"
 log="$data/quibbet_log.txt"
 
-# The endpoint: one body per line (the codec escapes line breaks inside texts).
+# The endpoint: one batch per line, its ids and its body.
 cat > "$work/server.py" <<'EOF'
-import http.server, sys
+import http.server, json, sys
 class Handler(http.server.BaseHTTPRequestHandler):
     def do_POST(self):
         body = self.rfile.read(int(self.headers.get("Content-Length", 0)))
-        with open(sys.argv[2], "ab") as out:
-            out.write(body + b"\n")
+        ids = [i for i in self.headers.get("X-Event-Ids", "").split(",") if i]
+        with open(sys.argv[2], "a", encoding="utf-8") as out:
+            out.write(json.dumps({"ids": ids, "body": body.decode("utf-8")}) + "\n")
         self.send_response(200)
         self.send_header("Content-Length", "2")
         self.end_headers()
@@ -71,7 +75,7 @@ delivered=""
 for _ in $(seq 300); do
     sleep 0.1
     last="$(grep -o "events delivered, [0-9]* pages left" "$log" 2>/dev/null | tail -n 1 || true)"
-    if [ "$last" = "events delivered, 0 pages left" ] && grep -q '"app_action_context":"ENDED"' "$bodies" 2>/dev/null; then
+    if [ "$last" = "events delivered, 0 pages left" ] && grep -q 'app_action_context.....ENDED' "$bodies" 2>/dev/null; then
         delivered=yes
         break
     fi
@@ -89,15 +93,27 @@ run_pid=""
 python3 - "$bodies" <<'EOF'
 import json, sys
 decoder = json.JSONDecoder()
-events = []
-for body in open(sys.argv[1], encoding="utf-8").read().splitlines():
+byId = {}
+copies = 0
+for line in open(sys.argv[1], encoding="utf-8").read().splitlines():
+    batch = json.loads(line)
+    body = batch["body"]
+    objects = []
     at = 0
     while at < len(body):
         assert body[at] == "{", "objects follow one another with nothing between them: %r" % body[at:at + 20]
         event, at = decoder.raw_decode(body, at)
-        events.append(event)
+        objects.append(event)
+    assert len(batch["ids"]) == len(objects), "one id per event: %d ids, %d events" % (len(batch["ids"]), len(objects))
+    for eventId, event in zip(batch["ids"], objects):
+        if eventId in byId:
+            copies += 1
+            assert byId[eventId] == event, "a copy of event %s differs from the first" % eventId
+        else:
+            byId[eventId] = event
+events = list(byId.values())
 keys = [json.dumps(event, sort_keys=True) for event in events]
-assert len(keys) == len(set(keys)), "an event arrived twice"
+assert len(keys) == len(set(keys)), "an event arrived twice under two ids"
 sessions = {event["game_session_id"] for event in events}
 assert len(sessions) == 3, "events of three runs: %d" % len(sessions)
 installs = [event for event in events if event["event_info_type"] == "player_install"]
@@ -106,6 +122,7 @@ ended = {event["game_session_id"] for event in events
          if event["event_info_type"] == "app_session" and event.get("app_action_context") == "ENDED"}
 first = installs[0]["game_session_id"]
 assert first in ended, "the first run's last event never arrived"
-assert len(ended) == 2, "the first two runs' last events: %d" % len(ended)
-print("analytics delivery: %d events of 3 runs, each once" % len(events))
+# The third run's may come too: its quit can start a send before it stops.
+assert len(ended) >= 2, "the first two runs' last events: %d" % len(ended)
+print("analytics delivery: %d events of 3 runs, each once (%d copies dropped by id)" % (len(events), copies))
 EOF

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "core/analytics/AnalyticParameterTypes.h"
 #include "core/json/JsonValue.h"
@@ -25,6 +26,12 @@ public:
     BaseSchema& operator=(const BaseSchema&) = default;
 
     const std::string& EventName() const noexcept { return m_eventName; }
+
+    // Names this logging of the event for its receivers, so a copy can be told
+    // from a second event; not one of its parameters. The hub draws it when the
+    // event is logged; empty before.
+    const std::string& EventId() const noexcept { return m_eventId; }
+    void SetEventId(std::string id) { m_eventId = std::move(id); }
 
     // Writes one parameter. A null value logs "SetDictValue() null object was
     // passed"; a value not exactly of the parameter's type is dropped silently;
@@ -97,6 +104,7 @@ protected:
 
     std::string m_eventName;
     Table m_dataDict;
+    std::string m_eventId;
 
 private:
     template <typename V>

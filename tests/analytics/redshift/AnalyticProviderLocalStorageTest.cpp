@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "analytics/redshift/AnalyticProviderLocalStorage.h"
 #include "core/facade/CoreAccess.h"
 #include "core/json/JsonSerializer.h"
+#include "core/save/SaveDataManager.h"
 #include "tests/analytics/redshift/AnalyticsTestKit.h"
 
 namespace analyticstest {
@@ -126,7 +128,87 @@ TEST_F(LocalStorageTest, UnreadablePagesAreSkippedWithAnErrorAndLeaveTheStore) {
     EXPECT_EQ(Names(store->GetAllEvents()), (std::vector<std::string>{"good"}));
     EXPECT_EQ(CountLines("AnalyticProviderLocalStorage GetAllEvents() hashtable is null or empty"), 1);
     EXPECT_EQ(Core().GetInt(Bucket::ITEM_COUNT, -1), 1);
-    EXPECT_EQ(Core().GetString(Bucket::ITEM_JSON, "", "0"), "{\"event_info_type\":\"good\"}");
+    const std::optional<AnalyticProviderLocalStorage::Decoded> kept =
+        AnalyticProviderLocalStorage::DecodePage(Core().GetString(Bucket::ITEM_JSON, "", "0"));
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->table.at("event_info_type").GetString(), "good");
+    EXPECT_EQ(kept->table.size(), 1u);
+}
+
+// A copy at the endpoint is told from a second event by the id, so it must never change.
+TEST_F(LocalStorageTest, AnEventKeepsItsIdThroughRestartsAndAPageOfAnEarlierBuildGetsOneOnce) {
+    StartSaveData();
+    auto store = std::make_unique<AnalyticProviderLocalStorage>();
+    store->SaveEvent(Event("given"), "11111111-2222-4333-8444-555555555555");
+    store->SaveEvent(Event("drawn"));
+    // A page as the previous build wrote it: the event's JSON alone.
+    Core().SetString(Bucket::ITEM_JSON, "{\"event_info_type\":\"old\", \"app_ad_publisher_revenue\":0.5}", "2");
+    Core().SetInt(Bucket::ITEM_COUNT, 3);
+
+    store = Restart();
+    const std::vector<AnalyticProviderLocalStorage::Page> pages = store->GetAllEvents();
+    ASSERT_EQ(Names(pages), (std::vector<std::string>{"given", "drawn", "old"}));
+    EXPECT_EQ(pages[0].eventId, "11111111-2222-4333-8444-555555555555");
+    EXPECT_EQ(pages[1].eventId.size(), 36u);
+    EXPECT_EQ(pages[2].eventId.size(), 36u);
+    EXPECT_NE(pages[1].eventId, pages[2].eventId);
+    // The id is no parameter of the event.
+    EXPECT_EQ(pages[0].table, Event("given"));
+    EXPECT_FALSE(pages[2].table.contains(AnalyticProviderLocalStorage::EVENT_ID_MEMBER));
+    EXPECT_EQ(pages[2].table.at("app_ad_publisher_revenue"), JsonValue(0.5));
+
+    // Read again, the old page keeps the id it was given.
+    store = Restart();
+    const std::vector<AnalyticProviderLocalStorage::Page> again = store->GetAllEvents();
+    ASSERT_EQ(again.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_EQ(again[i].eventId, pages[i].eventId) << i;
+}
+
+TEST_F(LocalStorageTest, ASetAsidePageIsKeptButNotHandedOutAndOnlyTheNewestAreKept) {
+    StartSaveData();
+    auto store = std::make_unique<AnalyticProviderLocalStorage>();
+    std::vector<AnalyticProviderLocalStorage::PageId> ids;
+    for (int i = 0; i < AnalyticProviderLocalStorage::MAX_SET_ASIDE + 2; ++i)
+        ids.push_back(store->SaveEvent(Event("refused" + std::to_string(i))));
+    store->SaveEvent(Event("good"));
+    store->SetAside(ids[0]);
+    EXPECT_EQ(Names(store->GetAllEvents()).front(), "refused1");
+    EXPECT_EQ(store->PageCount(), AnalyticProviderLocalStorage::MAX_SET_ASIDE + 2);
+    EXPECT_EQ(store->SetAsideCount(), 1);
+
+    store = Restart();
+    EXPECT_EQ(store->SetAsideCount(), 1);
+    std::vector<AnalyticProviderLocalStorage::Page> pages = store->GetAllEvents();
+    ASSERT_EQ(pages.front().table.at("event_info_type").GetString(), "refused1");
+    for (const auto& page : pages)
+        if (page.table.at("event_info_type").GetString() != "good") store->SetAside(page.id);
+    EXPECT_EQ(Names(store->GetAllEvents()), (std::vector<std::string>{"good"}));
+    EXPECT_EQ(store->SetAsideCount(), AnalyticProviderLocalStorage::MAX_SET_ASIDE);
+    EXPECT_EQ(CountLines("refused events; the oldest"), 2);
+
+    store = Restart();
+    EXPECT_EQ(Names(store->GetAllEvents()), (std::vector<std::string>{"good"}));
+    EXPECT_EQ(store->SetAsideCount(), AnalyticProviderLocalStorage::MAX_SET_ASIDE);
+}
+
+// Pages change save data at once; Persist puts them in the preference store.
+TEST_F(LocalStorageTest, PagesAreUnsavedUntilPersisted) {
+    StartSaveData();
+    AnalyticProviderLocalStorage store;
+    EXPECT_FALSE(store.HasUnsavedPages());
+    store.SaveEvent(Event("a"));
+    EXPECT_TRUE(store.HasUnsavedPages());
+    // A kill now: nothing of the page reached the preference store.
+    {
+        ZUDiru::SaveData::SaveDataManager unsaved;
+        unsaved.Initialise(nullptr, {});
+        EXPECT_EQ(unsaved.GetInt(Bucket::ITEM_COUNT, "", -1), -1);
+    }
+    ASSERT_TRUE(store.Persist());
+    EXPECT_FALSE(store.HasUnsavedPages());
+    ZUDiru::SaveData::SaveDataManager reloaded;
+    reloaded.Initialise(nullptr, {});
+    EXPECT_EQ(reloaded.GetInt(Bucket::ITEM_COUNT, "", -1), 1);
 }
 
 TEST_F(LocalStorageTest, BeyondTheCapTheOldestPagesGoWithAWarning) {

@@ -3,6 +3,7 @@
 #include "tests/platform/http/LoopbackServer.h"
 
 #include <algorithm>
+#include <functional>
 #include <atomic>
 #include <chrono>
 #include <map>
@@ -18,6 +19,7 @@
 #include "core/facade/CoreAccess.h"
 #include "core/json/JsonSerializer.h"
 #include "core/requests/CoreRequestsHandler.h"
+#include "core/save/SaveDataManager.h"
 #include "core/settings/GameSettings.h"
 #include "core/settings/GameSettingsInterface.h"
 #include "core/settings/GameSettingsManager.h"
@@ -26,6 +28,7 @@
 #include "core/time/NTPServerTimeManager.h"
 #include "engine/scene/GameObject.h"
 #include "platform/files/DataFolder.h"
+#include "platform/http/HttpRequest.h"
 #include "tests/analytics/redshift/AnalyticsTestKit.h"
 #include "tests/platform/files/TempDir.h"
 
@@ -160,12 +163,14 @@ protected:
         ZUDiru::Utils::ActionsDispatcher::ResetForTests();
     }
 
-    void Log(const std::string& name, std::optional<double> revenue = std::nullopt) {
+    // Answers the id the hub gave the event.
+    std::string Log(const std::string& name, std::optional<double> revenue = std::nullopt) {
         GenericEvent event(1, 1);
         event.SetEventName(name);
         event.GetDataDictionary().insert_or_assign("very_long_string", JsonValue(kSecret));
         if (revenue) event.GetDataDictionary().insert_or_assign("app_ad_publisher_revenue", JsonValue(*revenue));
         hub->LogEvent(event);
+        return event.EventId();
     }
 
     // Frames without stepped time until every exchange in flight has come back.
@@ -376,6 +381,262 @@ TEST_F(ProviderTest, OfflineEventsAreStoredAndLeaveWithTheFirstEventOnlineWithTh
     EXPECT_EQ(revenueText(objects[2]), "0.1234567890123");
     EXPECT_EQ(objects[2].find(VLAnalytics::Analytics::AnalyticProviderLocalStorage::DOUBLES_MEMBER),
               std::string::npos);
+}
+
+// The analytics endpoint on 127.0.0.1 answering each batch by the test's rule;
+// it keeps every batch with its ids, event names and answer.
+class RuleServer {
+public:
+    struct Batch {
+        std::string method;
+        std::string path;
+        int status = 0;
+        std::vector<std::string> ids;
+        Names names;
+        std::string body;
+    };
+    using Rule = std::function<void(const Batch&, httplib::Response&)>;
+
+    RuleServer() {
+        auto handle = [this](const httplib::Request& request, httplib::Response& response) {
+            Batch batch;
+            batch.method = request.method;
+            batch.path = request.path;
+            batch.body = request.body;
+            batch.ids = SplitIds(request.get_header_value(RedshiftAnalyticsProvider::EVENT_IDS_HEADER));
+            for (const std::string& object : SplitObjects(request.body))
+                batch.names.push_back(JsonSerializer::JsonDecode(object).Find("event_info_type")->GetString());
+            Rule rule;
+            {
+                std::lock_guard lock(m_mutex);
+                rule = m_rule;
+            }
+            response.status = 200;
+            if (rule) rule(batch, response);
+            batch.status = response.status;
+            std::lock_guard lock(m_mutex);
+            m_batches.push_back(std::move(batch));
+        };
+        m_server.server().Post("/events", handle);
+        m_server.server().Get("/events", handle);
+        m_server.server().Post("/moved", handle);
+        m_server.server().Get("/moved", handle);
+    }
+    bool ok() const { return m_server.ok(); }
+    std::string Url() const { return m_server.Url("/events"); }
+    void SetRule(Rule rule) {
+        std::lock_guard lock(m_mutex);
+        m_rule = std::move(rule);
+    }
+    std::vector<Batch> Batches() const {
+        std::lock_guard lock(m_mutex);
+        return m_batches;
+    }
+    // Event names of the accepted batches, in arrival order.
+    Names Accepted() const {
+        Names names;
+        for (const Batch& batch : Batches())
+            if (batch.status >= 200 && batch.status < 300) names.insert(names.end(), batch.names.begin(), batch.names.end());
+        return names;
+    }
+
+    static std::vector<std::string> SplitIds(const std::string& text) {
+        std::vector<std::string> ids;
+        size_t start = 0;
+        while (start < text.size()) {
+            const size_t comma = std::min(text.find(',', start), text.size());
+            ids.push_back(text.substr(start, comma - start));
+            start = comma + 1;
+        }
+        return ids;
+    }
+
+private:
+    LoopbackServer m_server;
+    mutable std::mutex m_mutex;
+    Rule m_rule;
+    std::vector<Batch> m_batches;
+};
+
+bool Holds(const Names& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// What a process killed now would find: the events in the saved store.
+int32_t SavedPages(const std::shared_ptr<platform::MemoryPreferenceStore>& prefs) {
+    (void)prefs;
+    ZUDiru::SaveData::SaveDataManager next;
+    next.Initialise(nullptr, {});
+    return next.GetInt(Bucket::ITEM_COUNT, "", 0);
+}
+
+TEST_F(ProviderTest, EveryEventIsSavedWithinASecondOfItsLoggingAndBeforeItIsSent) {
+    RuleServer server;
+    ASSERT_TRUE(server.ok());
+    RedshiftAnalyticsProvider::SetConfiguredEndPoint(server.Url());
+    StartRun(5);
+    Log("a");
+    Log("b");  // with the install event: three in memory, waiting for two more
+    EXPECT_EQ(provider->CachedEventCount(), 3u);
+    Advance(RedshiftAnalyticsProvider::SAVE_DELAY + kDt);
+    EXPECT_EQ(SavedPages(prefs), 3);
+    EXPECT_TRUE(server.Batches().empty());
+
+    // The batch is due: its events are saved before the request is even queued.
+    Log("c");
+    Log("d");
+    EXPECT_EQ(SavedPages(prefs), 5);
+    Advance(1.0);
+    EXPECT_EQ(server.Accepted(), (Names{"player_install", "a", "b", "c", "d"}));
+    // The acceptance is saved at once: a restart now sends nothing again.
+    EXPECT_EQ(SavedPages(prefs), 0);
+}
+
+TEST_F(ProviderTest, EachEventKeepsItsIdThroughRetriesAndRestartsAndTheBodyStaysTheEventsOwn) {
+    RuleServer server;
+    ASSERT_TRUE(server.ok());
+    std::atomic<int> calls{0};
+    server.SetRule([&calls](const RuleServer::Batch&, httplib::Response& response) {
+        response.status = ++calls == 1 ? 500 : 200;
+    });
+    RedshiftAnalyticsProvider::SetConfiguredEndPoint(server.Url());
+    StartRun(2);
+    const std::string a = Log("a");
+    ASSERT_EQ(a.size(), 36u);
+    Advance(4.0);
+    std::vector<RuleServer::Batch> batches = server.Batches();
+    ASSERT_EQ(batches.size(), 2u);  // refused with 500, then sent again
+    EXPECT_EQ(batches[0].names, (Names{"player_install", "a"}));
+    ASSERT_EQ(batches[0].ids.size(), 2u);
+    EXPECT_EQ(batches[0].ids[1], a);
+    EXPECT_EQ(batches[1].ids, batches[0].ids);
+    EXPECT_EQ(batches[1].body, batches[0].body);
+    EXPECT_EQ(batches[0].body.find(a), std::string::npos);  // not among the event's fields
+
+    // Stored across a restart while the endpoint is away, the ids come back as they were.
+    const int port = LoopbackServer::ClosedPort();
+    RedshiftAnalyticsProvider::SetConfiguredEndPoint("http://127.0.0.1:" + std::to_string(port) + "/events");
+    const std::string b = Log("b");
+    const std::string c = Log("c");
+    Advance(2.0);
+    QuitRun();
+    RedshiftAnalyticsProvider::SetConfiguredEndPoint(server.Url());
+    StartRun(1);
+    const std::string d = Log("d");
+    Advance(2.0);
+    batches = server.Batches();
+    ASSERT_EQ(batches.size(), 3u);
+    EXPECT_EQ(batches[2].names, (Names{"d", "b", "c"}));
+    EXPECT_EQ(batches[2].ids, (std::vector<std::string>{d, b, c}));
+    EXPECT_EQ(Pages(), 0);
+}
+
+TEST_F(ProviderTest, AnAcceptanceWithAReplyLongerThanTheClientReadsIsAnAcceptance) {
+    RuleServer server;
+    ASSERT_TRUE(server.ok());
+    // Beyond what the HTTP client takes of any reply.
+    const size_t length = platform::HttpRequest::kDefaultMaxResponseBytes + 1024u * 1024u;
+    server.SetRule([length](const RuleServer::Batch&, httplib::Response& response) {
+        response.set_content_provider(length, "text/plain", [](size_t offset, size_t size, httplib::DataSink& sink) {
+            static const std::string chunk(64 * 1024, 'x');
+            (void)offset;
+            return sink.write(chunk.data(), std::min(size, chunk.size()));
+        });
+    });
+    RedshiftAnalyticsProvider::SetConfiguredEndPoint(server.Url());
+    StartRun(1);
+    Log("a");
+    Advance(130.0);
+    EXPECT_EQ(server.Batches().size(), 2u);  // one a batch, neither sent again
+    EXPECT_EQ(server.Accepted(), (Names{"player_install", "a"}));
+    EXPECT_EQ(Pages(), 0);
+    EXPECT_EQ(CountLines("EventErrorCallback"), 0);
+}
+
+TEST_F(ProviderTest, ARedirectNeverTurnsABatchIntoAGetAndTheEventsWaitForTheirAcceptance) {
+    RuleServer server;
+    ASSERT_TRUE(server.ok());
+    std::atomic<int> calls{0};
+    server.SetRule([&calls](const RuleServer::Batch& batch, httplib::Response& response) {
+        if (batch.path == "/events" && ++calls <= 2) response.set_redirect("/moved", calls == 1 ? 302 : 303);
+    });
+    RedshiftAnalyticsProvider::SetConfiguredEndPoint(server.Url());
+    StartRun(2);
+    Log("a");
+    Advance(10.0);
+    const std::vector<RuleServer::Batch> batches = server.Batches();
+    ASSERT_EQ(batches.size(), 3u);
+    for (const RuleServer::Batch& batch : batches) {
+        EXPECT_EQ(batch.method, "POST");
+        EXPECT_EQ(batch.path, "/events");
+        EXPECT_EQ(batch.names, (Names{"player_install", "a"}));
+    }
+    EXPECT_EQ(server.Accepted(), (Names{"player_install", "a"}));
+    EXPECT_EQ(Pages(), 0);
+}
+
+TEST_F(ProviderTest, AnEventTheEndpointRefusesForGoodIsFoundSetAsideAndTheRestDelivered) {
+    RuleServer server;
+    ASSERT_TRUE(server.ok());
+    server.SetRule([](const RuleServer::Batch& batch, httplib::Response& response) {
+        if (Holds(batch.names, "bad")) response.status = 400;
+    });
+    RedshiftAnalyticsProvider::SetConfiguredEndPoint(server.Url());
+    StartRun(8);
+    std::string badId;
+    for (const char* name : {"e1", "e2", "e3", "bad", "e4", "e5", "e6"}) {
+        const std::string id = Log(name);
+        if (std::string(name) == "bad") badId = id;
+    }
+    Advance(20.0);
+    Names accepted = server.Accepted();
+    std::sort(accepted.begin(), accepted.end());
+    EXPECT_EQ(accepted, (Names{"e1", "e2", "e3", "e4", "e5", "e6", "player_install"}));
+    EXPECT_EQ(Pages(), 0);
+    EXPECT_EQ(provider->LocalStorage().SetAsideCount(), 1);
+    EXPECT_EQ(CountLines("the endpoint refuses \"bad\" (id " + badId + ") with status 400; it is set aside"), 1);
+    // Splitting takes a few requests, not one per event.
+    EXPECT_LE(server.Batches().size(), 8u);
+
+    // Later batches, in this run and the next, go without it.
+    const size_t before = server.Batches().size();
+    for (int i = 0; i < 8; ++i) Log("later");
+    Advance(2.0);
+    QuitRun();
+    StartRun(1);
+    Log("next");
+    Advance(2.0);
+    const std::vector<RuleServer::Batch> batches = server.Batches();
+    for (size_t i = before; i < batches.size(); ++i) {
+        EXPECT_EQ(batches[i].status, 200);
+        EXPECT_FALSE(Holds(batches[i].names, "bad"));
+    }
+    EXPECT_EQ(provider->LocalStorage().SetAsideCount(), 1);
+    EXPECT_EQ(Pages(), 0);
+    ExpectLogsTrimmed();
+}
+
+// A refusal of every batch says nothing about the events: none is set aside.
+TEST_F(ProviderTest, AnEndpointThatRefusesEverythingSetsNothingAside) {
+    RuleServer server;
+    ASSERT_TRUE(server.ok());
+    std::atomic<bool> refuse{true};
+    server.SetRule([&refuse](const RuleServer::Batch&, httplib::Response& response) {
+        if (refuse) response.status = 400;
+    });
+    RedshiftAnalyticsProvider::SetConfiguredEndPoint(server.Url());
+    StartRun(4);
+    for (const char* name : {"a", "b", "c"}) Log(name);
+    Advance(20.0);
+    EXPECT_TRUE(server.Accepted().empty());
+    EXPECT_EQ(provider->LocalStorage().SetAsideCount(), 0);
+    EXPECT_EQ(Pages(), 4);
+
+    refuse = false;
+    for (const char* name : {"d", "e", "f", "g"}) Log(name);
+    Advance(5.0);
+    EXPECT_EQ(server.Accepted().size(), 8u);
+    EXPECT_EQ(Pages(), 0);
 }
 
 }  // namespace

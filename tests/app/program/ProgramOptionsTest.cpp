@@ -34,6 +34,11 @@ TEST(ProgramOptions, ReadsEveryOption) {
     options = ParseProgramOptions({"--data-sheet-host", "http://127.0.0.1:8080/sheets/"}, error);
     ASSERT_TRUE(options);
     EXPECT_EQ(options->dataSheetHost, "http://127.0.0.1:8080/sheets/");
+    EXPECT_FALSE(options->requestTimeout);
+
+    options = ParseProgramOptions({"--request-timeout", "2.5"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_EQ(options->requestTimeout, 2.5);
 }
 
 TEST(ProgramOptions, TimeServerTakesAnOptionalPort) {
@@ -74,6 +79,7 @@ TEST(ProgramOptions, RefusesBadArguments) {
         {"--ntp-server"}, {"--ntp-server", "host:0"}, {"--ntp-server", "host:70000"}, {"--ntp-server", ":123"},
         {"--analytics-endpoint"}, {"--analytics-endpoint", "ftp://127.0.0.1/x"}, {"--analytics-endpoint", "http://"},
         {"--data-sheet-host"}, {"--data-sheet-host", "ftp://host/"}, {"--liveops-content", "file:///etc"}, {"--data-sheet-host", "/etc/passwd"},
+        {"--request-timeout"}, {"--request-timeout", "0"}, {"--request-timeout", "-1"}, {"--request-timeout", "2s"},
     };
     for (const auto& args : bad) {
         std::string error;

@@ -39,11 +39,63 @@ protected:
             server.Hold();
             response.set_content("late", "text/plain");
         });
+        // An upload endpoint: first a redirect, then a 2xx far longer than anyone reads.
+        server.server().Post("/upload", [this](const httplib::Request&, httplib::Response& response) {
+            if (++uploadCalls == 1) {
+                response.set_redirect("/echo", 302);
+                return;
+            }
+            response.set_content(std::string(3u * 1024u * 1024u, 'x'), "text/plain");
+        });
+        server.server().Post("/refuse", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 400;
+        });
     }
 
     LoopbackServer server;
     std::atomic<int> flakyCalls{0};
+    std::atomic<int> uploadCalls{0};
 };
+
+// A redirect is no delivery, and an upload's success is its status however long the reply.
+TEST_F(CoreRequestsHandlerTest, AnUploadKeepsItsBodyThroughARedirectAndSucceedsOnItsStatusAlone) {
+    Start();
+    Outcome outcome;
+    std::shared_ptr<CoreRequest> upload = Make(RequestMethod::POST, server.Url("/upload"), outcome, "batch");
+    upload->SetResponseBodyLimit(1024);
+    handler->AddNewCoreRequest(upload);
+    Advance(0.5 + CoreRequestsHandler::RetryDelay(1) + 0.5);
+
+    const std::vector<LoopbackServer::Seen> seen = server.Requests();
+    ASSERT_EQ(seen.size(), 2u);
+    for (const LoopbackServer::Seen& request : seen) {
+        EXPECT_EQ(request.method, "POST");
+        EXPECT_EQ(request.path, "/upload");
+        EXPECT_EQ(request.body, "batch");
+    }
+    ASSERT_EQ(outcome.errors.size(), 1u);
+    EXPECT_NE(outcome.errors[0].find("Response Code : 302"), std::string::npos) << outcome.errors[0];
+    ASSERT_EQ(outcome.successes.size(), 1u);
+    EXPECT_EQ(outcome.successes[0].size(), 1024u);  // what was read of it
+
+    Advance(130.0);
+    EXPECT_EQ(server.RequestCount(), 2u);
+}
+
+TEST_F(CoreRequestsHandlerTest, ARefusalIsToldToTheRefusedCallbackWithItsStatus) {
+    Start();
+    Outcome outcome;
+    std::vector<int> refusals;
+    std::shared_ptr<CoreRequest> upload = Make(RequestMethod::POST, server.Url("/refuse"), outcome, "batch");
+    upload->SetRefusedCallback([&refusals](int status) { refusals.push_back(status); });
+    handler->AddNewCoreRequest(upload);
+    std::shared_ptr<CoreRequest> retried = Make(RequestMethod::POST, server.Url("/flaky"), outcome, "batch");
+    retried->SetRefusedCallback([&refusals](int status) { refusals.push_back(status); });
+    handler->AddNewCoreRequest(retried);
+    Advance(10.0);
+    EXPECT_EQ(refusals, std::vector<int>{400});  // a 503 is no refusal
+    EXPECT_EQ(outcome.errors.size(), 3u);
+}
 
 TEST_F(CoreRequestsHandlerTest, PostGoesOutWithExactBodyAndHeaderAndOnlyItsLengthIsLogged) {
     Start();

@@ -98,6 +98,27 @@ protected:
         server.server().Get("/to-echo", [](const httplib::Request&, httplib::Response& response) {
             response.set_redirect("/echo");
         });
+        // An upload answered with a redirect of each kind; GET there answers 200.
+        server.server().Post("/moved/(\\d+)", [](const httplib::Request& request, httplib::Response& response) {
+            response.set_redirect("/echo", std::stoi(request.matches[1]));
+        });
+        server.server().Put("/moved/(\\d+)", [](const httplib::Request& request, httplib::Response& response) {
+            response.set_redirect("/echo", std::stoi(request.matches[1]));
+        });
+        // A large body announced with its length, and one sent in chunks.
+        server.server().Post("/big", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(std::string(200000, 'x'), "text/plain");
+        });
+        server.server().Get("/big-chunked", [](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+                const std::string chunk(4096, 'y');
+                for (int i = 0; i < 50; ++i)
+                    if (!sink.write(chunk.data(), chunk.size()))
+                        return false;
+                sink.done();
+                return true;
+            });
+        });
     }
 
     // Sends and waits for the one result.
@@ -253,6 +274,49 @@ TEST_F(HttpClientTest, RedirectsFollowOnlyToHttp)
         SCOPED_TRACE(path);
         EXPECT_EQ(Exchange(Request("GET", path)).kind, HttpResultKind::NetworkError);
     }
+}
+
+// A redirect must never turn an upload into a body-less GET: the 3xx itself is the answer.
+TEST_F(HttpClientTest, UploadsGetTheRedirectItselfAndAreNotResentAsAnotherMethod)
+{
+    for (const char* method : {"POST", "PUT"}) {
+        for (const int code : {301, 302, 303, 307, 308}) {
+            SCOPED_TRACE(std::string(method) + " " + std::to_string(code));
+            const size_t before = server.RequestCount();
+            const HttpResponse response = Exchange(Request(method, "/moved/" + std::to_string(code), "payload"));
+            EXPECT_EQ(response.kind, HttpResultKind::Ok);
+            EXPECT_EQ(response.status, code);
+            EXPECT_FALSE(response.IsSuccess());
+            const std::vector<LoopbackServer::Seen> seen = server.Requests();
+            ASSERT_EQ(seen.size(), before + 1);  // nothing followed
+            EXPECT_EQ(seen.back().method, method);
+            EXPECT_EQ(seen.back().body, "payload");
+        }
+    }
+}
+
+TEST_F(HttpClientTest, ATruncatedBodyKeepsTheAnswersStatus)
+{
+    for (const auto& [method, path] : {std::pair{"POST", "/big"}, std::pair{"GET", "/big-chunked"}, std::pair{"GET", "/status/503"}}) {
+        SCOPED_TRACE(path);
+        HttpRequest request = Request(method, path);
+        request.maxResponseBytes = 100;
+        request.longBody = HttpRequest::LongBody::Truncate;
+        const HttpResponse response = Exchange(std::move(request));
+        EXPECT_EQ(response.kind, HttpResultKind::Ok);
+        if (std::string(path) == "/status/503") {
+            EXPECT_EQ(response.status, 503);  // short: whole, not marked
+            EXPECT_EQ(response.body, "status body");
+            EXPECT_FALSE(response.truncated);
+            continue;
+        }
+        EXPECT_TRUE(response.IsSuccess());
+        EXPECT_TRUE(response.truncated);
+        EXPECT_EQ(response.body.size(), 100u);
+        EXPECT_EQ(response.Header("Content-Type"), "text/plain");
+    }
+    // Cut or refused, the client still works afterwards.
+    EXPECT_TRUE(Exchange(Request("GET", "/echo")).IsSuccess());
 }
 
 TEST_F(HttpClientTest, OversizedResponseIsRefused)

@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -62,6 +63,8 @@ public:
     // port 0: any free port.
     explicit LoopbackServer(int port = 0)
     {
+        // A reply written to a client that has gone must not end the test process.
+        ::signal(SIGPIPE, SIG_IGN);
         // One request per connection, so stopping never waits for an idle keep-alive.
         m_server.set_keep_alive_max_count(1);
         // After routing, so the body has been read; before the response goes out.
