@@ -107,19 +107,23 @@ bool BoosterManager::IntroduceBooster(const std::string& clientId) {
     // The first uses go where the flag is kept safe with them, so no end of
     // the process can leave the booster unlocked without its uses.
     bool introduced = true;
+    bool keepFlag = true;
     BalancyInventory::Item model;
     if (BalancyInventory* inventory = UsesInProfile(clientId, model)) {
-        // Uses and the unlock's key in one profile write; the flag follows.
+        // Uses and the unlock's key in one profile write; the flag follows it.
         BalancyInventory::Entries entries;
         if (uses > 0) entries.emplace_back(model, uses);
         introduced = inventory->GrantOnce(UnlockGrantKey(clientId), entries);
-        BalancyInventory::SaveProfileNow();
+        // Unwritten, the key still stands for the flag until the profile's next write.
+        keepFlag = BalancyInventory::SaveProfileNow();
     } else if (uses > 0) {
         // The uses are save data too: they and the flag go in the one save below.
         AddBoosterUses(clientId, uses);
     }
-    Vorlen::SetBool(BucketBoosters::BUCKET_UNLOCKED, true, clientId);
-    Vorlen::Save();
+    if (keepFlag) {
+        Vorlen::SetBool(BucketBoosters::BUCKET_UNLOCKED, true, clientId);
+        Vorlen::Save();
+    }
     // Found introduced already (its flag had been lost): nothing more.
     if (!introduced) return false;
     GameplayEvents::SendBoosterUnlocked(clientId);
