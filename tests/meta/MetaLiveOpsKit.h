@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/events/GameCoreEvents.h"
 #include "core/facade/CoreUIInterface.h"
 #include "core/save/buckets/game/ProjectSaveDataInterface.h"
 #include "core/settings/GameSettingsManager.h"
@@ -49,6 +50,8 @@ protected:
     }
     void TearDown() override {
         DropProcess();
+        // A test's listeners must not outlive it.
+        VLGameCore::Events::GameCoreEvents::ResetForTests();
         LiveOpsTest::TearDown();
     }
 
