@@ -18,6 +18,7 @@
 #include "engine/ui/factory/UIFactory.h"
 #include "gameplay/analytics/MilestoneBalancyLoaded.h"
 #include "meta/bank/BalancyInventory.h"
+#include "meta/market/BalancyMarketInterface.h"
 #include "meta/rewards/RewardTemplates.h"
 #include "presentation/audio/AudioInterface.h"
 #include "presentation/audio/AudioSoundList.h"
@@ -63,6 +64,9 @@ void AddLiveOps(ZUDiru::Bootstrap& bootstrap) {
     if (settings) bootstrap.SetGameSettingsInterface(Handle<VLGameSettings::GameSettingsInterface>(settings.get()));
     // The player's inventories come with the LiveOps documents.
     BalancyBootstrapEvents::DocumentsLoaded.Subscribe([] { BalancyInventory::Instance(); });
+    // Coins and booster uses are counted where every grant lands: the LiveOps
+    // currency inventory, through the bank the market plug-in supplies.
+    bootstrap.SetMarketInterface(bootstrap.gameObject()->AddComponent<BalancyMarketInterface>());
 }
 
 // The canvas the SDK shows its splash, loading screen and first pop-ups on,
@@ -102,8 +106,9 @@ void ConfigureFirstScene(ZUDiru::Bootstrap& bootstrap, ZUDiru::SplashScreen::Spl
     }
     if (auto gameCore = bootstrap.GetComponent<VLGameCore::Interface::GameCoreInterface>()) {
         gameCore->SetLoadingScreenPrefab(Templates::Load(TemplatePaths::kLoadingScreen));
+        gameCore->SetBankType(VLGameCore::BankType::SERVER_BANK);
         gameCore->SetGameRewardCurrencyID(kCurrency);
-        gameCore->SetCurrencies({kCurrency});
+        gameCore->SetCurrencies({kCurrency, "paint_point", "hammer_booster", "chainsaw_booster"});
     }
     splash.SetSplashScreenPrefab(Templates::Load(TemplatePaths::kSplash));
 }

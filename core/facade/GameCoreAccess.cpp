@@ -40,6 +40,9 @@ void ProgressManagerAccess::FailStage(int32_t score, int32_t stageNumber, const 
 void ProgressManagerAccess::QuitStage(int32_t score, int32_t stageNumber, const std::string& levelId) {
     if (m_progressManager) m_progressManager->QuitStage(score, stageNumber, levelId);
 }
+void ProgressManagerAccess::LeaveStage(int32_t score, int32_t stageNumber, const std::string& levelId) {
+    if (m_progressManager) m_progressManager->LeaveStage(score, stageNumber, levelId);
+}
 void ProgressManagerAccess::OverrideLevel(int32_t level) {
     if (m_progressManager) m_progressManager->OverrideLevel(level);
 }

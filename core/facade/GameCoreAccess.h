@@ -29,6 +29,7 @@ public:
         bool CompleteStage(int32_t levelSize, int32_t score, int32_t stageNumber, const std::string& levelId);
         void FailStage(int32_t score, int32_t stageNumber, const std::string& levelId);
         void QuitStage(int32_t score, int32_t stageNumber, const std::string& levelId);
+        void LeaveStage(int32_t score, int32_t stageNumber, const std::string& levelId);
         void OverrideLevel(int32_t level);
         void OverrideStage(int32_t stage);
 

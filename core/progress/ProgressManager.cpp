@@ -218,6 +218,17 @@ void ProgressManager::QuitStage(int32_t score, int32_t stageNumber, const std::s
                            m_totalLevelAdWatchedDuration, score, levelId);
 }
 
+void ProgressManager::LeaveStage(int32_t score, int32_t stageNumber, const std::string& levelId) {
+    if (!m_stageStarted) return;
+    if (stageNumber < 0) stageNumber = m_currentStage;
+    m_stageStarted = false;
+    Log("LeaveStage() level: " + std::to_string(m_currentLevel) + ", stage " + std::to_string(stageNumber) +
+        ", score: " + std::to_string(score));
+    CalculateTotalLevelProgressAndAdWatchedDuration();
+    SendLevelProgressEvent(m_currentLevel, stageNumber, ProgressState::QUIT, m_totalLevelProgressDuration,
+                           m_totalLevelAdWatchedDuration, score, levelId);
+}
+
 void ProgressManager::DoOnApplicationPause(bool pause) {
     if (!m_stageStarted) return;
     const int64_t now = TimeUtils::GetEpochTimeMills();

@@ -36,6 +36,10 @@ public:
     void FailStage(int32_t score, int32_t stageNumber, const std::string& levelId);
     // Reports the totals of the last stage end; changes nothing.
     void QuitStage(int32_t score, int32_t stageNumber, const std::string& levelId);
+    // The player left the running stage: it ends like a failure (totals, the
+    // durations restart at the next start) but is reported as a quit, and no
+    // stage-failed event is raised. Without a running stage nothing happens.
+    void LeaveStage(int32_t score, int32_t stageNumber, const std::string& levelId);
     void OverrideLevel(int32_t level);
     void OverrideStage(int32_t stage);
     void DoOnApplicationPause(bool pause);

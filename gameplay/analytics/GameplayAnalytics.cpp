@@ -126,6 +126,11 @@ void GameplayAnalytics::ResetLevelPackets() {
     AnalyticsDataPacketManager::ResetPacket<BalancyInventoryDataPacket>();
 }
 
+void GameplayAnalytics::ResetLayoutPackets() {
+    AnalyticsDataPacketManager::ResetPacket<GameStateDataPacket>();
+    AnalyticsDataPacketManager::ResetPacket<LevelGeometryDataPacket>();
+}
+
 void GameplayAnalytics::CountMove(const std::string& what) {
     if (!AnalyticsDataPacketManager::GetPacket<MovesDataPacket>()->CountBoardOutcome(what)) return;
     MilestoneAnalytics::SendMilestoneAnalyticEvent(kFirstMove, true);
@@ -135,6 +140,7 @@ void GameplayAnalytics::Install() {
     Uninstall();
     FlowAnalytics::SetMilestoneSender(&MilestoneAnalytics::SendMilestoneAnalyticEvent);
     FlowAnalytics::SetGenericSender(&OnGenericAnalytic);
+    FlowAnalytics::SetLevelGeneratedResetter(&GameplayAnalytics::ResetLayoutPackets);
     BoardFeedback::SetMoveStatHook(&GameplayAnalytics::CountMove);
     BoosterAnalytics::SetInteractionHook(&BoosterInteractionAnalytics::SendAdsEvent);
     BoosterAnalytics::SetUseCountHook(&CountBoosterUse);
@@ -156,6 +162,7 @@ void GameplayAnalytics::Install() {
 void GameplayAnalytics::Uninstall() {
     FlowAnalytics::SetMilestoneSender(nullptr);
     FlowAnalytics::SetGenericSender(nullptr);
+    FlowAnalytics::SetLevelGeneratedResetter(nullptr);
     BoardFeedback::SetMoveStatHook(nullptr);
     BoosterAnalytics::SetInteractionHook(nullptr);
     BoosterAnalytics::SetUseCountHook(nullptr);

@@ -17,6 +17,8 @@ public:
     // What a level start does to the packets: geometry, game state, moves
     // and inventory are reset (made on first use).
     static void ResetLevelPackets();
+    // What a laid-out level does: game state and geometry are reset.
+    static void ResetLayoutPackets();
     // The board's name for a move outcome, counted and sent.
     static void CountMove(const std::string& what);
 };

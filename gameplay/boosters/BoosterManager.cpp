@@ -22,6 +22,8 @@
 #include "gameplay/boosters/UIBoosterWidget.h"
 #include "gameplay/flow/GameplayEvents.h"
 #include "gameplay/input/InputManager.h"
+#include "meta/bank/BalancyBank.h"
+#include "meta/bank/BalancyInventory.h"
 #include "meta/bank/GameBank.h"
 #include "presentation/vorlen/Vorlen.h"
 
@@ -35,10 +37,25 @@ int32_t ClampToInt(int64_t value) {
     return static_cast<int32_t>(std::clamp<int64_t>(value, 0, std::numeric_limits<int32_t>::max()));
 }
 
+std::string UnlockGrantKey(const std::string& clientId) { return "booster_unlocked:" + clientId; }
+
+// The LiveOps inventory when it holds the booster's uses (the bank running is
+// the LiveOps bank and the booster is one of its items); null otherwise.
+BalancyInventory* UsesInProfile(const std::string& clientId, BalancyInventory::Item& model) {
+    if (!dynamic_cast<VLGameCore::Bank::BalancyBank*>(GameBank::Bank()) || !BalancyInventory::Exist()) return nullptr;
+    BalancyInventory* inventory = BalancyInventory::Instance();
+    model = inventory ? inventory->GetItemModel(clientId) : nullptr;
+    return model ? inventory : nullptr;
+}
+
 }  // namespace
 
 bool BoosterManager::IsBoosterUnlocked(const std::string& clientId) {
-    return Vorlen::GetBool(BucketBoosters::BUCKET_UNLOCKED, false, clientId);
+    if (Vorlen::GetBool(BucketBoosters::BUCKET_UNLOCKED, false, clientId)) return true;
+    // Introduced in the profile, its flag not saved yet (the process ended between the two).
+    BalancyInventory::Item model;
+    BalancyInventory* inventory = UsesInProfile(clientId, model);
+    return inventory && inventory->WasGranted(UnlockGrantKey(clientId));
 }
 
 bool BoosterManager::IsAllBoostersUnlocked() {
@@ -84,13 +101,31 @@ void BoosterManager::UnlockAllBoosters() {
 }
 
 bool BoosterManager::IntroduceBooster(const std::string& clientId) {
-    if (IsBoosterUnlocked(clientId)) return false;
-    // The flag first: a process ended between the two steps must not grant twice.
-    Vorlen::SetBool(BucketBoosters::BUCKET_UNLOCKED, true, clientId);
-    Vorlen::Save();
-    if (BoosterData* data = BoostersConfig::Get().Find(clientId)) AddBoosterUses(clientId, data->UnlockUses());
-    // The uses at once too: an end before the next save would lose them for good.
-    Vorlen::Save();
+    if (Vorlen::GetBool(BucketBoosters::BUCKET_UNLOCKED, false, clientId)) return false;
+    const BoosterData* data = BoostersConfig::Get().Find(clientId);
+    const int32_t uses = data ? std::max(0, data->UnlockUses()) : 0;
+    // The first uses go where the flag is kept safe with them, so no end of
+    // the process can leave the booster unlocked without its uses.
+    bool introduced = true;
+    bool keepFlag = true;
+    BalancyInventory::Item model;
+    if (BalancyInventory* inventory = UsesInProfile(clientId, model)) {
+        // Uses and the unlock's key in one profile write; the flag follows it.
+        BalancyInventory::Entries entries;
+        if (uses > 0) entries.emplace_back(model, uses);
+        introduced = inventory->GrantOnce(UnlockGrantKey(clientId), entries);
+        // Unwritten, the key still stands for the flag until the profile's next write.
+        keepFlag = BalancyInventory::SaveProfileNow();
+    } else if (uses > 0) {
+        // The uses are save data too: they and the flag go in the one save below.
+        AddBoosterUses(clientId, uses);
+    }
+    if (keepFlag) {
+        Vorlen::SetBool(BucketBoosters::BUCKET_UNLOCKED, true, clientId);
+        Vorlen::Save();
+    }
+    // Found introduced already (its flag had been lost): nothing more.
+    if (!introduced) return false;
     GameplayEvents::SendBoosterUnlocked(clientId);
     return true;
 }

@@ -44,8 +44,9 @@ public:
     static int32_t GetBoosterUses(const std::string& clientId);
     static void UnlockAllBoosters();
     // Introduces a booster (its tutorial starts): sets the unlocked flag and
-    // grants its unlock uses, once; raises the unlocked event. False when it
-    // was introduced already.
+    // grants its unlock uses, once and in one write with the flag (or with a
+    // key kept beside the uses in the LiveOps profile); raises the unlocked
+    // event. False when it was introduced already.
     static bool IntroduceBooster(const std::string& clientId);
     static void ReplenishBoosters();
 

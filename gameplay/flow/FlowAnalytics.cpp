@@ -12,10 +12,16 @@ FlowAnalytics::GenericSender& Generic() {
     return sender;
 }
 
+FlowAnalytics::PacketResetter& LevelGenerated() {
+    static FlowAnalytics::PacketResetter resetter;
+    return resetter;
+}
+
 }  // namespace
 
 void FlowAnalytics::SetMilestoneSender(MilestoneSender sender) { Milestones() = std::move(sender); }
 void FlowAnalytics::SetGenericSender(GenericSender sender) { Generic() = std::move(sender); }
+void FlowAnalytics::SetLevelGeneratedResetter(PacketResetter resetter) { LevelGenerated() = std::move(resetter); }
 
 void FlowAnalytics::SendMilestone(const std::string& name, bool isCont) {
     if (Milestones()) Milestones()(name, isCont);
@@ -25,7 +31,12 @@ void FlowAnalytics::SendGenericAnalytic(const std::string& name, const std::stri
     if (Generic()) Generic()(name, context);
 }
 
+void FlowAnalytics::ResetLevelGeneratedPackets() {
+    if (LevelGenerated()) LevelGenerated()();
+}
+
 void FlowAnalytics::ResetForTests() {
     Milestones() = nullptr;
     Generic() = nullptr;
+    LevelGenerated() = nullptr;
 }

@@ -15,6 +15,7 @@
 #include "gameplay/flow/FlowAnalytics.h"
 #include "gameplay/flow/GameScreenManager.h"
 #include "gameplay/flow/GameplayProgressManager.h"
+#include "gameplay/level/LevelManager.h"
 #include "presentation/audio/AudioAccess.h"
 #include "presentation/screens/ScreenManager.h"
 #include "presentation/vorlen/Vorlen.h"
@@ -75,13 +76,32 @@ void GameManager::ShowStartScreen() {
     GameScreenManager::PushScreen(GameScreenManager::ScreenID::START_SCREEN, false);
 }
 
+void GameManager::PassOverMissingLevels() {
+    LevelManager* levels = LevelManager::Instance();
+    if (!levels) return;
+    ZUDiru::Umbrella::GameCoreAccess* gameCore = ZUDiru::Umbrella::GameCore();
+    auto* progress = gameCore ? gameCore->ProgressManager() : nullptr;
+    if (!progress) return;
+    const int32_t current = Vorlen::CurrentLevel();
+    const int32_t playable = levels->NextPlayableLevel(current);
+    if (playable < 0 || playable == current) return;
+    Debugger::Warning("Level " + std::to_string(current + 1) + " has no level record; level " +
+                          std::to_string(playable + 1) + " plays instead",
+                      kChannel);
+    progress->OverrideLevel(playable);
+}
+
 void GameManager::StartGame() {
+    // A none entry in the level order keeps its index but is never played.
+    PassOverMissingLevels();
     Debugger::Log("Level start: " + LevelNumberText(), kChannel);
     GameCoreEvents::SendGameStartedEvent();
     FlowAnalytics::SendMilestone("start_" + LevelNumberText(), true);
 }
 
 void GameManager::OnLevelGenerated() {
+    // The level's play time and layout count from here, before "game_start" carries them.
+    FlowAnalytics::ResetLevelGeneratedPackets();
     FlowAnalytics::SendGenericAnalytic("game_start");
     GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::GAME_SCREEN, false);
     if (ZUDiru::Umbrella::GameCoreAccess* gameCore = ZUDiru::Umbrella::GameCore())

@@ -74,6 +74,8 @@ protected:
 
 private:
     void OnLevelGenerated();
+    // Moves the current level index past entries of the level order that name no record.
+    void PassOverMissingLevels();
     void ShowStartScreen();
     // The views (GameManagerViews.cpp).
     void ShowGameOverPopUp(const std::string& context);

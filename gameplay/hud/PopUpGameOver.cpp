@@ -75,18 +75,23 @@ void PopUpGameOver::SetBusy(bool busy) {
         if (engine::UI::Button* button = handle.get()) button->SetInteractable(!busy);
 }
 
+void PopUpGameOver::ReportReviveChosen() {
+    if (m_reviveReported) return;
+    m_reviveReported = true;
+    HudAnalytics::GameLossClosed("revive");
+    HudAnalytics::FunnelEvent("game_resume", m_context);
+}
+
 void PopUpGameOver::ReviveRv() {
     if (m_busy || IsClosing()) return;
     SetBusy(true);
+    ReportReviveChosen();
     engine::Handle<PopUpGameOver> self(this);
     Vorlen::ShowRewardAd(
         REVIVE_PLACEMENT,
         [self] {
             PopUpGameOver* popUp = self.get();
             if (!popUp || popUp->m_revived) return;
-            // Reported once the revive is earned, not when it is asked for.
-            HudAnalytics::GameLossClosed("revive");
-            HudAnalytics::FunnelEvent("game_resume", popUp->m_context);
             popUp->FinishRevive();
         },
         [self] {
@@ -97,6 +102,7 @@ void PopUpGameOver::ReviveRv() {
 
 void PopUpGameOver::ReviveCoins() {
     if (m_busy || IsClosing()) return;
+    ReportReviveChosen();
     const int64_t cost = CostOfRevive();
     VLGameCore::Bank::BaseBank* bank = GameBank::Bank();
     const std::string currency = GameBank::DefaultCurrency();
@@ -110,8 +116,6 @@ void PopUpGameOver::ReviveCoins() {
         if (engine::GameObject* shop = m_controls.shop.get()) shop->SetActive(true);
         return;
     }
-    HudAnalytics::GameLossClosed("revive");
-    HudAnalytics::FunnelEvent("game_resume", m_context);
     FinishRevive();
 }
 

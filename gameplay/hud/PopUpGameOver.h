@@ -84,6 +84,9 @@ protected:
 
 private:
     void SetBusy(bool busy);
+    // The player chose a revive: the loss closes with "revive" and the game
+    // resumes in the funnel, before anything is paid; once per pop-up.
+    void ReportReviveChosen();
     void FinishRevive();
     void FinishBackHome();
 
@@ -92,6 +95,7 @@ private:
     engine::Handle<ScreenAnimator> m_screenAnimator;
     bool m_busy = false;
     bool m_revived = false;
+    bool m_reviveReported = false;
     bool m_wentHome = false;
     bool m_waitingForInterstitial = false;
     float m_interstitialWait = 0.0f;

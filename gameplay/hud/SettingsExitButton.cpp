@@ -23,12 +23,10 @@ void SettingsExitButton::Start() {
 void SettingsExitButton::OnClick() {
     if (m_clicked) return;
     m_clicked = true;
-    // The running stage must end: a quit report leaves it running (its
-    // clock, its pause bookkeeping), so the tracker is told it failed. The
-    // level's own failed-attempt count and game-over event stay untouched.
+    // Leaving is no failed attempt: the running stage ends as left (its clock
+    // stops, reported as a quit), with no failure and no game-over event.
     if (ZUDiru::Umbrella::GameCoreAccess* gameCore = ZUDiru::Umbrella::GameCore())
-        if (auto* progress = gameCore->ProgressManager(); progress && progress->IsStageActive())
-            progress->FailStage(-1, -1, "");
+        if (auto* progress = gameCore->ProgressManager()) progress->LeaveStage(-1, -1, "");
     if (GameManager* manager = GameManager::Instance()) manager->Home(false);
     if (BoardManager::Exist()) BoardManager::Instance()->ClearBoard();
     if (ZUDiru::UI::PopUpBase* popUp = GetComponentInParent<ZUDiru::UI::PopUpBase>().get()) popUp->Close(true);

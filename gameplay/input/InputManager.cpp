@@ -70,6 +70,7 @@ const char* AxisName(SwipeState state) { return state == SwipeState::Horizontal 
 
 void InputManager::SetBoosterTapHandler(BoosterTap handler) { BoosterTapHandler() = std::move(handler); }
 void InputManager::SetTutorialGate(TutorialGate gate) { TutorialBlock() = std::move(gate); }
+bool InputManager::IsTutorialBlocking() { return TutorialBlocks(); }
 
 void InputManager::ResetForTests() {
     BoosterTapHandler() = nullptr;

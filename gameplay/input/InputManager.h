@@ -43,6 +43,8 @@ public:
     // Whether a tutorial stage blocks the board now; none set: never.
     using TutorialGate = std::function<bool()>;
     static void SetTutorialGate(TutorialGate gate);
+    // What the gate answers now (false without one): whether swipes are held back.
+    static bool IsTutorialBlocking();
 
     bool InputEnabled() const { return m_inputEnabled; }
     bool BoosterEnabled() const { return m_boosterEnabled; }

@@ -1,6 +1,7 @@
 #include "gameplay/level/LevelManager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "core/debug/Debugger.h"
 #include "core/debug/SharedSystems.h"
@@ -16,10 +17,9 @@ void LevelManager::Init() { LevelRegistry::EnsureLoaded(); }
 std::vector<LevelManager::LevelPtr> LevelManager::GetAllLevels() {
     auto order = Balancy::DataEditor::LevelDataManager::LevelOrder();
     if (!order) return {};
-    std::vector<LevelPtr> levels = order->Levels();
-    // An id that does not resolve would hand a null record to every caller.
-    std::erase(levels, nullptr);
-    return levels;
+    // An id that does not resolve stays a none entry at its place: dropping it
+    // would move every later level index, and the saved progress, onto another level.
+    return order->Levels();
 }
 
 int32_t LevelManager::GetNumLevels() { return static_cast<int32_t>(GetAllLevels().size()); }
@@ -60,3 +60,18 @@ LevelManager::LevelPtr LevelManager::GetLevel(int32_t level) {
 }
 
 LevelManager::LevelPtr LevelManager::GetCurrentLevel() { return GetLevel(Vorlen::CurrentLevel()); }
+
+int32_t LevelManager::NextPlayableLevel(int32_t desiredIndex) {
+    const std::vector<LevelPtr> levels = GetAllLevels();
+    const int32_t n = static_cast<int32_t>(levels.size());
+    if (n == 0) return -1;
+    const int32_t loop = LoopLastXLevels();
+    int32_t index = std::max(desiredIndex, 0);
+    // Up to the end of the list and once round the loop: past that only none entries are left.
+    for (int32_t step = 0; step <= 2 * n; ++step, ++index) {
+        const int32_t at = WrapIndex(index, loop);
+        if (at >= 0 && at < n && levels[static_cast<size_t>(at)]) return index;
+        if (index == std::numeric_limits<int32_t>::max()) break;
+    }
+    return -1;
+}

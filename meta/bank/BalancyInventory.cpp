@@ -2,10 +2,16 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 
 #include "core/debug/Debugger.h"
 #include "core/debug/SharedSystems.h"
 #include "core/events/CoreEvents.h"
+#include "core/facade/CoreAccess.h"
+#include "core/facade/Umbrella.h"
+#include "core/progress/LocalBank.h"
+#include "meta/bank/BalancyBank.h"
+#include "meta/bank/GameBank.h"
 #include "meta/bank/CurrencyInventory.h"
 #include "meta/bank/PlayerInventories.h"
 #include "platform/liveops/LiveOpsClient.h"
@@ -79,6 +85,7 @@ void BalancyInventory::OnEverythingLoaded() {
             items->SetSlotAccepts(static_cast<int32_t>(i), GetItemModel(m_registrationOrder[i]));
         // 5. Registration gift.
         GiveRegistrationGift(profile);
+        MoveLocalBankBalances();
     } catch (const std::exception& e) {
         Debugger::Error(std::string("BalancyInventory: loading failed: ") + e.what());
     } catch (...) {
@@ -94,10 +101,48 @@ void BalancyInventory::Register(const Item& item) {
     m_clientIds.insert_or_assign(clientId, item->Id());
 }
 
+namespace {
+
+int32_t AddCounts(int32_t a, int64_t b) {
+    return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(a) + b, 0, std::numeric_limits<int32_t>::max()));
+}
+
+bool IsCurrency(const BalancyInventory::Item& item) {
+    return item && dynamic_cast<const Balancy::Models::Inventory::Currency*>(item.get());
+}
+
+// Counts of a model that the schema now lists as a currency, left in the item
+// list by an older version, join the currency list (one record: written together).
+void MoveCurrenciesOutOfItems(InventoryData& data) {
+    auto& items = data.Slots(InventoryData::Kind::Items);
+    auto& currencies = data.Slots(InventoryData::Kind::Currencies);
+    for (size_t i = items.size(); i-- > 0;) {
+        const auto slot = items[i];
+        if (!slot || !slot->ItemId() || slot->ItemId()->empty()) continue;
+        if (!IsCurrency(Balancy::ModelLookup::Find<Balancy::Models::VorlenItem>(*slot->ItemId()))) continue;
+        std::shared_ptr<Balancy::Data::InventorySlotData> target;
+        for (const auto& held : currencies)
+            if (held && held->ItemId() && *held->ItemId() == *slot->ItemId()) target = held;
+        if (!target) {
+            target = Balancy::Data::InventorySlotData::Instantiate();
+            target->SetItemId(*slot->ItemId());
+            currencies.Add(target);
+        }
+        target->SetCount(AddCounts(std::max(target->Count(), 0), std::max(slot->Count(), 0)));
+        items.RemoveAt(i);
+        Debugger::Log("BalancyInventory: " + *slot->ItemId() + " is counted as a currency now (" +
+                          std::to_string(slot->Count()) + " moved)",
+                      SharedSystems::GAME_CORE);
+    }
+}
+
+}  // namespace
+
 void BalancyInventory::BindProfile(const std::shared_ptr<Balancy::Data::ProfileData>& profile) {
     m_boundProfile = profile;
     std::shared_ptr<InventoryData> data = profile ? profile->Inventories() : nullptr;
     if (profile && !data) Debugger::Warning("BalancyInventory: the profile holds no inventories", SharedSystems::GAME_CORE);
+    if (data) MoveCurrenciesOutOfItems(*data);
     PlayerInventories::Currencies()->Bind(data, InventoryData::Kind::Currencies);
     PlayerInventories::Items()->Bind(data, InventoryData::Kind::Items);
 }
@@ -114,6 +159,45 @@ void BalancyInventory::GiveRegistrationGift(const std::shared_ptr<Balancy::Data:
     GrantOnce(REGISTRATION_GIFT_GRANT, gifts);
     core->SetGiftedAtRegistration(true);
     SaveProfileNow();
+}
+
+void BalancyInventory::MoveLocalBankBalances() {
+    // Only while the LiveOps bank runs: a local bank still counts its own balances.
+    auto* bank = dynamic_cast<VLGameCore::Bank::BalancyBank*>(GameBank::Bank());
+    ZUDiru::Umbrella::CoreAccess* core = ZUDiru::Umbrella::Core();
+    const std::shared_ptr<InventoryData> data = m_boundProfile ? m_boundProfile->Inventories() : nullptr;
+    if (!bank || !core || !data) return;
+    const std::string rewardCurrency = bank->GetGameRewardCurrencyID().value_or("");
+    constexpr const char* kKey = VLGameCore::Bank::LocalBank::SIMPLE_BANK_MONEY_CORE;
+    Entries entries;
+    std::vector<std::string> moved;
+    for (const std::string& clientId : m_registrationOrder) {
+        Item model = GetItemModel(clientId);
+        if (!IsCurrency(model)) continue;
+        std::vector<std::string> subKeys{clientId};
+        // The local bank's bare key is its default currency: the reward currency.
+        if (clientId == rewardCurrency) subKeys.emplace_back();
+        int64_t amount = 0;
+        for (const std::string& subKey : subKeys) {
+            const int64_t held = core->GetLong(kKey, 0, subKey);
+            if (held == 0) continue;
+            moved.push_back(subKey);
+            if (held > 0) amount = std::min<int64_t>(amount + held, std::numeric_limits<int32_t>::max());
+        }
+        if (amount > 0) entries.emplace_back(model, static_cast<int32_t>(amount));
+    }
+    if (moved.empty()) return;
+    // The balances and the move's key in one profile write; found paid, only save data is cleared.
+    if (GrantOnce(LOCAL_BANK_GRANT, entries))
+        Debugger::Log("BalancyInventory: the local bank's balances moved to the LiveOps inventory",
+                      SharedSystems::GAME_CORE);
+    if (!SaveProfileNow()) {
+        Debugger::Warning("BalancyInventory: the profile was not written; the local balances stay until it is",
+                          SharedSystems::GAME_CORE);
+        return;
+    }
+    for (const std::string& subKey : moved) core->DeleteKey(kKey, subKey);
+    core->SaveBucketData();
 }
 
 BalancyInventory::Item BalancyInventory::GetItemModel(const std::string& clientID) const {
@@ -208,7 +292,11 @@ bool BalancyInventory::GrantOnce(const std::string& key, const Entries& entries)
     return true;
 }
 
-void BalancyInventory::SaveProfileNow() { platform::liveops::LiveOpsClient::Instance().Flush(); }
+bool BalancyInventory::SaveProfileNow() {
+    platform::liveops::LiveOpsClient& client = platform::liveops::LiveOpsClient::Instance();
+    client.Flush();
+    return !client.Profiles().HasUnsavedChanges();
+}
 
 void BalancyInventory::OnItemChanged(const Item& item, int32_t count) {
     if (!item) return;

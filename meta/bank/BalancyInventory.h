@@ -30,6 +30,12 @@ class CurrencyInventory;
 // player's profile record, sets the item slots, checks the no-ads item and
 // gives the registration gift. Before that no client id is known.
 //
+// With the LiveOps bank running, coins and booster uses (currencies) live in
+// the currency inventory only. What an older version kept apart is moved in
+// once, in the profile's own write: counts of a model that is now a currency
+// found in the item list, and the balances the local bank kept in save data
+// (these leave save data only after the profile holding them was written).
+//
 // One-time grants (the registration gift, a chest) go through GrantOnce: the
 // items and the grant's key are kept in the same profile record, so a process
 // that dies anywhere in between pays the grant once after the restart.
@@ -41,6 +47,8 @@ public:
     static constexpr const char* TypeName = "BalancyInventory";
     static constexpr const char* NO_ADS_ID = "no_ads";
     static constexpr const char* REGISTRATION_GIFT_GRANT = "registration_gift";
+    // The balances the local bank kept in save data, moved into the profile once.
+    static constexpr const char* LOCAL_BANK_GRANT = "local_bank_balances";
     // How many grant keys the profile keeps (the newest).
     static constexpr size_t GRANT_HISTORY = 32;
 
@@ -67,8 +75,9 @@ public:
     // Adds the entries (in order) unless the key was granted already; false then.
     bool GrantOnce(const std::string& key, const Entries& entries);
     bool WasGranted(const std::string& key) const;
-    // Writes the player's profile now (after a grant, before a save-data counter moves on).
-    static void SaveProfileNow();
+    // Writes the player's profile now (after a grant, before a save-data
+    // counter moves on); false when the write failed.
+    static bool SaveProfileNow();
 
     // The load handler (everything loaded, profile reset).
     void OnEverythingLoaded();
@@ -84,6 +93,7 @@ private:
     void Register(const Item& item);
     void BindProfile(const std::shared_ptr<Balancy::Data::ProfileData>& profile);
     void GiveRegistrationGift(const std::shared_ptr<Balancy::Data::ProfileData>& profile);
+    void MoveLocalBankBalances();
     void OnItemChanged(const Item& item, int32_t count);
 
     ZUDiru::Utils::OrderedMap<std::string, std::string> m_clientIds;

@@ -77,12 +77,14 @@ void AnimatorHelper::Begin(const AnimationHelperState* state, AnimationCallback 
         if (onFinished) RunCallback(onFinished, name());
         return;
     }
+    AnimationCallback replaced;
+    if (auto running = m_animatorLayerDatas.find(layer); running != m_animatorLayerDatas.end())
+        replaced = std::move(running->second.animationCompleteCallback);
     LayerData data;
     data.nextAnimationState = *state;
     data.animationCompleteCallback = std::move(onFinished);
     data.startTime = startTime;
     data.requestFrame = engine::Time::frameCount();
-    // A play still running on the layer is superseded without its callback.
     m_animatorLayerDatas[layer] = std::move(data);
     if (std::find(m_activeKeys.begin(), m_activeKeys.end(), layer) == m_activeKeys.end()) m_activeKeys.push_back(layer);
 
@@ -90,6 +92,8 @@ void AnimatorHelper::Begin(const AnimationHelperState* state, AnimationCallback 
     const int32_t hash = m_animatorLayerDatas[layer].nextAnimationState->GetHash();
     if (crossFadeTime > 0.0f) animator->CrossFade(hash, crossFadeTime, layer, startTime);
     else animator->Play(hash, layer, startTime);
+    // The replaced play will never be seen to finish: its caller is told now, once.
+    if (replaced) RunCallback(replaced, name());
 }
 
 void AnimatorHelper::Enter(LayerData& data, const AnimationHelperState& state) {

@@ -63,7 +63,8 @@ public:
     // Plays the state on the layer from startTime (normalised). With
     // crossFadeTime above 0 the animator fades into it over that fraction of
     // the current state's length. onFinished runs once the state has finished.
-    // True when the play began; false when it was refused (no callback then).
+    // A play still running on the layer is replaced: its callback runs once,
+    // when the new play starts. True when the play began; false when it was refused (no callback then).
     bool Play(const std::string& animationName, AnimationCallback onFinished = nullptr, float startTime = 0.0f,
               bool checkIsPlaying = false, float crossFadeTime = 0.0f, int32_t layer = 0);
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "core/events/GameCoreEvents.h"
 #include "core/facade/CoreUIInterface.h"
 #include "core/save/buckets/game/ProjectSaveDataInterface.h"
 #include "core/settings/GameSettingsManager.h"
@@ -22,7 +23,8 @@
 
 namespace metatest {
 
-// The game's items: coins and paint as currencies, the no-ads item and the two boosters as game items.
+// The game's items as shipped: coins, paint and the two boosters as currencies (the bank counts them),
+// the no-ads item as a game item.
 constexpr const char* kInventoryDocument = R"({"models": [
   {"$type": "Inventory.Currency", "$id": "item.coin", "Name": "Coins", "MaxStack": 0, "ClientID": "coin",
    "Sprite": {"Name": "coin"}, "GiftedAtRegistration": 200},
@@ -30,9 +32,9 @@ constexpr const char* kInventoryDocument = R"({"models": [
    "Sprite": {"Name": "paint_point"}, "GiftedAtRegistration": 0},
   {"$type": "Inventory.GameItem", "$id": "item.no_ads", "Name": "No Ads", "MaxStack": 1, "ClientID": "no_ads",
    "Sprite": {"Name": "no_ads"}, "GiftedAtRegistration": 0},
-  {"$type": "Inventory.GameItem", "$id": "item.hammer_booster", "Name": "Axe", "MaxStack": 0,
+  {"$type": "Inventory.Currency", "$id": "item.hammer_booster", "Name": "Axe", "MaxStack": 0,
    "ClientID": "hammer_booster", "Sprite": {"Name": "hammer_booster"}, "GiftedAtRegistration": 1},
-  {"$type": "Inventory.GameItem", "$id": "item.chainsaw_booster", "Name": "Chainsaw", "MaxStack": 0,
+  {"$type": "Inventory.Currency", "$id": "item.chainsaw_booster", "Name": "Chainsaw", "MaxStack": 0,
    "ClientID": "chainsaw_booster", "Sprite": {"Name": "chainsaw_booster"}, "GiftedAtRegistration": 1}
 ]})";
 
@@ -48,11 +50,15 @@ protected:
     }
     void TearDown() override {
         DropProcess();
+        // A test's listeners must not outlive it.
+        VLGameCore::Events::GameCoreEvents::ResetForTests();
         LiveOpsTest::TearDown();
     }
 
     virtual void ShipDocuments() { Ship("Inventory", kInventoryDocument); }
     virtual void RegisterTemplates() {}
+    // Services a test publishes before the backend starts (a bank).
+    virtual void StartGameCore() {}
 
     // The start-up: core services, the backend, the inventory service; the
     // client's first frames deliver everything.
@@ -73,6 +79,7 @@ protected:
         useStats->Initialise(saveData.get());
         ZUDiru::Umbrella::InitialiseCoreUmbrella(nullptr, saveData.get(), nullptr, useStats.get(), {}, nullptr,
                                                  coreUI.get(), nullptr, {}, nullptr, {});
+        StartGameCore();
         engine::Handle<engine::GameObject> host = engine::GameObject::Create("Bootstrap");
         server = host->AddComponent<BalancyServerInterface>();
         server->SetGameId("timber-tumble");

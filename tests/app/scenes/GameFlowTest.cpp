@@ -132,10 +132,11 @@ TEST_F(GameFlowTest, StartsWithTheSplashThenLoadsAndShowsTheMainView) {
 
     const DisplayList& list = engine::render::LastDisplayList();
     EXPECT_TRUE(HasText(list, "Timber Tumble"));
-    EXPECT_TRUE(HasText(list, "0")) << "the coin balance";
     EXPECT_FALSE(Loading(list));
     EXPECT_EQ(phases, (std::vector<int>{1, 2, 3})) << "splash, loading, main, in that order";
     EXPECT_TRUE(sawLoadingText);
+    // The coin counter counts up to the registration gift.
+    EXPECT_TRUE(StepUntil([] { return HasText(engine::render::LastDisplayList(), "200"); }, 120)) << "the coin balance";
     EXPECT_TRUE(missingKeys.empty()) << missingKeys.front();
 }
 

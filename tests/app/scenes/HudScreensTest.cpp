@@ -26,6 +26,7 @@
 #include "engine/runtime/Screen.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneManager.h"
+#include "gameplay/boosters/BoosterManager.h"
 #include "gameplay/flow/GameManager.h"
 #include "gameplay/flow/GameScreenManager.h"
 #include "gameplay/flow/GameplayEvents.h"
@@ -120,6 +121,9 @@ TEST_F(HudScreensTest, TheStartScreenThenTheGameScreenWithItsCounter) {
 }
 
 TEST_F(HudScreensTest, TheGameOverPopUpOffersRevivesThenReplayAndHome) {
+    // A player who has spent the registration gift's coins.
+    ASSERT_NE(GameBank::Bank(), nullptr);
+    GameBank::Bank()->OverrideMoney(0, GameBank::DefaultCurrency());
     GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::GAME_SCREEN, false);
     Frames(10);
     GameManager::Instance()->GameOver("out_of_moves");
@@ -149,9 +153,23 @@ TEST_F(HudScreensTest, TheGameOverPopUpOffersRevivesThenReplayAndHome) {
     EXPECT_TRUE(missingKeys.empty()) << missingKeys.front();
 }
 
+// A new player: the registration gift lands where the coin counter and the
+// booster bar read, through the one bank the program runs.
+TEST_F(HudScreensTest, TheRegistrationGiftShowsOnTheCoinCounterAndTheBoosterBar) {
+    VLGameCore::Bank::BaseBank* bank = GameBank::Bank();
+    ASSERT_NE(bank, nullptr);
+    EXPECT_EQ(bank->FetchCurrentMoney(GameBank::DefaultCurrency()), 200);
+    EXPECT_EQ(BoosterManager::GetBoosterUses("hammer_booster"), 1);
+    EXPECT_EQ(BoosterManager::GetBoosterUses("chainsaw_booster"), 1);
+    Frames(60);
+    Paint("gift");
+    EXPECT_TRUE(HasText(Drawn(), "200")) << "the start screen's coin counter";
+}
+
 TEST_F(HudScreensTest, ACoinReviveFromTheBankClosesThePopUp) {
     VLGameCore::Bank::BaseBank* bank = GameBank::Bank();
     ASSERT_NE(bank, nullptr);
+    const int64_t held = bank->FetchCurrentMoney("coin");
     bank->AddMoney(150, "", "", GameBank::DefaultCurrency());
     GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::GAME_SCREEN, false);
     Frames(10);
@@ -165,7 +183,7 @@ TEST_F(HudScreensTest, ACoinReviveFromTheBankClosesThePopUp) {
     popUp->ReviveCoins();
     Frames(40);
     EXPECT_EQ(revived, 1);
-    EXPECT_EQ(bank->FetchCurrentMoney("coin"), 50);
+    EXPECT_EQ(bank->FetchCurrentMoney("coin"), held + 50);
     EXPECT_EQ(ZUDiru::UI::PopUpBase::NumPopupsActive(), 0);
 }
 

@@ -1,6 +1,13 @@
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 
 #include "engine/runtime/Application.h"
+#include "tests/platform/files/TempDir.h"
 #include "tests/engine/runtime/EngineFixture.h"
 
 using namespace engine;
@@ -72,7 +79,40 @@ TEST_F(ApplicationFactsTest, WithoutAnOpenerLinksAreOnlyJournalledAndAFailingOpe
 
     Engine::Reset();
     EXPECT_TRUE(Application::OpenedUrls().empty());
-    EXPECT_TRUE(static_cast<bool>(Application::SystemUrlOpener()));  // made, never called here
+}
+
+// The desktop opener runs xdg-open with the link as its one argument and no
+// shell in between; here a stand-in xdg-open on the PATH records what it got.
+TEST_F(ApplicationFactsTest, TheSystemOpenerHandsTheLinkToXdgOpenAsOneArgument) {
+    TempDir dir;
+    ASSERT_FALSE(dir.Path().empty());
+    const std::filesystem::path record = dir.Path() / "args.txt";
+    const std::filesystem::path script = dir.Path() / "xdg-open";
+    {
+        std::ofstream out(script);
+        out << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > \"" << record.string() << ".part\"\nmv \""
+            << record.string() << ".part\" \"" << record.string() << "\"\n";
+    }
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    const std::string savedPath = path ? path : "";
+    setenv("PATH", (dir.Path().string() + ":" + savedPath).c_str(), 1);
+
+    const Application::UrlOpener opener = Application::SystemUrlOpener();
+    ASSERT_TRUE(static_cast<bool>(opener));
+    EXPECT_FALSE(opener("javascript:alert(1)")) << "refused links start nothing";
+    EXPECT_FALSE(opener("--help https://x.invalid"));
+    const std::string url = "https://timbertumble.invalid/a?b=1&c=$(touch " + (dir.Path() / "ran").string() + ");d";
+    EXPECT_TRUE(opener(url));
+    std::string got;
+    for (int i = 0; i < 500 && got.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(record);
+        got.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ(got, "1\n" + url + "\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "ran")) << "no shell read the link";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AnalyticsTestKit.h"
+#include "core/events/GameCoreEvents.h"
 #include "core/save/buckets/game/BucketGameplay.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -137,6 +138,29 @@ TEST_F(GameplayEventsAnalyticsTest, ALevelStartAMoveAndAWinSendTheFunnelWithTheL
     EXPECT_EQ(PacketKeys(end), (Strings{"inventory"}));
     HudAnalytics::LevelEndCelebrationClosed("timer");
     EXPECT_EQ(Named("bnf_lvl_end_celebrate_end").size(), 1u) << "one end per celebration";
+}
+
+// The board raises the level-generated event once the level is laid out; the
+// level's play time and booster counts start there, so "game_start" reports
+// the level as it begins.
+TEST_F(GameplayEventsAnalyticsTest, TheLaidOutLevelStartsTheGameStateAfresh) {
+    RedRunsIntoItsShredder(false);
+    movesAtStart = 3;
+    StartLevel();
+    analyticstest::Journal().clear();
+    AnalyticsDataPacketManager::GetPacket<GameStateDataPacket>()->AddAxeUse();
+    Seconds(3.0);
+    VLGameCore::Events::GameCoreEvents::SendLevelGeneratedEvent();
+    ASSERT_EQ(Named("game_start").size(), 1u);
+    const Sent start = Named("game_start").at(0);
+    EXPECT_EQ(IntOf(start, "game_state", "duration"), 0);
+    const JsonValue packets = start.Packets();
+    const JsonValue* state = packets.Find("game_state");
+    ASSERT_NE(state, nullptr);
+    const JsonValue* boosters = state->Find("boosters_used");
+    ASSERT_NE(boosters, nullptr);
+    ASSERT_TRUE(boosters->Find("axe") && boosters->Find("axe")->AsInt32());
+    EXPECT_EQ(*boosters->Find("axe")->AsInt32(), 0);
 }
 
 TEST_F(GameplayEventsAnalyticsTest, AGameOverOpensAndClosesTheLossFunnelOnce) {

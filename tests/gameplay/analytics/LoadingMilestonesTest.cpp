@@ -28,14 +28,16 @@ std::vector<std::string> MilestoneNames() {
 // it goes, the LiveOps data once loaded; each once per install.
 TEST_F(AnalyticsTest, LoadingViewsAndTheLiveOpsDataReportTheirMilestonesOnce) {
     analyticstest::Journal().clear();
-    engine::Handle<engine::GameObject> splash = engine::GameObject::Create("Splash");
-    splash->AddComponent<MilestoneSplashScreen>();
+    // The start-up makes the loading screen before the splash, in the same frame.
     engine::Handle<engine::GameObject> loading = engine::GameObject::Create("Loading");
     loading->AddComponent<MilestoneLoadingScreen>();
+    engine::Handle<engine::GameObject> splash = engine::GameObject::Create("Splash");
+    splash->AddComponent<MilestoneSplashScreen>();
     MilestoneBalancyLoaded::Create();
     EXPECT_TRUE(MilestoneNames().empty()) << "nothing before the first frame";
     Frame(2);
-    EXPECT_EQ(MilestoneNames(), (std::vector<std::string>{"vorlen_splash_open", "vorlen_loading_open"}));
+    EXPECT_EQ(MilestoneNames(), (std::vector<std::string>{"vorlen_splash_open", "vorlen_loading_open"}))
+        << "the funnel's order, whichever view starts first";
 
     engine::Object::Destroy(splash.get());
     Frame();

@@ -2,6 +2,7 @@
 
 #include "core/save/buckets/game/BucketBoosters.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/Resources.h"
 #include "gameplay/boosters/ChainsawBoosterData.h"
 #include "gameplay/boosters/HammerBoosterData.h"
 #include "presentation/vorlen/Vorlen.h"
@@ -101,6 +102,17 @@ TEST_F(BoosterManagerTest, IntroducingGrantsTheUnlockUsesOnceAndAnUnlockWithNone
     EXPECT_EQ(services.events, (std::vector<std::string>{"unlocked:hammer_booster", "unlocked:chainsaw_booster"}));
 }
 
+TEST_F(BoosterManagerTest, AnIntroductionIsOneSaveSoNoEndSplitsTheFlagFromItsUses) {
+    const int before = services.store->SaveCount();
+    EXPECT_TRUE(BoosterManager::IntroduceBooster(kAxe));
+    EXPECT_EQ(services.store->SaveCount() - before, 1) << "the flag and the first uses in one save";
+    // The process ends right after it.
+    services.store->DiscardUnsaved();
+    services.Open();
+    EXPECT_TRUE(BoosterManager::IsBoosterUnlocked(kAxe));
+    EXPECT_EQ(BoosterManager::GetBoosterUses(kAxe), 2);
+}
+
 TEST_F(BoosterManagerTest, UnlockAllRaisesOnlyForBoostersNotYetFlagged) {
     EXPECT_FALSE(BoosterManager::IsAllBoostersUnlocked());
     BoosterManager::IntroduceBooster(kAxe);
@@ -143,14 +155,44 @@ TEST_F(BoosterManagerTest, TheShippedDefinitionsMatchTheShippedRemoteRecords) {
     EXPECT_EQ(shipped->BoosterDatas()[1]->ClientId(), kSaw);
     EXPECT_NE(dynamic_cast<HammerBoosterData*>(shipped->BoosterDatas()[0].get()), nullptr);
     EXPECT_NE(dynamic_cast<ChainsawBoosterData*>(shipped->BoosterDatas()[1].get()), nullptr);
-    // The stored copy of the remote list is the shipped LiveOps list (read here without LiveOps loaded).
+    // The stored copy of the remote list, read without LiveOps loaded.
     Balancy::ModelStore::SetCurrent(nullptr);
     Balancy::DataEditor::ResetForTests();
-    for (const auto& data : shipped->BoosterDatas()) {
-        BoostersConfig::ServerData record;
-        ASSERT_TRUE(shipped->FindBoosterServerData(data->ClientId(), record)) << data->ClientId();
-        EXPECT_EQ(record.unlockLevel, data->UnlockLevel());
-        EXPECT_NE(data->LayerMask(), 0) << data->ClientId();
+    const std::vector<BoostersConfig::ServerData> stored = shipped->Settings();
+    ASSERT_EQ(stored.size(), shipped->BoosterDatas().size());
+    for (const auto& data : shipped->BoosterDatas()) EXPECT_NE(data->LayerMask(), 0) << data->ClientId();
+
+    // Each definition's own fallback values are its record's, so a game without LiveOps plays the same.
+    shipped->SetStoredSettings({});
+    for (const BoostersConfig::ServerData& record : stored) {
+        SCOPED_TRACE(record.clientId);
+        const BoosterData* data = shipped->Find(record.clientId);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->UnlockLevel(), record.unlockLevel);
+        EXPECT_EQ(data->UnlockUses(), record.unlockUses);
+        EXPECT_EQ(data->Price(), record.initialCost);
+    }
+    shipped->SetStoredSettings(stored);
+
+    // The stored copy is the shipped LiveOps document's list, field by field and in order.
+    const std::optional<std::string> document = engine::Resources::LoadText("LiveOps/Gameplay.json");
+    ASSERT_TRUE(document);
+    Balancy::ModelStore::SetCurrent(Balancy::ModelStore::Parse({{"Gameplay", *document}}));
+    Balancy::DataEditor::PrepareGeneratedData();
+    const auto boosters = Balancy::DataEditor::Gameplay::Boosters();
+    ASSERT_TRUE(boosters);
+    const auto live = boosters->BoosterDatas();
+    ASSERT_EQ(live.size(), stored.size());
+    for (size_t i = 0; i < live.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(live[i]);
+        EXPECT_EQ(live[i]->ClientId(), stored[i].clientId);
+        EXPECT_EQ(live[i]->UnlockLevel(), stored[i].unlockLevel);
+        EXPECT_EQ(live[i]->UnlockUses(), stored[i].unlockUses);
+        EXPECT_EQ(live[i]->InitialCost(), stored[i].initialCost);
+        EXPECT_EQ(live[i]->IncrementCost(), stored[i].incrementCost);
+        EXPECT_EQ(live[i]->LevelCap(), stored[i].levelCap);
+        EXPECT_EQ(live[i]->PricePackOf3(), stored[i].pricePackOf3);
     }
 }
 

@@ -188,15 +188,18 @@ TEST_F(HudViewsTest, ACoinReviveIsPaidOnceHoweverOftenItIsPressed) {
     EXPECT_FALSE(popUp) << "closed";
 }
 
-TEST_F(HudViewsTest, TooFewCoinsShowTheShopAndReportNoRevive) {
+TEST_F(HudViewsTest, TooFewCoinsShowTheShopWithTheLossAlreadyClosedAsARevive) {
     localBank->AddMoney(99, "", "", "coin");
     Handle<PopUpGameOver> popUp = OpenGameOver();
     ASSERT_TRUE(popUp);
     popUp->ReviveCoins();
     EXPECT_TRUE(popUp->GetControls().shop->activeSelf());
     EXPECT_EQ(localBank->FetchCurrentMoney("coin"), 99);
-    EXPECT_TRUE(reports.empty()) << "nothing was paid";
+    // The choice is reported, not the payment: the loss closes as a revive before the coins are checked.
+    EXPECT_EQ(reports, (std::vector<std::string>{"loss:revive", "game_resume"}));
     EXPECT_FALSE(popUp->IsBusy());
+    popUp->ReviveCoins();
+    EXPECT_EQ(reports.size(), 2u) << "reported once per pop-up";
     popUp->CloseShop();
     EXPECT_FALSE(popUp->GetControls().shop->activeSelf());
     Frames(30);
@@ -210,8 +213,8 @@ TEST_F(HudViewsTest, AVideoReviveWaitsForTheVideoAndAFailedOneLeavesThePopUpAsIt
     ASSERT_TRUE(popUp);
     popUp->ReviveRv();
     popUp->ReviveRv();
-    ASSERT_EQ(ads->videos, std::vector<std::string>{"continue"});
-    EXPECT_TRUE(reports.empty()) << "reported once the video is watched";
+    ASSERT_EQ(ads->videos, std::vector<std::string>{"continue"}) << "a second press while the video runs does nothing";
+    EXPECT_EQ(reports, (std::vector<std::string>{"loss:revive", "game_resume"})) << "reported when chosen";
 
     auto skipped = std::move(ads->pendingVideo);
     skipped(VLAds::Ads::AdsManager::VideoResult::Skipped);
@@ -440,10 +443,16 @@ TEST_F(HudViewsTest, TheSettingsExitShowsOnlyInALevelAndEndsTheStageWithoutAFail
     exit = settings->GetComponentInChildren<SettingsExitButton>(true);
     ASSERT_TRUE(exit);
     EXPECT_TRUE(exit->gameObject()->activeSelf());
+    int stageFailures = 0;
+    const uint64_t token = GameCoreEvents::GameStageFailed.Subscribe([&] { ++stageFailures; });
+    const int32_t attempts = GameManager::Instance()->AttemptNb();
     exit->OnClick();
     exit->OnClick();
     EXPECT_FALSE(progress->IsStageActive()) << "the stage ends as left";
     EXPECT_EQ(gameOvers, 0) << "leaving is no failure";
+    EXPECT_EQ(stageFailures, 0) << "the tracker counts no failed stage";
+    EXPECT_EQ(GameManager::Instance()->AttemptNb(), attempts);
+    GameCoreEvents::GameStageFailed.Unsubscribe(token);
     Frames(20);
     EXPECT_FALSE(settings);
 }

@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "core/facade/Umbrella.h"
+#include "core/progress/ProgressManager.h"
 #include "engine/scene/Resources.h"
+#include "gameplay/flow/GameManager.h"
 #include "gameplay/level/LevelManager.h"
 #include "settings/liveops/DataEditor.h"
 #include "settings/liveops/ModelStore.h"
@@ -97,4 +100,53 @@ TEST_F(LevelManagerTest, TheShippedOrderNamesLevelsThatLoad) {
         ASSERT_FALSE(level->LevelModels().empty()) << level->ClientID();
         EXPECT_TRUE(LevelRegistry::FindVariant(level->LevelModels()[0])) << level->LevelModels()[0];
     }
+}
+
+// An order entry that names no record stays in its place: later indexes keep
+// their levels, and play passes over the none entry.
+TEST_F(LevelManagerTest, AnEntryWithoutARecordKeepsItsPlaceAndPlayPassesOverIt) {
+    std::string models;
+    for (int i : {0, 2, 3}) {
+        const std::string n = std::to_string(i);
+        models += R"({"$type": "LevelDataManager.Level", "$id": "l)" + n + R"(", "ClientID": "level_)" + n +
+                  R"(", "StartingMovesPerVariant": [10], "LevelModels": ["v)" + n + R"("]},)";
+    }
+    models += R"({"$type": "LevelDataManager.LevelOrder", "$id": "order", "Levels": ["l0", "gone", "l2", "l3"],
+                 "LoopLastXLevels": 2})";
+    ModelStore::SetCurrent(ModelStore::Parse({{"LevelDataManager", "{\"models\": [" + models + "]}"}}));
+    DataEditor::PrepareGeneratedData();
+
+    ASSERT_EQ(Manager().GetNumLevels(), 4);
+    ASSERT_EQ(Manager().GetAllLevels().size(), 4u);
+    EXPECT_EQ(Manager().GetAllLevels()[1], nullptr);
+    EXPECT_EQ(Manager().GetLevel(1), nullptr);
+    ASSERT_TRUE(Manager().GetLevel(2));
+    EXPECT_EQ(Manager().GetLevel(2)->ClientID(), "level_2") << "the index after the none entry keeps its level";
+    EXPECT_EQ(Manager().GetLevel(5)->ClientID(), "level_3") << "the loop counts the none entry too";
+    struct Case {
+        int desired, playable;
+    };
+    for (const Case& c : std::vector<Case>{{0, 0}, {1, 2}, {2, 2}, {4, 4}, {-3, 0}})
+        EXPECT_EQ(Manager().NextPlayableLevel(c.desired), c.playable) << c.desired;
+
+    // The level flow starts the next level with a record and keeps it as the current one.
+    auto progress = std::make_unique<VLGameCore::Progress::ProgressManager>();
+    ZUDiru::Umbrella::InitialiseGameCoreUmbrella(nullptr, progress.get(), nullptr);
+    progress->OverrideLevel(1);
+    GameManager::Instance()->StartGame();
+    EXPECT_EQ(progress->CurrentLevel(), 2);
+    EXPECT_TRUE(LoggedLine("Level 2 has no level record; level 3 plays instead"));
+    GameManager::Instance()->StartGame();
+    EXPECT_EQ(progress->CurrentLevel(), 2) << "a level with a record plays where it is";
+    GameManager::ResetForTests();
+    ZUDiru::Umbrella::ResetForTests();
+}
+
+TEST_F(LevelManagerTest, AnOrderOfNoneEntriesOnlyHasNothingToPlay) {
+    ModelStore::SetCurrent(ModelStore::Parse({{"LevelDataManager", R"({"models": [
+      {"$type": "LevelDataManager.LevelOrder", "$id": "order", "Levels": ["a", "b"], "LoopLastXLevels": 1}]})"}}));
+    DataEditor::PrepareGeneratedData();
+    EXPECT_EQ(Manager().GetNumLevels(), 2);
+    EXPECT_EQ(Manager().NextPlayableLevel(0), -1);
+    EXPECT_EQ(Manager().NextPlayableLevel(7), -1);
 }

@@ -175,13 +175,19 @@ TEST_F(TutorialStagesTest, NothingStartsBeforeTheBoardIsLaidOutThenTheStageStart
 
 TEST_F(TutorialStagesTest, ARunningStageBlocksTheBoardsInputThroughTheGate) {
     FourPlanks();
+    EXPECT_FALSE(InputManager::IsTutorialBlocking());
     Handle<FTUEController> controller = Tutorial({Spec("Generic", FTUEIds::FTUE_CHAIN_N_LOCK, 1)});
+    EXPECT_FALSE(InputManager::IsTutorialBlocking()) << "no stage runs before the board is laid out";
     LayOut();
     ASSERT_TRUE(controller->IsActive());
     // The input manager asks the gate the controller set.
-    EXPECT_TRUE(FTUEController::Current()->IsActive());
+    EXPECT_TRUE(InputManager::IsTutorialBlocking());
     Claim();
     EXPECT_FALSE(controller->IsActive());
+    EXPECT_FALSE(InputManager::IsTutorialBlocking()) << "the claimed stage lets the board's input through";
+    // A controller that goes takes its gate with it.
+    engine::Object::DestroyImmediate(controller->gameObject());
+    EXPECT_FALSE(InputManager::IsTutorialBlocking());
 }
 
 TEST_F(TutorialStagesTest, StagesWaitForTheirLevelAndRunOncePerInstall) {

@@ -24,16 +24,20 @@ class BalancyInventoryTest : public metatest::MetaLiveOpsTest {};
 TEST_F(BalancyInventoryTest, RegistersGameItemsThenCurrenciesAndCountsEachInItsOwnInventory) {
     ASSERT_TRUE(inventory);
     EXPECT_EQ(inventory->GetItemIds(),
-              (std::vector<std::string>{"no_ads", "hammer_booster", "chainsaw_booster", "coin", "paint_point"}));
+              (std::vector<std::string>{"no_ads", "coin", "paint_point", "hammer_booster", "chainsaw_booster"}));
     inventory->AddItems("paint_point", 15);
     inventory->AddItems("hammer_booster", 2);
+    inventory->AddItems("no_ads", 1);
     EXPECT_EQ(Count("paint_point"), 15);
     EXPECT_EQ(Count("hammer_booster"), 3);
     auto paint = inventory->GetItemModel("paint_point");
     auto axe = inventory->GetItemModel("hammer_booster");
+    auto noAds = inventory->GetItemModel("no_ads");
     EXPECT_EQ(PlayerInventories::Currencies()->GetTotalAmount(paint), 15);
-    EXPECT_EQ(PlayerInventories::Items()->GetTotalAmount(axe), 3);
-    EXPECT_EQ(PlayerInventories::Items()->SlotOf(axe), 1) << "item slots follow the registration order";
+    EXPECT_EQ(PlayerInventories::Currencies()->GetTotalAmount(axe), 3) << "booster uses are a currency";
+    EXPECT_EQ(PlayerInventories::Items()->GetTotalAmount(noAds), 1);
+    EXPECT_EQ(PlayerInventories::Currencies()->GetTotalAmount(noAds), 0);
+    EXPECT_EQ(PlayerInventories::Items()->SlotOf(axe), 3) << "item slots follow the registration order";
     EXPECT_EQ(Count("unknown"), 0);
     EXPECT_FALSE(inventory->GetItemModel("unknown"));
 }

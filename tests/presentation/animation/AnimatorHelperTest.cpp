@@ -215,6 +215,7 @@ TEST_F(AnimatorHelperTest, TracksAFadeInAndTheAnimatorsOwnExit) {
     int introDone = 0;
     // Fades over half of Long's second: four frames in which Long is still current.
     ASSERT_TRUE(helper->Play("Intro", Count(introDone), 0.0f, false, 0.5f));
+    EXPECT_EQ(longDone, 1) << "the replaced play's caller is told when the new play starts";
     Frames(3);
     EXPECT_TRUE(animator->IsInTransition(0));
     EXPECT_EQ(helper->GetCurrentStateName(0), "");
@@ -225,7 +226,7 @@ TEST_F(AnimatorHelperTest, TracksAFadeInAndTheAnimatorsOwnExit) {
     // Intro runs on into its own exit to Idle, which ends the play.
     Frames(4);
     EXPECT_EQ(introDone, 1);
-    EXPECT_EQ(longDone, 0);  // superseded plays do not call back
+    EXPECT_EQ(longDone, 1) << "once";
 }
 
 TEST_F(AnimatorHelperTest, ACallbackCanStartTheNextPlay) {
