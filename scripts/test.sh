@@ -1,8 +1,43 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test.
+# Builds everything and runs every test: once in build/ and once more in
+# build-asan/, built with AddressSanitizer and UndefinedBehaviorSanitizer (no
+# benchmarks), so a memory fault or undefined behaviour fails the run. Both
+# folders are configured once and then rebuilt incrementally.
+#
+# The sanitized suite runs first; its output goes to build-asan/ctest.log and
+# only its failures are shown. The ordinary suite's output comes last, as it is.
+# TT_JOBS overrides the parallelism (default: the number of cores).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/deps.sh"
 build="$("$root/scripts/configure.sh")"
-cmake --build "$build"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+asan="$("$root/scripts/configure.sh" asan)"
+jobs="${TT_JOBS:-$(nproc)}"
+
+# Both trees at once: each may start a job while the machine's load stays
+# below the core count, so neither waits for the other's slow last steps.
+cmake --build "$build" -- -j "$jobs" -l "$jobs" &
+plain_build=$!
+cmake --build "$asan" -- -j "$jobs" -l "$jobs" &
+asan_build=$!
+status=0
+wait "$plain_build" || status=$?
+wait "$asan_build" || status=$?
+[ "$status" -eq 0 ] || exit "$status"
+
+# Any sanitizer report ends the process that made it with a failure.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=0}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+sanitized=0
+if ctest --test-dir "$asan" --output-on-failure -j "$jobs" >"$asan/ctest.log" 2>&1; then
+  echo "Sanitized suite (AddressSanitizer, UndefinedBehaviorSanitizer): $(grep -E 'tests passed' "$asan/ctest.log" | tail -1)"
+else
+  sanitized=1
+  echo "Sanitized suite (AddressSanitizer, UndefinedBehaviorSanitizer) failed; its log is $asan/ctest.log:"
+  sed -n '/The following tests FAILED/,$p' "$asan/ctest.log"
+  grep -E -B2 -A40 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:' "$asan/ctest.log" | head -400 || true
+fi
+unset ASAN_OPTIONS UBSAN_OPTIONS
+
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
+exit "$sanitized"

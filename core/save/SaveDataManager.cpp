@@ -337,9 +337,16 @@ std::string SaveDataManager::CutLegacyKey(const std::string& fullKey) {
     return fullKey;
 }
 
-void SaveDataManager::SaveAllBuckets() {
+void SaveDataManager::SaveAllBuckets() { SaveBuckets(m_buckets); }
+
+void SaveDataManager::SaveBucket(const std::string& bucketKey) {
+    auto found = m_storageKeyBucketDict.find(bucketKey);
+    if (found != m_storageKeyBucketDict.end() && found->second) SaveBuckets({found->second});
+}
+
+void SaveDataManager::SaveBuckets(const BucketList& toWrite) {
     std::vector<BucketBase*> written;
-    const BucketList buckets = m_buckets;
+    const BucketList buckets = toWrite;
     for (const BucketPtr& bucket : buckets) {
         Guarded("SaveToDisk() of " + bucket->GetBucketKey(), [&] {
             if (bucket->SaveToDisk()) written.push_back(bucket.get());

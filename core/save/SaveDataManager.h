@@ -120,6 +120,8 @@ public:
     void DoOnApplicationQuit();
     // Writes every changed bucket now, then flushes the preference store.
     void Save();
+    // Writes one bucket now when it changed, then flushes the preference store.
+    void SaveBucket(const std::string& bucketKey);
 
     int32_t GetInt(const std::string& key, const std::string& subKey, int32_t defaultValue) const;
     int64_t GetLong(const std::string& key, const std::string& subKey, int64_t defaultValue) const;
@@ -209,7 +211,8 @@ protected:
     std::vector<ServerInterface*> m_serverInterfaces;
 
 private:
-    // Writes the changed buckets, then flushes the store.
+    // Writes the changed buckets among these, then flushes the store.
+    void SaveBuckets(const BucketList& buckets);
     void SaveAllBuckets();
     // The stored value, else null (no legacy fallback).
     const Utils::JsonValue* Find(const std::string& key, const std::string& subKey, BucketBase*& bucket) const;

@@ -158,6 +158,8 @@ TEST_F(RenderPipelineTest, AnOutlineFillDrawsARimRightBehindItsMeshAndFollowsIts
     EXPECT_NEAR(r.height - p.height, 2 * 6.0f * 0.707f, 1.5f);
     EXPECT_NEAR(r.x + r.width / 2, p.x + p.width / 2, 0.5f);
     EXPECT_NEAR(r.vertices[0].color.r, 0.1f, 1e-4f);
+    // The next frame frees this list.
+    const float fullRimWidth = r.width;
 
     // Half the plank shredded away: the rim goes with it.
     MaterialPropertyBlock block;
@@ -167,7 +169,7 @@ TEST_F(RenderPipelineTest, AnOutlineFillDrawsARimRightBehindItsMeshAndFollowsIts
     const DrawCommand& p2 = LastDisplayList().commands[IndicesFrom("Plank")[0]];
     const DrawCommand& r2 = LastDisplayList().commands[IndicesFrom("Rim")[0]];
     EXPECT_NEAR(r2.x + r2.width, p2.x + p2.width, 3.0f);
-    EXPECT_LT(r2.width, r.width * 0.75f);
+    EXPECT_LT(r2.width, fullRimWidth * 0.75f);
 }
 
 TEST_F(RenderPipelineTest, OutlineDepthTestsAndMasks) {
