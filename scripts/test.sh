@@ -25,19 +25,20 @@ wait "$plain_build" || status=$?
 wait "$asan_build" || status=$?
 [ "$status" -eq 0 ] || exit "$status"
 
-# Any sanitizer report ends the process that made it with a failure.
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:abort_on_error=0:detect_stack_use_after_return=0}"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+# Any sanitizer report ends the process that made it with a failure; the
+# options reach the programs the tests start too.
+asan_options="detect_leaks=1:halt_on_error=1:detect_stack_use_after_return=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+ubsan_options="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 sanitized=0
-if ctest --test-dir "$asan" --output-on-failure -j "$jobs" >"$asan/ctest.log" 2>&1; then
-  echo "Sanitized suite (AddressSanitizer, UndefinedBehaviorSanitizer): $(grep -E 'tests passed' "$asan/ctest.log" | tail -1)"
+if ASAN_OPTIONS="$asan_options" UBSAN_OPTIONS="$ubsan_options" \
+   ctest --test-dir "$asan" --output-on-failure -j "$jobs" >"$asan/ctest.log" 2>&1; then
+  echo "Sanitized suite: $(grep -E 'tests passed' "$asan/ctest.log" | tail -1)"
 else
   sanitized=1
-  echo "Sanitized suite (AddressSanitizer, UndefinedBehaviorSanitizer) failed; its log is $asan/ctest.log:"
-  sed -n '/The following tests FAILED/,$p' "$asan/ctest.log"
-  grep -E -B2 -A40 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:' "$asan/ctest.log" | head -400 || true
+  echo "Sanitized suite failed (AddressSanitizer, UndefinedBehaviorSanitizer); the whole log is $asan/ctest.log"
+  grep -E -A30 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:' "$asan/ctest.log" | head -300 || true
+  sed -n '/tests passed/,$p' "$asan/ctest.log"
 fi
-unset ASAN_OPTIONS UBSAN_OPTIONS
 
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 exit "$sanitized"

@@ -123,6 +123,13 @@ protected:
     void TearDown() override { Reset(); }
 
     static void Reset() {
+        ResetServices();
+        Debugger::ResetForTests();
+        platform::Prefs::Reset();
+        Journal().clear();
+    }
+    // The start-up's services and hubs, as a new process over the same store finds them.
+    static void ResetServices() {
         engine::Engine::Reset();
         Umbrella::ResetForTests();
         CoreEvents::ResetForTests();
@@ -130,9 +137,6 @@ protected:
         VLGameCore::LoadGame::VLLoadGameSettings::OnTimerRunOut.Clear();
         SplashScreenInterface::ResetForTests();
         AdsManager::SetFactory(nullptr);
-        Debugger::ResetForTests();
-        platform::Prefs::Reset();
-        Journal().clear();
     }
 
     static void Frames(int count) {
@@ -432,12 +436,7 @@ TEST_F(BootstrapTest, TheBootCountIsStoredByTheEndOfTheStartUp) {
         ASSERT_NE(count, stats->end()) << "run " << run;
         EXPECT_EQ(count->second.ToInt32(), run);
         // The next run starts over what was stored.
-        engine::Engine::Reset();
-        Umbrella::ResetForTests();
-        CoreEvents::ResetForTests();
-        VLGameCore::Events::VLLoadEvents::ResetForTests();
-        VLGameCore::LoadGame::VLLoadGameSettings::OnTimerRunOut.Clear();
-        SplashScreenInterface::ResetForTests();
+        ResetServices();
         store->DiscardUnsaved();
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 
@@ -60,6 +61,19 @@ protected:
         auto variant = std::make_shared<LevelVariantData>();
         if (!variant->FromJson(json)) return nullptr;
         return variant;
+    }
+
+    // The sound variant with one edit to the named level is refused with one
+    // error line naming the level and holding the expected words.
+    void ExpectRefused(const char* name, const char* level, const std::function<void(JsonValue&)>& edit,
+                       const char* expected) {
+        JsonValue json = SoundVariant()->ToJson();
+        edit(*json.Find(level));
+        lines.clear();
+        EXPECT_EQ(ReadBack(json), nullptr) << name;
+        ASSERT_EQ(lines.size(), 1u) << name;
+        EXPECT_NE(lines[0].find("Level Level_Test rejected: "), std::string::npos) << name << ": " << lines[0];
+        EXPECT_NE(lines[0].find(expected), std::string::npos) << name << ": " << lines[0];
     }
 };
 
@@ -154,15 +168,7 @@ TEST_F(LevelStorageTest, BrokenLevelsAreRefusedWithAClearLine) {
          },
          "accepts 3 colours"},
     };
-    for (const Case& c : cases) {
-        JsonValue json = SoundVariant()->ToJson();
-        c.edit(*json.Find("m_generatedLevel"));
-        lines.clear();
-        EXPECT_EQ(ReadBack(json), nullptr) << c.name;
-        ASSERT_EQ(lines.size(), 1u) << c.name;
-        EXPECT_NE(lines[0].find("Level Level_Test rejected: "), std::string::npos) << c.name << ": " << lines[0];
-        EXPECT_NE(lines[0].find(c.expected), std::string::npos) << c.name << ": " << lines[0];
-    }
+    for (const Case& c : cases) ExpectRefused(c.name, "m_generatedLevel", c.edit, c.expected);
 }
 
 // Sizes are judged before anything is built of them: a negative, huge or
@@ -209,15 +215,7 @@ TEST_F(LevelStorageTest, GridSizesAndListLengthsAreRefusedBeforeTheLevelIsBuilt)
         {"more robots than the rim holds", "m_generatedLevel", [&](JsonValue& l) { repeat(*l.Find("m_blockerBots"), 10); },
          "10 blocker robots"},
     };
-    for (const Case& c : cases) {
-        JsonValue json = SoundVariant()->ToJson();
-        c.edit(*json.Find(c.level));
-        lines.clear();
-        EXPECT_EQ(ReadBack(json), nullptr) << c.name;
-        ASSERT_EQ(lines.size(), 1u) << c.name;
-        EXPECT_NE(lines[0].find("Level Level_Test rejected: "), std::string::npos) << c.name << ": " << lines[0];
-        EXPECT_NE(lines[0].find(c.expected), std::string::npos) << c.name << ": " << lines[0];
-    }
+    for (const Case& c : cases) ExpectRefused(c.name, c.level, c.edit, c.expected);
     // The largest grid still loads.
     LevelModel largest(LevelValidator::kMaxGridSide, LevelValidator::kMaxGridSide);
     Plank(largest, 15, 15, 1, 1, red);
