@@ -37,6 +37,7 @@ else
   sanitized=1
   echo "Sanitized suite failed (AddressSanitizer, UndefinedBehaviorSanitizer); the whole log is $asan/ctest.log"
   grep -E -A30 'ERROR: (AddressSanitizer|LeakSanitizer)|runtime error:' "$asan/ctest.log" | head -300 || true
+  grep -E -A12 '\*\*\*(Failed|Timeout|Exception)' "$asan/ctest.log" | head -200 || true
   sed -n '/tests passed/,$p' "$asan/ctest.log"
 fi
 
