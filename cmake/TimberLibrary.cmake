@@ -25,5 +25,12 @@ function(tt_test name)
   add_executable(${name} ${_srcs})
   target_compile_options(${name} PRIVATE -Wall -Wextra)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
+  math(EXPR _timeout "120 * ${TT_TEST_TIMEOUT_SCALE}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120 PROPERTIES TIMEOUT ${_timeout})
+endfunction()
+
+# tt_test_timeout(test seconds): the test's time limit, scaled for sanitized builds.
+function(tt_test_timeout test seconds)
+  math(EXPR _timeout "${seconds} * ${TT_TEST_TIMEOUT_SCALE}")
+  set_tests_properties(${test} PROPERTIES TIMEOUT ${_timeout})
 endfunction()

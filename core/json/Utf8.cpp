@@ -83,4 +83,18 @@ std::string Sanitize(std::string_view s) {
    return out;
 }
 
+bool IsValid(std::string_view s) {
+   size_t pos = 0;
+   while (pos < s.size()) {
+      if (static_cast<uint8_t>(s[pos]) < 0x80) {
+         ++pos;
+         continue;
+      }
+      const size_t start = pos;
+      if (Next(s, pos) == kReplacement && !(pos - start == 3 && s.compare(start, 3, "\xEF\xBF\xBD") == 0))
+         return false;
+   }
+   return true;
+}
+
 }  // namespace ZUDiru::Utils::Utf8

@@ -17,5 +17,7 @@ char32_t Next(std::string_view text, size_t& pos);
 
 // Valid UTF-8 copied as is; each maximal invalid subpart becomes U+FFFD.
 std::string Sanitize(std::string_view text);
+// True when Sanitize would give the text back unchanged.
+bool IsValid(std::string_view text);
 
 }  // namespace ZUDiru::Utils::Utf8

@@ -8,6 +8,7 @@
 #include "core/utils/Compression.h"
 #include "core/debug/Debugger.h"
 #include "core/json/JsonSerializer.h"
+#include "core/json/Utf8.h"
 #include "core/debug/SharedSystems.h"
 #include "platform/store/Prefs.h"
 
@@ -79,12 +80,17 @@ void BucketBase::AddKey(KeyBucketTable& keyBucketDict, const std::string& key) {
 JsonTable& BucketBase::GetData() { return *m_data.AsTable(); }
 const JsonTable& BucketBase::GetData() const { return *m_data.AsTable(); }
 
+// Keys are used as the stored text will read them back: the reader takes bytes
+// that are not UTF-8 as U+FFFD, so two keys that differ only there are one key
+// in memory too, not two that merge at the next load.
 void BucketBase::SetValue(const std::string& key, JsonValue value) {
+    if (!Utils::Utf8::IsValid(key)) return SetValue(Utils::Utf8::Sanitize(key), std::move(value));
     GetData().insert_or_assign(key, std::move(value));
     m_needsSaveToDisk = true;
 }
 
 const JsonValue* BucketBase::FindValue(const std::string& key) const {
+    if (!Utils::Utf8::IsValid(key)) return FindValue(Utils::Utf8::Sanitize(key));
     auto it = GetData().find(key);
     return it == GetData().end() ? nullptr : &it->second;
 }
@@ -96,12 +102,14 @@ JsonValue BucketBase::GetValue(const std::string& key, const JsonValue& defaultV
 }
 
 bool BucketBase::DeleteKey(const std::string& key) {
+    if (!Utils::Utf8::IsValid(key)) return DeleteKey(Utils::Utf8::Sanitize(key));
     if (GetData().erase(key) == 0) return false;
     m_needsSaveToDisk = true;
     return true;
 }
 
 std::vector<std::string> BucketBase::KeyAndSubkeys(const std::string& key) const {
+    if (!Utils::Utf8::IsValid(key)) return KeyAndSubkeys(Utils::Utf8::Sanitize(key));
     std::vector<std::string> result;
     if (key.empty()) {
         if (GetData().contains(key)) result.push_back(key);

@@ -337,34 +337,35 @@ std::string SaveDataManager::CutLegacyKey(const std::string& fullKey) {
     return fullKey;
 }
 
-void SaveDataManager::SaveAllBuckets() {
+void SaveDataManager::SaveAllBuckets() { SaveBuckets(m_buckets); }
+
+bool SaveDataManager::SaveBucket(const std::string& bucketKey) {
+    auto found = m_storageKeyBucketDict.find(bucketKey);
+    return found != m_storageKeyBucketDict.end() && found->second && SaveBuckets({found->second});
+}
+
+bool SaveDataManager::SaveBuckets(const BucketList& toWrite) {
     std::vector<BucketBase*> written;
-    const BucketList buckets = m_buckets;
+    const BucketList buckets = toWrite;
     for (const BucketPtr& bucket : buckets) {
         Guarded("SaveToDisk() of " + bucket->GetBucketKey(), [&] {
             if (bucket->SaveToDisk()) written.push_back(bucket.get());
         });
     }
     auto store = platform::Prefs::Store();
-    if (store && store->Save()) return;
+    if (store && store->Save()) return true;
     // Not durable: keep the buckets changed so the next save writes them again.
     for (BucketBase* bucket : written) bucket->m_needsSaveToDisk = true;
     Debugger::Error("Save() - the preference store could not save; " + std::to_string(written.size()) +
                     " written bucket(s) stay changed for the next save");
+    return false;
 }
 
 void SaveDataManager::Save() { SaveAllBuckets(); }
 
 bool SaveDataManager::SaveBucketOfKey(const std::string& key) {
     BucketBase* bucket = GetBucketForKey(key);
-    if (!bucket) return false;
-    bool written = false;
-    Guarded("SaveToDisk() of " + bucket->GetBucketKey(), [&] { written = bucket->SaveToDisk(); });
-    auto store = platform::Prefs::Store();
-    if (store && store->Save()) return true;
-    if (written) bucket->m_needsSaveToDisk = true;
-    Debugger::Error("Save() - the preference store could not save bucket " + bucket->GetBucketKey());
-    return false;
+    return bucket && SaveBucket(bucket->GetBucketKey());
 }
 
 void SaveDataManager::DoOnApplicationPause(bool paused) {

@@ -120,8 +120,10 @@ public:
     void DoOnApplicationQuit();
     // Writes every changed bucket now, then flushes the preference store.
     void Save();
-    // Writes only the bucket that registered the key (when it changed), then
-    // flushes the preference store. False when nothing could be made durable.
+    // Writes one bucket now when it changed, then flushes the preference store.
+    // False when nothing could be made durable.
+    bool SaveBucket(const std::string& bucketKey);
+    // The same for the bucket that registered the key.
     bool SaveBucketOfKey(const std::string& key);
 
     int32_t GetInt(const std::string& key, const std::string& subKey, int32_t defaultValue) const;
@@ -212,7 +214,8 @@ protected:
     std::vector<ServerInterface*> m_serverInterfaces;
 
 private:
-    // Writes the changed buckets, then flushes the store.
+    // Writes the changed buckets among these, then flushes the store.
+    bool SaveBuckets(const BucketList& buckets);
     void SaveAllBuckets();
     // The stored value, else null (no legacy fallback).
     const Utils::JsonValue* Find(const std::string& key, const std::string& subKey, BucketBase*& bucket) const;

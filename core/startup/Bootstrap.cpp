@@ -315,6 +315,8 @@ void Bootstrap::InitAfterSplash() {
     InitFirebase();
     SetCrossLinks();
     InitSceneExecutionOrder();
+    // The boot is counted for good even if this run never pauses or quits.
+    if (m_useStatsManager) m_useStatsManager->SaveCounters();
 }
 
 void Bootstrap::InitGDPR() {}

@@ -11,6 +11,7 @@
 #include "core/save/buckets/sdk/BucketGameCore.h"
 #include "core/save/buckets/sdk/BucketUseStats.h"
 #include "core/events/CoreEvents.h"
+#include "core/events/GameCoreEvents.h"
 #include "core/debug/Debugger.h"
 #include "core/stats/FramerateTest.h"
 #include "core/settings/GameSettings.h"
@@ -51,6 +52,8 @@ UseStatsManager::~UseStatsManager() {
     VLAds::Ads::AdEvents::OnFullscreenAdStartedEvent.UnsubscribeOwner(this);
     VLAds::Ads::AdEvents::OnFullscreenAdFinishedEvent.UnsubscribeOwner(this);
     VLGameSettings::GameSettingsEvents::GameSettingsUpdated.UnsubscribeOwner(this);
+    VLGameCore::Events::GameCoreEvents::GameStageCompleted.UnsubscribeOwner(this);
+    VLGameCore::Events::GameCoreEvents::GameStageFailed.UnsubscribeOwner(this);
 }
 
 bool UseStatsManager::DeviceTestSwitchFrom(const VLGameSettings::GameSettings* settings) {
@@ -126,6 +129,8 @@ void UseStatsManager::Initialise(SaveData::SaveDataManager* saveDataManager) {
         [this](VLAds::AdType adType) { OnFullscreenAdFinished(adType); }, this);
 
     VLGameSettings::GameSettingsEvents::GameSettingsUpdated.Subscribe([this] { OnGameSettingsUpdated(); }, this);
+    VLGameCore::Events::GameCoreEvents::GameStageCompleted.Subscribe([this] { SaveCounters(); }, this);
+    VLGameCore::Events::GameCoreEvents::GameStageFailed.Subscribe([this] { SaveCounters(); }, this);
 
     m_bandwidthTest = std::make_unique<LowEndDeviceTests::BandwidthTest>();
     m_framerateTest = std::make_unique<LowEndDeviceTests::FramerateTest>();
@@ -154,6 +159,10 @@ void UseStatsManager::Initialise(SaveData::SaveDataManager* saveDataManager) {
 }
 
 // Saved counters.
+
+void UseStatsManager::SaveCounters() {
+    if (m_saveDataManager) m_saveDataManager->SaveBucket(BucketUseStats::BUCKET_KEY);
+}
 
 int32_t UseStatsManager::GetNumberOfBoots() const { return GetInt(BucketUseStats::STATS_BOOT_COUNT); }
 

@@ -103,6 +103,10 @@ public:
 
     void DoOnApplicationPause(bool pause);
     void DoOnApplicationPauseCompleted(bool pause);
+    // Writes the counters to the device store now. Besides pause and quit this
+    // runs at the end of the start-up and of every stage (won or failed), so a
+    // crash loses at most what came since.
+    void SaveCounters();
 
     // The game-settings update: the device tests take their switch.
     void OnGameSettingsUpdated();

@@ -63,6 +63,10 @@ bool Application::OpenURL(const std::string& url) {
         return false;
     }
     auto& app = detail::App();
+    if (app.openedUrls.size() >= MAX_JOURNALLED_URLS)
+        app.openedUrls.erase(app.openedUrls.begin(),
+                             app.openedUrls.begin() +
+                                 static_cast<std::ptrdiff_t>(app.openedUrls.size() - MAX_JOURNALLED_URLS + 1));
     app.openedUrls.push_back(url);
     if (!app.urlOpener) return true;
     UrlOpener opener = app.urlOpener;

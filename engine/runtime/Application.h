@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -29,9 +30,12 @@ public:
     // Hands a link to the opener. Only "https://..." and "mailto:..." links
     // are taken, without control characters and at most 8192 bytes long; others
     // are refused with a warning (the link itself is not logged) and false.
-    // Every link taken is added to the journal; with no opener installed (the
-    // default, and after Engine::Reset) nothing else happens. Returns whether
-    // the link was taken and, with an opener, whether the opener managed.
+    // Every link taken is added to the journal, which keeps the latest
+    // MAX_JOURNALLED_URLS (the oldest go first, so a long session does not
+    // grow it); with no opener installed (the default, and after Engine::Reset)
+    // nothing else happens. Returns whether the link was taken and, with an
+    // opener, whether the opener managed.
+    static constexpr size_t MAX_JOURNALLED_URLS = 64;
     static bool OpenURL(const std::string& url);
     static bool IsOpenableUrl(std::string_view url);
     using UrlOpener = std::function<bool(const std::string& url)>;

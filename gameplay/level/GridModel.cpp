@@ -20,6 +20,8 @@ bool GridModel::IsPositionFree(int32_t x, int32_t y) const {
 
 bool GridModel::CanPlaceObject(int32_t x, int32_t y, const GridObject* object, int32_t width, int32_t height) const {
     if (width < 1 || height < 1) return false;
+    // The whole rectangle inside the grid first, so the scan below stays within its cells.
+    if (x < 0 || y < 0 || int64_t{x} + width > m_width || int64_t{y} + height > m_height) return false;
     for (int32_t cx = x; cx < x + width; ++cx) {
         for (int32_t cy = y; cy < y + height; ++cy) {
             if (!IsPositionValid(cx, cy) || IsBlocked(cx, cy)) return false;

@@ -19,8 +19,10 @@ public:
         m_height = height;
     }
 
+    // In 64 bits: a stored position and size may add up past the int range.
     bool Contains(int32_t x, int32_t y) const {
-        return x >= m_gridPos.x && x < m_gridPos.x + m_width && y >= m_gridPos.y && y < m_gridPos.y + m_height;
+        return x >= m_gridPos.x && int64_t{x} < int64_t{m_gridPos.x} + m_width && y >= m_gridPos.y &&
+               int64_t{y} < int64_t{m_gridPos.y} + m_height;
     }
 
     int32_t Width() const { return m_width; }

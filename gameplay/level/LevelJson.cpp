@@ -5,6 +5,7 @@
 
 #include "core/json/JsonSerializer.h"
 #include "core/utils/objects/SerializableScriptableMapper.h"
+#include "gameplay/level/LevelValidator.h"
 
 using ZUDiru::Utils::JsonList;
 using ZUDiru::Utils::JsonTable;
@@ -66,10 +67,26 @@ std::optional<GridModel> ReadGrid(const JsonValue& json, const LevelJson::ColorR
         error = "the grid needs whole-number m_width and m_height";
         return std::nullopt;
     }
+    // Everything built below (the rim, the cell scans) grows with the sizes, so
+    // they are judged before anything is made of them.
+    constexpr int32_t kMaxSide = LevelValidator::kMaxGridSide;
+    if (*width < 1 || *height < 1 || *width > kMaxSide || *height > kMaxSide) {
+        error = "the grid is " + std::to_string(*width) + " x " + std::to_string(*height) + "; each side must be 1 to " +
+                std::to_string(kMaxSide);
+        return std::nullopt;
+    }
+    const size_t cells = static_cast<size_t>(*width) * static_cast<size_t>(*height);
     GridModel grid(*width, *height);
     if (const JsonValue* objects = json.Find("m_gridObjects")) {
         if (!objects->IsList()) {
             error = "m_gridObjects is not a list";
+            return std::nullopt;
+        }
+        // Planks cover a cell each at least and never share one.
+        if (objects->AsList()->size() > cells) {
+            error = "the grid lists " + std::to_string(objects->AsList()->size()) + " planks; a " +
+                    std::to_string(*width) + " x " + std::to_string(*height) + " grid holds at most " +
+                    std::to_string(cells);
             return std::nullopt;
         }
         int32_t index = 0;
@@ -113,6 +130,11 @@ std::optional<GridModel> ReadGrid(const JsonValue& json, const LevelJson::ColorR
     if (const JsonValue* blocked = json.Find("m_blockedCells")) {
         if (!blocked->IsList()) {
             error = "m_blockedCells is not a list";
+            return std::nullopt;
+        }
+        if (blocked->AsList()->size() > cells) {
+            error = "the grid lists " + std::to_string(blocked->AsList()->size()) + " blocked cells; it has only " +
+                    std::to_string(cells);
             return std::nullopt;
         }
         for (const JsonValue& entry : *blocked->AsList()) {
@@ -247,6 +269,12 @@ std::optional<LevelModel> LevelJson::ReadLevel(const JsonValue& json, const Colo
         error = "m_brickEaters is not a list";
         return std::nullopt;
     }
+    const size_t rimCount = static_cast<size_t>(LevelModel::RimCount(width, height));
+    if (eaters && eaters->AsList()->size() > rimCount) {
+        error = "the rim lists " + std::to_string(eaters->AsList()->size()) + " shredder records; a " +
+                std::to_string(width) + " x " + std::to_string(height) + " grid needs " + std::to_string(rimCount);
+        return std::nullopt;
+    }
     if (eaters || !deriveMissingRim) {
         std::vector<std::shared_ptr<BrickEater>> rim;
         if (eaters) {
@@ -278,12 +306,15 @@ std::optional<LevelModel> LevelJson::ReadLevel(const JsonValue& json, const Colo
         }
         level.RestoreRim(std::move(rim));
     }
-    (void)width;
-    (void)height;
-
     const JsonValue* bots = json.Find("m_blockerBots");
     if (bots && !bots->IsList()) {
         error = "m_blockerBots is not a list";
+        return std::nullopt;
+    }
+    // A robot patrols between two shredders of its own.
+    if (bots && bots->AsList()->size() > rimCount / 2) {
+        error = "the level lists " + std::to_string(bots->AsList()->size()) + " blocker robots; its rim has room for " +
+                std::to_string(rimCount / 2);
         return std::nullopt;
     }
     if (bots) {

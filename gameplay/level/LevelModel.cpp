@@ -125,9 +125,9 @@ void LevelModel::AssignColors(BrickEater& even, BrickEater& odd, const Colors& c
 }
 
 void LevelModel::UpdateBrickEatersColor() {
-    if (!RimFitsGrid()) return;
     const int32_t width = Width();
     const int32_t height = Height();
+    if (width < 0 || height < 0 || !RimFitsGrid()) return;
     for (int32_t c = 0; c < width; ++c) {
         Colors colors;
         for (int32_t y = 0; y < height; ++y) {

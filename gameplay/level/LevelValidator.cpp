@@ -50,6 +50,7 @@ std::optional<std::string> LevelValidator::ValidatePlayable(const LevelModel& le
         if ((b.Width() > b.Height() && b.Direction() != BrickObject::DirectionType::Horizontal) ||
             (b.Height() > b.Width() && b.Direction() != BrickObject::DirectionType::Vertical))
             return name + " would slide across its length";
+        if (!level.IsPositionValid(b.GridPos().x, b.GridPos().y)) return name + " lies outside the grid";
         for (int32_t x = b.GridPos().x; x < b.GridPos().x + b.Width(); ++x) {
             for (int32_t y = b.GridPos().y; y < b.GridPos().y + b.Height(); ++y) {
                 if (!level.IsPositionValid(x, y)) return name + " reaches outside the grid at " + Cell({x, y});

@@ -30,6 +30,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/controls/Button.h"
 #include "platform/files/DataFolder.h"
+#include "platform/notifications/MobileNotifications.h"
 #include "platform/store/MemoryPreferenceStore.h"
 #include "platform/store/Prefs.h"
 #include "platform/system/Reachability.h"
@@ -150,6 +151,33 @@ TEST_F(GameFlowTest, AnalyticsReachTheBatchingProviderWhichKeepsThemWithoutAnEnd
     // Offline, with no endpoint set: the install event and those after it wait in the offline store.
     EXPECT_GE(provider->LocalStorage().PageCount(), 2);
     EXPECT_EQ(provider->PendingBatchCount(), 0u);
+}
+
+// A pause schedules the shipped messages with their localised texts: the
+// shipped settings name localisation keys, and the shipped tables hold them.
+TEST_F(GameFlowTest, APauseSchedulesTheShippedNotificationsWithTheirTexts) {
+    using platform::notifications::MobileNotifications;
+    MobileNotifications::ResetForTests();
+    bool completed = false;
+    ZUDiru::Events::CoreEvents::OnSplashScreenCompleted.Subscribe([&](bool) { completed = true; });
+    engine::Engine::Boot(app::kFirstScene);
+    ASSERT_TRUE(StepUntil([&] { return InMainScene() && completed; }));
+    MobileNotifications::CancelAllNotifications();
+    engine::Engine::SetFocus(false);
+    engine::Engine::Step(kDt);
+
+    std::vector<std::pair<std::string, std::string>> shown;
+    for (const auto& scheduled : MobileNotifications::Scheduled())
+        shown.emplace_back(scheduled.notification.title, scheduled.notification.text);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Timber Tumble", "Fresh planks are waiting for you. Come and clear a board!"},
+        {"Back to the Workshop?", "Your workshop misses you! Slide a few planks today."},
+    };
+    EXPECT_EQ(shown, expected);
+    engine::Engine::SetFocus(true);
+    engine::Engine::Step(kDt);
+    EXPECT_TRUE(MobileNotifications::Scheduled().empty());
+    MobileNotifications::ResetForTests();
 }
 
 TEST_F(GameFlowTest, TheSettingsButtonOpensTheSettingsPopUp) {

@@ -15,6 +15,7 @@
 #include "core/facade/SaveDataInterface.h"
 #include "core/save/SaveDataManager.h"
 #include "core/facade/ServerInterface.h"
+#include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "platform/store/MemoryPreferenceStore.h"
 #include "platform/store/Prefs.h"
@@ -92,6 +93,8 @@ protected:
         platform::Prefs::SetStore(store);
     }
     void TearDown() override {
+        // Destroys the scene objects a test made (the server plug-in's host).
+        engine::Engine::Reset();
         Debugger::ResetForTests();
         platform::Prefs::Reset();
     }
@@ -207,6 +210,30 @@ TEST_F(SaveDataTest, SubKeysAppendToTheKeyAndRouteByTheBareKey) {
     EXPECT_EQ(Count("ERROR DEFAULT :: Could not find bucket key for param key: not_registered"), 2);
     save->Save();
     for (const std::string& key : kSdkBucketKeys) EXPECT_EQ(store->HasKey(key), key == "GDPR") << key;
+}
+
+// The stored text reads bytes that are not UTF-8 as U+FFFD; keys set in
+// memory are taken the same way, so what a run sees is what the next loads.
+TEST_F(SaveDataTest, KeysThatDifferOnlyInInvalidUtf8AreOneKeyBeforeAndAfterALoad) {
+    const std::string replacement = "\xEF\xBF\xBD";
+    auto save = Start();
+    save->SetInt("LEVEL_ATTEMPT_COUNT", "level\xFF", 1);
+    save->SetInt("LEVEL_ATTEMPT_COUNT", "level\xFE", 2);
+    save->SetString("CURRENT_CLIENT_ID", "", "kept");
+    EXPECT_EQ(save->GetInt("LEVEL_ATTEMPT_COUNT", "level\xFF", -1), 2);
+    EXPECT_EQ(save->GetInt("LEVEL_ATTEMPT_COUNT", "level" + replacement, -1), 2);
+    const JsonTable& table = save->GetBucketForKey("LEVEL_ATTEMPT_COUNT")->GetData();
+    EXPECT_EQ(table.size(), 2u);
+    EXPECT_TRUE(table.contains("LEVEL_ATTEMPT_COUNTlevel" + replacement));
+    save->Save();
+
+    auto next = Start();
+    EXPECT_EQ(next->GetInt("LEVEL_ATTEMPT_COUNT", "level\xFF", -1), 2);
+    EXPECT_EQ(next->GetInt("LEVEL_ATTEMPT_COUNT", "level\xFE", -1), 2);
+    EXPECT_EQ(next->GetBucketForKey("LEVEL_ATTEMPT_COUNT")->GetData().size(), 2u);
+    next->DeleteKey("LEVEL_ATTEMPT_COUNT", "level\xC3");  // a cut-off sequence: the same key
+    EXPECT_EQ(next->GetInt("LEVEL_ATTEMPT_COUNT", "level" + replacement, -1), -1);
+    EXPECT_EQ(next->GetString("CURRENT_CLIENT_ID", "", ""), "kept");
 }
 
 TEST_F(SaveDataTest, ReadsNeverWriteAndFallBackToLegacyFlatEntries) {

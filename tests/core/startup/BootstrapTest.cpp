@@ -24,6 +24,8 @@
 #include "core/requests/CoreRequest.h"
 #include "core/requests/CoreRequestsCache.h"
 #include "core/requests/CoreRequestsHandler.h"
+#include "core/json/JsonSerializer.h"
+#include "core/save/BucketBase.h"
 #include "core/startup/SplashScreenInterface.h"
 #include "core/facade/Umbrella.h"
 #include "engine/runtime/Engine.h"
@@ -121,6 +123,13 @@ protected:
     void TearDown() override { Reset(); }
 
     static void Reset() {
+        ResetServices();
+        Debugger::ResetForTests();
+        platform::Prefs::Reset();
+        Journal().clear();
+    }
+    // The start-up's services and hubs, as a new process over the same store finds them.
+    static void ResetServices() {
         engine::Engine::Reset();
         Umbrella::ResetForTests();
         CoreEvents::ResetForTests();
@@ -128,9 +137,6 @@ protected:
         VLGameCore::LoadGame::VLLoadGameSettings::OnTimerRunOut.Clear();
         SplashScreenInterface::ResetForTests();
         AdsManager::SetFactory(nullptr);
-        Debugger::ResetForTests();
-        platform::Prefs::Reset();
-        Journal().clear();
     }
 
     static void Frames(int count) {
@@ -410,6 +416,29 @@ TEST_F(BootstrapTest, HeadlessRunKeepsChangedBucketsAfterQuit) {
     EXPECT_TRUE(store->HasKey("BUCKET_RATING"));
     EXPECT_FALSE(store->HasKey("BUCKET_HAPTIC_MANAGER"));
     EXPECT_EQ(Umbrella::Core(), nullptr);
+}
+
+// A run killed after its start-up has still counted its boot.
+TEST_F(BootstrapTest, TheBootCountIsStoredByTheEndOfTheStartUp) {
+    auto store = std::make_shared<platform::MemoryPreferenceStore>();
+    platform::Prefs::SetStore(store);
+    for (int run = 1; run <= 2; ++run) {
+        Bootstrap::RegisterFirstScene();
+        engine::Engine::Boot("Bootstrap");
+        Frames(120);
+        ASSERT_EQ(ActiveScene(), "MainScene");
+        store->DiscardUnsaved();  // killed: no pause, no quit
+        std::string failure;
+        const std::optional<ZUDiru::Utils::JsonTable> stats = ZUDiru::SaveData::BucketBase::DecodeStoredEntry(
+            ZUDiru::Utils::JsonSerializer::JsonDecode(store->GetString("BUCKET_USE_STATS")), failure);
+        ASSERT_TRUE(stats) << "run " << run << ": " << failure;
+        const auto count = stats->find("stats_boot_count");
+        ASSERT_NE(count, stats->end()) << "run " << run;
+        EXPECT_EQ(count->second.ToInt32(), run);
+        // The next run starts over what was stored.
+        ResetServices();
+        store->DiscardUnsaved();
+    }
 }
 
 TEST_F(BootstrapTest, TheSplashHoldsTheLoadingScreenUntilSplashCompleted) {

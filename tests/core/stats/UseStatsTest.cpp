@@ -85,6 +85,19 @@ protected:
         return *m_boot.stats;
     }
 
+    // The previous run ends in a crash: only what reached the device store counts.
+    UseStatsManager& StartRunAfterACrash() {
+        m_boot = Boot{};
+        m_store->DiscardUnsaved();
+        m_boot.saveData = std::make_unique<SaveDataManager>();
+        m_boot.saveData->Initialise(nullptr, {});
+        m_boot.stats = std::make_unique<UseStatsManager>();
+        m_boot.stats->SetApplicationVersionSource([] { return std::string("1.0.0"); });
+        m_boot.stats->SetSessionIdSource([this] { return sessionId; });
+        m_boot.stats->Initialise(m_boot.saveData.get());
+        return *m_boot.stats;
+    }
+
     SaveDataManager& SaveData() { return *m_boot.saveData; }
 
     static void Wait(double seconds) { engine::Engine::Step(seconds); }
@@ -141,6 +154,29 @@ TEST_F(UseStatsTest, CountersFollowBootsSessionsPlaysAndAnUpdate) {
 
     stats = &StartRun("1.1.0");
     EXPECT_EQ(stats->GetNumberOfBootsThisVersion(), 1);
+}
+
+// Counters reach the device store at the end of the start-up and of every
+// stage, not only at a pause or quit that a crash never gets to.
+TEST_F(UseStatsTest, CountersSurviveACrashAfterTheStartUpAndEachStageEnd) {
+    UseStatsManager* stats = &StartRun("1.0.0");
+    stats->DoOnApplicationPause(false);
+    stats->SaveCounters();  // the start-up's end
+    stats = &StartRunAfterACrash();
+    EXPECT_EQ(stats->GetNumberOfBoots(), 2);
+    EXPECT_EQ(stats->GetNumberOfSessions(), 1);
+    EXPECT_EQ(SaveData().GetString("original_install_version", "", ""), "1.0.0");
+
+    stats->DoOnApplicationPause(false);
+    stats->RecordANewPlay();
+    GameCoreEvents::SendGameStageCompletedEvent();
+    stats->RecordANewPlay();
+    GameCoreEvents::SendGameStageFailedEvent();
+    stats->RecordANewPlay();  // lost with the crash below
+    stats = &StartRunAfterACrash();
+    EXPECT_EQ(stats->GetNumberOfBoots(), 3);
+    EXPECT_EQ(stats->GetNumberOfSessions(), 2);
+    EXPECT_EQ(stats->GetTotalNumberOfPlays(), 2);
 }
 
 TEST_F(UseStatsTest, PausesAndAdsAreCountedOnce) {

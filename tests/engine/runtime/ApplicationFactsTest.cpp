@@ -115,4 +115,14 @@ TEST_F(ApplicationFactsTest, TheSystemOpenerHandsTheLinkToXdgOpenAsOneArgument) 
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "ran")) << "no shell read the link";
 }
 
+// A long session keeps only the latest links, as the haptics journal keeps its latest pulses.
+TEST_F(ApplicationFactsTest, TheLinkJournalKeepsOnlyTheLatestLinks) {
+    const size_t taken = Application::MAX_JOURNALLED_URLS * 3 + 5;
+    for (size_t i = 0; i < taken; ++i) EXPECT_TRUE(Application::OpenURL("https://x.invalid/" + std::to_string(i)));
+    const std::vector<std::string>& journal = Application::OpenedUrls();
+    ASSERT_EQ(journal.size(), Application::MAX_JOURNALLED_URLS);
+    EXPECT_EQ(journal.front(), "https://x.invalid/" + std::to_string(taken - Application::MAX_JOURNALLED_URLS));
+    EXPECT_EQ(journal.back(), "https://x.invalid/" + std::to_string(taken - 1));
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "engine/scene/Resources.h"
 #include "gameplay/level/LevelJson.h"
 #include "gameplay/level/LevelRegistry.h"
+#include "gameplay/level/LevelValidator.h"
 #include "gameplay/level/LevelVariantData.h"
 #include "LevelTestSupport.h"
 
@@ -59,6 +61,19 @@ protected:
         auto variant = std::make_shared<LevelVariantData>();
         if (!variant->FromJson(json)) return nullptr;
         return variant;
+    }
+
+    // The sound variant with one edit to the named level is refused with one
+    // error line naming the level and holding the expected words.
+    void ExpectRefused(const char* name, const char* level, const std::function<void(JsonValue&)>& edit,
+                       const char* expected) {
+        JsonValue json = SoundVariant()->ToJson();
+        edit(*json.Find(level));
+        lines.clear();
+        EXPECT_EQ(ReadBack(json), nullptr) << name;
+        ASSERT_EQ(lines.size(), 1u) << name;
+        EXPECT_NE(lines[0].find("Level Level_Test rejected: "), std::string::npos) << name << ": " << lines[0];
+        EXPECT_NE(lines[0].find(expected), std::string::npos) << name << ": " << lines[0];
     }
 };
 
@@ -153,15 +168,74 @@ TEST_F(LevelStorageTest, BrokenLevelsAreRefusedWithAClearLine) {
          },
          "accepts 3 colours"},
     };
-    for (const Case& c : cases) {
-        JsonValue json = SoundVariant()->ToJson();
-        c.edit(*json.Find("m_generatedLevel"));
-        lines.clear();
-        EXPECT_EQ(ReadBack(json), nullptr) << c.name;
-        ASSERT_EQ(lines.size(), 1u) << c.name;
-        EXPECT_NE(lines[0].find("Level Level_Test rejected: "), std::string::npos) << c.name << ": " << lines[0];
-        EXPECT_NE(lines[0].find(c.expected), std::string::npos) << c.name << ": " << lines[0];
-    }
+    for (const Case& c : cases) ExpectRefused(c.name, "m_generatedLevel", c.edit, c.expected);
+}
+
+// Sizes are judged before anything is built of them: a negative, huge or
+// merely oversized grid (finished or hand-made) is one refusal line, at once,
+// and lists longer than a sound grid can hold are refused before they are read.
+TEST_F(LevelStorageTest, GridSizesAndListLengthsAreRefusedBeforeTheLevelIsBuilt) {
+    struct Case {
+        const char* name;
+        const char* level;  // which level of the variant gets the edit
+        std::function<void(JsonValue& level)> edit;
+        const char* expected;
+    };
+    auto grid = [](JsonValue& level) -> ZUDiru::Utils::JsonTable& { return *level.Find("m_gridModel")->AsTable(); };
+    auto size = [&](JsonValue width, JsonValue height) {
+        return [&grid, width, height](JsonValue& l) {
+            grid(l)["m_width"] = width;
+            grid(l)["m_height"] = height;
+        };
+    };
+    auto repeat = [](JsonValue& list, size_t count) {
+        ZUDiru::Utils::JsonList& entries = *list.AsList();
+        const JsonValue first = entries[0];
+        entries.assign(count, first);
+    };
+    const std::vector<Case> cases = {
+        {"negative width", "m_generatedLevel", size(JsonValue(-3), JsonValue(5)), "the grid is -3 x 5"},
+        {"largest int width", "m_generatedLevel", size(JsonValue(2147483647), JsonValue(5)), "the grid is 2147483647 x 5"},
+        {"negative height", "m_generatedLevel", size(JsonValue(4), JsonValue(-1)), "the grid is 4 x -1"},
+        {"1e9 wide", "m_generatedLevel", size(JsonValue(1e9), JsonValue(5)), "the grid is 1000000000 x 5"},
+        {"100000 a side", "m_generatedLevel", size(JsonValue(100000), JsonValue(100000)), "the grid is 100000 x 100000"},
+        {"empty", "m_generatedLevel", size(JsonValue(0), JsonValue(5)), "each side must be 1 to 16"},
+        {"one too wide", "m_generatedLevel", size(JsonValue(17), JsonValue(5)), "the grid is 17 x 5"},
+        {"hand-made, negative", "m_geometryLevel", size(JsonValue(-3), JsonValue(-1)), "the grid is -3 x -1"},
+        {"hand-made, huge", "m_geometryLevel", size(JsonValue(100000), JsonValue(100000)), "the grid is 100000 x 100000"},
+        {"more planks than cells", "m_generatedLevel",
+         [&](JsonValue& l) { repeat(*l.Find("m_gridModel")->Find("m_gridObjects"), 21); }, "21 planks"},
+        {"more blocked cells than cells", "m_generatedLevel",
+         [&](JsonValue& l) {
+             grid(l)["m_blockedCells"] = ZUDiru::Utils::JsonList(21, LevelJson::WriteCell({0, 0}));
+         },
+         "21 blocked cells"},
+        {"rim too long", "m_generatedLevel", [&](JsonValue& l) { repeat(*l.Find("m_brickEaters"), 19); },
+         "rim lists 19 shredder records"},
+        {"more robots than the rim holds", "m_generatedLevel", [&](JsonValue& l) { repeat(*l.Find("m_blockerBots"), 10); },
+         "10 blocker robots"},
+    };
+    for (const Case& c : cases) ExpectRefused(c.name, c.level, c.edit, c.expected);
+    // The largest grid still loads.
+    LevelModel largest(LevelValidator::kMaxGridSide, LevelValidator::kMaxGridSide);
+    Plank(largest, 15, 15, 1, 1, red);
+    largest.UpdateBrickEaters();
+    auto variant = SoundVariant();
+    variant->SetGeneratedLevel(std::move(largest));
+    EXPECT_TRUE(ReadBack(variant->ToJson()));
+}
+
+// A plank stored at the end of the int range is judged without its cells
+// wrapping round.
+TEST_F(LevelStorageTest, APlankAtTheEdgeOfTheIntRangeIsRefused) {
+    JsonValue json = SoundVariant()->ToJson();
+    auto& plank = *(*json.Find("m_generatedLevel")->Find("m_gridModel")->Find("m_gridObjects")->AsList())[0].AsTable();
+    plank["m_gridPos"] = LevelJson::WriteCell({2147483647, 2147483646});
+    plank["m_width"] = 3;
+    plank["m_height"] = 1;
+    lines.clear();
+    EXPECT_EQ(ReadBack(json), nullptr);
+    EXPECT_TRUE(LoggedLine("lies outside the grid"));
 }
 
 TEST_F(LevelStorageTest, APaletteOfFiveIsRefused) {
