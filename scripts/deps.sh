@@ -5,6 +5,7 @@ set -euo pipefail
 need=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev
       libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core zlib1g-dev libssl-dev
       libcurl4-openssl-dev libsqlite3-dev
+      libsdl2-mixer-dev       # the sound card, through SDL2_mixer
       libcpp-httplib-dev      # cpp-httplib only serves loopback HTTP in the tests
       rapidjson-dev nlohmann-json3-dev)  # benchmark comparisons only
 missing=()
