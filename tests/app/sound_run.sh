@@ -41,10 +41,13 @@ for name in loud quiet; do
 done
 grep -q '"Audio SFX"' "$work/quiet/quibbet_log.txt" || fail "quiet: the sound switch was not turned"
 
-# The loudest 16-bit sample from a little before the swipe (the device's own
-# clock may run a little ahead or behind the frames) to the end.
+# The loudest 16-bit sample of the run's last 1.6 s: the swipe came 80
+# frames (1.33 s) before the end, the taps before it well over 2 s before.
+# Counted back from the end, as the run's start may take longer on a busy machine.
 loudest() {  # file
-    local skip=$((rate * 4 * 153 / 10))
+    local size skip
+    size="$(stat -c %s "$1")"
+    skip=$((size - rate * 4 * 16 / 10))
     od -An -v -t d2 -j "$skip" "$1" | awk '{ for (i = 1; i <= NF; i++) { v = $i < 0 ? -$i : $i; if (v > m) m = v } }
         END { print m + 0 }'
 }
