@@ -18,6 +18,7 @@
 #include "core/settings/services/Analytics.h"
 #include "core/time/NTPServerTimeManager.h"
 #include "core/time/TimeUtils.h"
+#include "platform/http/UrlRedaction.h"
 #include "platform/system/Reachability.h"
 
 namespace VLAnalytics::Analytics {
@@ -269,7 +270,7 @@ std::optional<std::string> RedshiftAnalyticsProvider::GetFireHoseGameSettingsURL
     if (!settings) return std::nullopt;
     const std::optional<std::string> endPoint = settings->ApiEndPoint();
     if (!endPoint || endPoint->empty()) return std::nullopt;
-    Debugger::Log("Firehose GetAPIEndPoint() gameSettings.FirehoseSettings.apiEndPoint: " + *endPoint,
+    Debugger::Log("Firehose GetAPIEndPoint() gameSettings.FirehoseSettings.apiEndPoint: " + platform::RedactUrl(*endPoint),
                   SharedSystems::ANALYTICS);
     return endPoint;
 }

@@ -1,5 +1,6 @@
 #include "app/program/Program.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -39,6 +40,7 @@
 #include "platform/store/Prefs.h"
 #include "platform/store/SqlitePreferenceStore.h"
 #include "settings/datasheets/LoadDataFromServer.h"
+#include "settings/quality/FrameRateTracker.h"
 
 namespace app {
 
@@ -144,16 +146,61 @@ const engine::render::DisplayList& CurrentDisplayList() {
     return engine::render::LastDisplayList();
 }
 
+// The window's own frame-rate log: one line every few seconds.
+class FrameRateLog {
+public:
+    void Add(double seconds, double step, double present, int draws) {
+        m_step += step;
+        m_present += present;
+        m_draws = draws;
+        ++m_frames;
+        m_time += seconds;
+        m_longest = std::max(m_longest, seconds);
+        if (m_time < kEverySeconds) return;
+        char line[200];
+        std::snprintf(line, sizeof(line),
+                      "Window: %.1f frames a second over %.1f s (longest frame %.1f ms; a frame's step %.2f ms, "
+                      "drawing %.2f ms, %d draw calls)",
+                      static_cast<double>(m_frames) / m_time, m_time, m_longest * 1000.0, m_step * 1000.0 / m_frames,
+                      m_present * 1000.0 / m_frames, m_draws);
+        Debugger::Log(line);
+        m_frames = 0;
+        m_time = 0.0;
+        m_longest = 0.0;
+        m_step = 0.0;
+        m_present = 0.0;
+    }
+
+private:
+    static constexpr double kEverySeconds = 5.0;
+    int m_frames = 0;
+    double m_time = 0.0;
+    double m_longest = 0.0;
+    double m_step = 0.0;
+    double m_present = 0.0;
+    int m_draws = 0;
+};
+
 void RunWindowed(Window& window) {
     window.SetBackHandler([] { ZUDiru::Events::CoreEvents::SendSystemBackPressedEvent(); });
     window.FrameSeconds();
+    // The quality tier's sampler sees the real frame times from the start.
+    FrameRateTracker::StartTracking();
+    FrameRateLog log;
     while (!engine::Engine::QuitRequested()) {
         if (!window.PumpEvents()) {
             engine::Application::Quit();
             break;
         }
-        engine::Engine::Step(window.FrameSeconds());
+        const double seconds = window.FrameSeconds();
+        const auto started = std::chrono::steady_clock::now();
+        engine::Engine::Step(seconds);
+        FrameRateTracker::SampleFrame(static_cast<float>(seconds));
+        const auto stepped = std::chrono::steady_clock::now();
         window.Present(CurrentDisplayList());
+        const auto shown = std::chrono::steady_clock::now();
+        log.Add(seconds, std::chrono::duration<double>(stepped - started).count(),
+                std::chrono::duration<double>(shown - stepped).count(), window.drawCalls());
         PollQuitSignal();
         window.Pace(engine::Time::targetFrameRate());
     }

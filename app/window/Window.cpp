@@ -1,6 +1,7 @@
 #include "app/window/Window.h"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -51,7 +52,9 @@ engine::Vector2 WindowToScreen(float x, float y, WindowSize window, WindowSize d
 
 struct Window::Impl {
     SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
+    SDL_GLContext context = nullptr;
+    bool vsync = false;
+    std::chrono::steady_clock::time_point nextFrame{};
     std::unique_ptr<Painter> painter;
     std::function<void()> onBack;
     WindowSize windowSize;
@@ -63,8 +66,8 @@ struct Window::Impl {
 
 Window::~Window() {
     if (!m_impl) return;
-    m_impl->painter.reset();  // its textures belong to the renderer
-    if (m_impl->renderer) SDL_DestroyRenderer(m_impl->renderer);
+    m_impl->painter.reset();  // its buffers and textures belong to the context
+    if (m_impl->context) SDL_GL_DeleteContext(m_impl->context);
     if (m_impl->window) SDL_DestroyWindow(m_impl->window);
     SDL_Quit();
     delete m_impl;
@@ -91,22 +94,38 @@ bool Window::Open(const char* title, int width, int height) {
         width = size.width;
         height = size.height;
     }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    // Edges are smoothed in the shaders; multisampling would only cost.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
     m_impl->window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                      SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_impl->window) {
         Debugger::Warning(std::string("Window: cannot open a window (") + SDL_GetError() + ")");
         return false;
     }
     SDL_SetWindowMinimumSize(m_impl->window, kMinimumSize.width, kMinimumSize.height);
-    m_impl->renderer = SDL_CreateRenderer(m_impl->window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!m_impl->renderer) m_impl->renderer = SDL_CreateRenderer(m_impl->window, -1, SDL_RENDERER_SOFTWARE);
-    if (!m_impl->renderer) {
-        Debugger::Warning(std::string("Window: no renderer (") + SDL_GetError() + ")");
+    m_impl->context = SDL_GL_CreateContext(m_impl->window);
+    if (!m_impl->context) {
+        Debugger::Warning(std::string("Window: no OpenGL 3.3 context (") + SDL_GetError() + ")");
         return false;
     }
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(m_impl->renderer, &info) == 0) Debugger::Log(std::string("Window: renderer ") + info.name);
-    m_impl->painter = std::make_unique<Painter>(m_impl->renderer);
+    SDL_GL_MakeCurrent(m_impl->window, m_impl->context);
+    // Vsync where the driver offers it; Pace sleeps to the frame time either way.
+    m_impl->vsync = SDL_GL_SetSwapInterval(1) == 0;
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    Debugger::Log(std::string("Window: OpenGL ") + (version ? version : "?") + " on " + (renderer ? renderer : "?") +
+                  (m_impl->vsync ? ", vsync" : ", no vsync"));
+    m_impl->painter = std::make_unique<Painter>();
+    if (!m_impl->painter->ready()) {
+        Debugger::Warning("Window: the OpenGL painter could not be set up");
+        return false;
+    }
     UpdateScreen();
     m_impl->lastCounter = SDL_GetPerformanceCounter();
     m_impl->frameStart = m_impl->lastCounter;
@@ -120,7 +139,8 @@ void Window::SetBackHandler(std::function<void()> handler) {
 void Window::UpdateScreen() {
     SDL_GetWindowSize(m_impl->window, &m_impl->windowSize.width, &m_impl->windowSize.height);
     WindowSize drawable;
-    if (SDL_GetRendererOutputSize(m_impl->renderer, &drawable.width, &drawable.height) != 0) drawable = m_impl->windowSize;
+    SDL_GL_GetDrawableSize(m_impl->window, &drawable.width, &drawable.height);
+    if (drawable.width <= 0 || drawable.height <= 0) drawable = m_impl->windowSize;
     m_impl->drawableSize = drawable;
     engine::Screen::SetSize(drawable.width, drawable.height);
     float dpi = 0.0f;
@@ -188,10 +208,12 @@ bool Window::PumpEvents() {
 }
 
 void Window::Present(const engine::render::DisplayList& list) {
-    if (!m_impl || !m_impl->renderer) return;
-    m_impl->painter->Paint(list);
-    SDL_RenderPresent(m_impl->renderer);
+    if (!m_impl || !m_impl->painter) return;
+    m_impl->painter->Paint(list, m_impl->drawableSize.width, m_impl->drawableSize.height);
+    SDL_GL_SwapWindow(m_impl->window);
 }
+
+int Window::drawCalls() const { return m_impl && m_impl->painter ? m_impl->painter->stats().drawCalls : 0; }
 
 double Window::FrameSeconds() {
     if (!m_impl) return 0.0;
@@ -205,10 +227,15 @@ double Window::FrameSeconds() {
 void Window::Pace(int targetFrameRate) {
     if (!m_impl) return;
     if (targetFrameRate <= 0) targetFrameRate = 60;
-    double frame = 1.0 / targetFrameRate;
-    double spent = static_cast<double>(SDL_GetPerformanceCounter() - m_impl->frameStart) /
-                   static_cast<double>(SDL_GetPerformanceFrequency());
-    if (spent < frame) std::this_thread::sleep_for(std::chrono::duration<double>(frame - spent));
+    using Clock = std::chrono::steady_clock;
+    const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / targetFrameRate));
+    const auto now = Clock::now();
+    // Frames keep to a fixed schedule, so a late wake-up is made up by the
+    // next sleep; a frame that ran long starts the schedule afresh.
+    if (m_impl->nextFrame.time_since_epoch().count() == 0 || now > m_impl->nextFrame + period)
+        m_impl->nextFrame = now;
+    m_impl->nextFrame += period;
+    if (m_impl->nextFrame > now) std::this_thread::sleep_until(m_impl->nextFrame);
 }
 
 }  // namespace app

@@ -41,6 +41,8 @@ public:
     void Present(const engine::render::DisplayList& list);
     // Seconds since the previous call (monotonic).
     double FrameSeconds();
+    // Draw calls of the last frame shown.
+    int drawCalls() const;
     // Sleeps so frames run at the engine's target rate.
     void Pace(int targetFrameRate);
 

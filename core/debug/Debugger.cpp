@@ -11,6 +11,7 @@
 #include "core/debug/DebuggerSettingsScriptable.h"
 #include "core/debug/DevelopmentLog.h"
 #include "core/debug/SharedSystems.h"
+#include "platform/http/UrlRedaction.h"
 
 namespace ZUDiru::Debugging {
 
@@ -138,6 +139,9 @@ void Debugger::Log(std::string_view text, Severity severity, const void*, int32_
 
     const System& record = Resolve(table, channel);
     const std::string severityName = SeverityName(severity);
+    // An address's user and password never reach a log, whichever caller wrote it.
+    const std::string redacted = platform::RedactUrl(text);
+    text = redacted;
     std::string line = severityName;
     line.append(" ").append(record.name).append(" :: ").append(text);
 

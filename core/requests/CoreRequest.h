@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -45,6 +46,11 @@ public:
     bool authorizationDropped() const { return m_authorizationDropped; }
     void SetAuthorizationDropped(bool dropped) { m_authorizationDropped = dropped; }
 
+    // When the request was first handed to the queue (device time, ms since
+    // 1970; 0 until then). Kept across restarts, so its time limit is too.
+    int64_t createdAtMs() const { return m_createdAtMs; }
+    void SetCreatedAtMs(int64_t milliseconds) { m_createdAtMs = milliseconds; }
+
 private:
     RequestMethod m_method;
     std::string m_endpoint;
@@ -56,6 +62,7 @@ private:
     Callback m_errorCallback;
     bool m_shouldCacheRequests;
     bool m_authorizationDropped = false;
+    int64_t m_createdAtMs = 0;
 };
 
 }  // namespace ZUDiru::CoreRequests

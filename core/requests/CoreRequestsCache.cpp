@@ -1,5 +1,6 @@
 #include "core/requests/CoreRequestsCache.h"
 
+#include <algorithm>
 #include <exception>
 #include <system_error>
 #include <utility>
@@ -52,6 +53,7 @@ JsonValue RequestToJson(const CoreRequest& request) {
     table.insert_or_assign("requestHeaders", std::move(headers));
     table.insert_or_assign("shouldCacheRequests", request.shouldCacheRequests());
     if (dropped) table.insert_or_assign("authorizationDropped", true);
+    if (request.createdAtMs() != 0) table.insert_or_assign("createdAt", request.createdAtMs());
     return table;
 }
 
@@ -113,10 +115,15 @@ std::shared_ptr<CoreRequest> RequestFromJson(const JsonValue& value) {
     }
     bool dropped = false;
     if (const auto found = table->find("authorizationDropped"); found != table->end()) dropped = found->second.GetBool();
+    // Files of earlier builds have no creation time; the queue gives them the time they are read.
+    int64_t createdAt = 0;
+    if (const auto found = table->find("createdAt"); found != table->end() && found->second.IsInteger())
+        createdAt = found->second.ToInt64(0);
 
     auto request = std::make_shared<CoreRequest>(*method, *endpoint, *uri, std::move(postData), std::move(authPayload),
                                                  std::move(headers), nullptr, nullptr, cacheable);
     request->SetAuthorizationDropped(dropped);
+    request->SetCreatedAtMs(createdAt);
     return request;
 }
 
@@ -137,8 +144,10 @@ int32_t ReadLittleEndian32(const std::string& bytes) {
 
 CoreRequestsCache::CoreRequestsCache() : CoreRequestsCache(platform::DataFolder::Path()) {}
 
-CoreRequestsCache::CoreRequestsCache(std::filesystem::path directory)
-    : m_cacheDir(std::move(directory)), m_cachePath(m_cacheDir / CACHE_FILE_NAME) {}
+CoreRequestsCache::CoreRequestsCache(std::filesystem::path directory, int32_t maxBytes)
+    : m_cacheDir(std::move(directory)),
+      m_cachePath(m_cacheDir / CACHE_FILE_NAME),
+      m_maxBytes(std::clamp(maxBytes, 2, MAX_CACHE_BYTES)) {}
 
 std::optional<std::string> CoreRequestsCache::Serialize(const std::vector<std::shared_ptr<CoreRequest>>& requests) {
     JsonList list;
@@ -146,6 +155,51 @@ std::optional<std::string> CoreRequestsCache::Serialize(const std::vector<std::s
     for (const std::shared_ptr<CoreRequest>& request : requests)
         if (request) list.push_back(RequestToJson(*request));
     return JsonSerializer::JsonEncode(JsonValue(std::move(list)));
+}
+
+// The list as "[" record "," record ... "]", without the oldest records (earliest
+// creation, then earliest in the list) that would take it past the bound.
+std::optional<std::string> CoreRequestsCache::SerializeWithin(const std::vector<std::shared_ptr<CoreRequest>>& requests,
+                                                              size_t maxBytes, size_t& dropped) {
+    struct Record {
+        int64_t createdAt;
+        size_t index;
+        std::string text;
+    };
+    std::vector<Record> records;
+    records.reserve(requests.size());
+    size_t total = 2;  // the brackets
+    for (const std::shared_ptr<CoreRequest>& request : requests) {
+        if (!request) continue;
+        std::optional<std::string> text = JsonSerializer::JsonEncode(RequestToJson(*request));
+        if (!text) return std::nullopt;
+        total += text->size() + (records.empty() ? 0 : 1);
+        records.push_back(Record{request->createdAtMs(), records.size(), std::move(*text)});
+    }
+    std::vector<bool> kept(records.size(), true);
+    std::vector<size_t> byAge(records.size());
+    for (size_t i = 0; i < byAge.size(); ++i) byAge[i] = i;
+    std::stable_sort(byAge.begin(), byAge.end(),
+                     [&records](size_t a, size_t b) { return records[a].createdAt < records[b].createdAt; });
+    size_t left = records.size();
+    dropped = 0;
+    for (size_t i = 0; i < byAge.size() && total > maxBytes; ++i) {
+        kept[byAge[i]] = false;
+        total -= records[byAge[i]].text.size() + (left > 1 ? 1 : 0);
+        --left;
+        ++dropped;
+    }
+    std::string out = "[";
+    out.reserve(total);
+    bool first = true;
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (!kept[i]) continue;
+        if (!first) out += ",";
+        out += records[i].text;
+        first = false;
+    }
+    out += "]";
+    return out;
 }
 
 std::optional<std::vector<std::shared_ptr<CoreRequest>>> CoreRequestsCache::Deserialize(const std::string& bytes,
@@ -280,16 +334,18 @@ void CoreRequestsCache::Write(const std::vector<std::shared_ptr<CoreRequest>>& r
                 Debugger::Log("Write() cache written successfully", kChannel);
             return;
         }
-        const std::optional<std::string> serialized = Serialize(requests);
+        size_t dropped = 0;
+        const std::optional<std::string> serialized =
+            SerializeWithin(requests, static_cast<size_t>(m_maxBytes), dropped);
         if (!serialized) {
             Debugger::Error("Failed to write cache to disk: the requests cannot be serialized");
             return;
         }
-        if (serialized->size() > static_cast<size_t>(MAX_CACHE_BYTES)) {
-            Debugger::Error("Failed to write cache to disk: " + std::to_string(serialized->size()) +
-                            " bytes is more than a cache may hold");
-            return;
-        }
+        if (dropped > 0)
+            Debugger::Warning("Write() the cache may hold " + std::to_string(m_maxBytes) + " bytes; the " +
+                                  std::to_string(dropped) + " oldest of " + std::to_string(requests.size()) +
+                                  " requests are left out",
+                              kChannel);
         const std::optional<platform::Bytes> compressed = platform::Gzip::Compress(*serialized);
         if (!compressed) {
             Debugger::Error("Failed to write cache to disk: compression failed");

@@ -16,7 +16,8 @@ namespace ZUDiru::CoreRequests {
 //   bytes 0-3  signed 32-bit little-endian N, the length of the serialized list,
 //   then       one gzip member whose content is exactly those N bytes.
 // The N bytes are a JSON list with one object per request (method, endpoint,
-// uri, postData, authPayload, requestHeaders, shouldCacheRequests). Callbacks
+// uri, postData, authPayload, requestHeaders, shouldCacheRequests, and the
+// creation time "createdAt" when known). Callbacks
 // are not kept, and neither is an Authorization header: such a request is
 // stored with "authorizationDropped" set and gets its header again when sent.
 class CoreRequestsCache {
@@ -29,14 +30,16 @@ public:
 
     // In the data folder as it is set now.
     CoreRequestsCache();
-    explicit CoreRequestsCache(std::filesystem::path directory);
+    // `maxBytes`: what the serialized list may take (at most MAX_CACHE_BYTES);
+    // a longer list is written without its oldest requests.
+    explicit CoreRequestsCache(std::filesystem::path directory, int32_t maxBytes = MAX_CACHE_BYTES);
 
     const std::filesystem::path& CacheDir() const { return m_cacheDir; }
     const std::filesystem::path& CachePath() const { return m_cachePath; }
 
     // Never fails: anything unreadable gives an empty list (and is logged).
     std::vector<std::shared_ptr<CoreRequest>> Read();
-    // Replaces the file; an empty list removes it.
+    // Replaces the file at once (atomically); an empty list removes it.
     void Write(const std::vector<std::shared_ptr<CoreRequest>>& requests);
     // Removes the file.
     void Clear();
@@ -48,11 +51,14 @@ public:
                                                                                std::string& error);
 
 private:
+    static std::optional<std::string> SerializeWithin(const std::vector<std::shared_ptr<CoreRequest>>& requests,
+                                                      size_t maxBytes, size_t& dropped);
     std::optional<std::string> GetCacheStream(std::string& error) const;
     void MoveAside(const std::string& reason);
 
     std::filesystem::path m_cacheDir;
     std::filesystem::path m_cachePath;
+    int32_t m_maxBytes;
     std::mutex m_cacheWriteLock;
 };
 

@@ -14,11 +14,13 @@
 #include "core/json/JsonSerializer.h"
 #include "core/requests/CoreRequestsCache.h"
 #include "core/requests/MainThreadHttp.h"
+#include "core/time/TimeUtils.h"
 #include "core/utils/CoroutineHelper.h"
 #include "engine/tasks/Task.h"
 #include "engine/time/Time.h"
 #include "platform/http/HttpClient.h"
 #include "platform/http/UrlEscape.h"
+#include "platform/http/UrlRedaction.h"
 #include "platform/system/Reachability.h"
 
 namespace ZUDiru::CoreRequests {
@@ -28,6 +30,9 @@ using Debugging::Debugger;
 namespace {
 
 std::atomic<double> s_requestTimeout{platform::HttpRequest::kDefaultTimeoutSeconds};
+std::atomic<double> s_requestLifetime{CoreRequestsHandler::DEFAULT_REQUEST_LIFETIME};
+std::atomic<size_t> s_maxRequests{CoreRequestsHandler::DEFAULT_MAX_REQUESTS};
+std::atomic<size_t> s_maxBytes{CoreRequestsHandler::DEFAULT_MAX_BYTES};
 
 // The text form of a query value: texts as they are, null as "null", anything else as its JSON.
 std::string QueryValue(const Utils::JsonValue& value) {
@@ -47,8 +52,11 @@ std::string QueryString(const Utils::JsonTable& payload) {
     return query;
 }
 
-// Where the request goes, without its query (which may carry the auth payload): what the logs show.
-std::string LoggedAddress(const CoreRequest& request) { return request.uri() + request.endpoint(); }
+// Where the request goes, without its query (which may carry the auth payload)
+// and without the address's user and password: what the logs show.
+std::string LoggedAddress(const CoreRequest& request) {
+    return platform::RedactUrl(request.uri() + request.endpoint());
+}
 
 std::string ComposeAddress(const CoreRequest& request) {
     std::string address = request.uri() + request.endpoint();
@@ -60,6 +68,11 @@ std::string ComposeAddress(const CoreRequest& request) {
 bool SendsBody(RequestMethod method) { return method != RequestMethod::GET && method != RequestMethod::HEAD; }
 
 size_t BodyLength(const CoreRequest& request) { return request.postData() ? request.postData()->size() : 0; }
+
+// What a waiting request holds in memory, roughly: its address and its body.
+size_t HeldBytes(const CoreRequest& request) {
+    return request.uri().size() + request.endpoint().size() + BodyLength(request);
+}
 
 // No answer, or an answer that says "later": worth another attempt.
 bool IsRetryable(const platform::HttpResponse& response) {
@@ -98,6 +111,8 @@ struct CoreRequestsHandler::Impl : std::enable_shared_from_this<CoreRequestsHand
         // Real time (engine clock) from which a failed request may go again.
         double retryAt = 0.0;
         uint64_t sendId = 0;
+        // Order of arrival in this run (restored requests first): the oldest goes first when the queue is full.
+        uint64_t order = 0;
     };
 
     CoreRequestsCache cache;
@@ -110,14 +125,24 @@ struct CoreRequestsHandler::Impl : std::enable_shared_from_this<CoreRequestsHand
     AuthorizationSource authorizationSource;
     bool active = false;
     bool stopped = false;
+    // The cacheable requests waiting differ from what the file holds.
+    bool cacheDirty = false;
     uint64_t lastSendId = 0;
+    uint64_t lastOrder = 0;
 
     void Initialise();
     void Add(std::shared_ptr<CoreRequest> request);
+    Entry Stamped(std::shared_ptr<CoreRequest> request);
     void ProcessQueue();
     void Send(Entry entry);
     void OnResult(uint64_t sendId, platform::HttpResponse response);
+    bool Expired(const Entry& entry) const;
+    // `tellCaller`: the error callback hears of it (not when it just heard of the failed attempt).
+    void GiveUp(const Entry& entry, const std::string& why, bool tellCaller = true);
+    void DropExpired();
+    void KeepWithinBounds();
     void CacheRequests();
+    void WriteCacheIfChanged();
     void Stop();
 
     static engine::Task Ticker(std::weak_ptr<Impl> weak);
@@ -134,9 +159,8 @@ void CoreRequestsHandler::Impl::Initialise() {
         if (!queued) queue.push_back(entry);
         std::erase_if(pending, [&entry](const Entry& other) { return other.request == entry.request; });
     }
-    // They live in memory now and go back to the file at the next pause or quit;
-    // left in place, the file would be sent again at every start.
-    cache.Clear();
+    // The file keeps them until each is done: a kill before then loses none of them.
+    KeepWithinBounds();
 
     if (ticker.IsRunning()) return;
     Utils::CoroutineHelper* host = Utils::CoroutineHelper::Instance();
@@ -162,13 +186,92 @@ void CoreRequestsHandler::Impl::Add(std::shared_ptr<CoreRequest> request) {
         return;
     }
     if (!active) Debugger::Error("AddNewCoreRequest() - Request added before queue is active");
+    Entry entry = Stamped(std::move(request));
+    if (entry.request->shouldCacheRequests()) cacheDirty = true;
+    queue.push_back(std::move(entry));
+    KeepWithinBounds();
+}
+
+CoreRequestsHandler::Impl::Entry CoreRequestsHandler::Impl::Stamped(std::shared_ptr<CoreRequest> request) {
+    const int64_t now = Utils::TimeUtils::GetEpochTimeMills();
+    // A time from before the clock was set back would hold the request past its limit.
+    if (request->createdAtMs() == 0 || request->createdAtMs() > now) request->SetCreatedAtMs(now);
     Entry entry;
     entry.request = std::move(request);
-    queue.push_back(std::move(entry));
+    entry.order = ++lastOrder;
+    return entry;
+}
+
+bool CoreRequestsHandler::Impl::Expired(const Entry& entry) const {
+    const int64_t ageMs = Utils::TimeUtils::GetEpochTimeMills() - entry.request->createdAtMs();
+    return static_cast<double>(ageMs) / 1000.0 >= RequestLifetime();
+}
+
+void CoreRequestsHandler::Impl::GiveUp(const Entry& entry, const std::string& why, bool tellCaller) {
+    const CoreRequest& request = *entry.request;
+    Debugger::Warning("SendRequestToServer() " + RequestMethodName(request.method()) + " " + LoggedAddress(request) +
+                          " is given up: " + why,
+                      SharedSystems::HTTP_REQUEST);
+    if (tellCaller) Call(request.errorCallback(), ErrorText("given up: " + why, 0, "", request), "error");
+    if (request.shouldCacheRequests()) cacheDirty = true;
+}
+
+void CoreRequestsHandler::Impl::DropExpired() {
+    // Taken out first: an error callback may hand in a new request while they are given up.
+    std::vector<Entry> expired;
+    auto sweep = [this, &expired](auto& list) {
+        for (auto it = list.begin(); it != list.end();) {
+            if (Expired(*it)) {
+                expired.push_back(std::move(*it));
+                it = list.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    sweep(pending);
+    sweep(queue);
+    for (const Entry& entry : expired) GiveUp(entry, "not delivered within its time limit");
+}
+
+// The oldest waiting request (queued or waiting for its retry) goes first; one in flight is left to finish.
+void CoreRequestsHandler::Impl::KeepWithinBounds() {
+    auto byOrder = [](const Entry& a, const Entry& b) { return a.order < b.order; };
+    while (true) {
+        // Counted afresh each time: an error callback may hand in another request.
+        size_t count = 0;
+        size_t bytes = 0;
+        auto add = [&count, &bytes](const Entry& entry) {
+            ++count;
+            bytes += HeldBytes(*entry.request);
+        };
+        std::for_each(queue.begin(), queue.end(), add);
+        std::for_each(pending.begin(), pending.end(), add);
+        std::for_each(inFlight.begin(), inFlight.end(), add);
+        if (count <= MaxQueuedRequests() && bytes <= MaxQueuedBytes()) return;
+
+        const auto queued = std::min_element(queue.begin(), queue.end(), byOrder);
+        const auto waiting = std::min_element(pending.begin(), pending.end(), byOrder);
+        const bool takeQueued = queued != queue.end() && (waiting == pending.end() || queued->order < waiting->order);
+        Entry entry;
+        if (takeQueued) {
+            entry = std::move(*queued);
+            queue.erase(queued);
+        } else if (waiting != pending.end()) {
+            entry = std::move(*waiting);
+            pending.erase(waiting);
+        } else {
+            return;  // only requests in flight are left
+        }
+        GiveUp(entry, "the queue is full (" + std::to_string(MaxQueuedRequests()) + " requests, " +
+                          std::to_string(MaxQueuedBytes()) + " bytes)");
+    }
 }
 
 void CoreRequestsHandler::Impl::ProcessQueue() {
     if (stopped) return;
+    DropExpired();
+    WriteCacheIfChanged();
     if (!platform::Reachability::IsInternetReachable()) {
         Debugger::Log("HasInternetConnection() Couldn't connect to server. Please check your internet connection... ",
                       SharedSystems::XPROMO);
@@ -252,6 +355,7 @@ void CoreRequestsHandler::Impl::OnResult(uint64_t sendId, platform::HttpResponse
 
     if (response.IsSuccess()) {
         Call(request.successCallback(), response.body, "success");
+        if (request.shouldCacheRequests()) cacheDirty = true;
     } else {
         const std::string error =
             response.kind == platform::HttpResultKind::Ok ? "HTTP status " + std::to_string(response.status)
@@ -259,6 +363,8 @@ void CoreRequestsHandler::Impl::OnResult(uint64_t sendId, platform::HttpResponse
         Call(request.errorCallback(), ErrorText(error, response.status, response.body, request), "error");
         if (stopped) {
             // Kept for the record only; the cache was written at the quit.
+        } else if (IsRetryable(response) && Expired(entry)) {
+            GiveUp(entry, "not delivered within its time limit", false);
         } else if (IsRetryable(response)) {
             ++entry.failures;
             const double delay = RetryDelay(entry.failures);
@@ -272,8 +378,11 @@ void CoreRequestsHandler::Impl::OnResult(uint64_t sendId, platform::HttpResponse
                                   " was refused with status " + std::to_string(response.status) +
                                   "; it is not sent again",
                               SharedSystems::HTTP_RESPONSE);
+            if (request.shouldCacheRequests()) cacheDirty = true;
         }
     }
+    // Done with: out of the file now, or a kill would send it again at the next start.
+    if (!stopped) WriteCacheIfChanged();
     Debugger::Log("SendRequestToServer() Response Code : " + std::to_string(response.status) +
                       " coreRequest.method : " + methodName + ", request.method: " + methodName +
                       ", URI: " + LoggedAddress(request) + ", request.response.Text length: " +
@@ -292,6 +401,11 @@ void CoreRequestsHandler::Impl::CacheRequests() {
     std::for_each(inFlight.begin(), inFlight.end(), collect);
     std::for_each(queue.begin(), queue.end(), collect);
     cache.Write(cacheable);
+    cacheDirty = false;
+}
+
+void CoreRequestsHandler::Impl::WriteCacheIfChanged() {
+    if (cacheDirty) CacheRequests();
 }
 
 void CoreRequestsHandler::Impl::Stop() {
@@ -303,9 +417,11 @@ void CoreRequestsHandler::Impl::Stop() {
 
 CoreRequestsHandler::CoreRequestsHandler() : m_impl(std::make_shared<Impl>()) {
     for (std::shared_ptr<CoreRequest>& request : m_impl->cache.Read()) {
-        Impl::Entry entry;
-        entry.request = std::move(request);
-        m_impl->pending.push_back(std::move(entry));
+        if (!request) continue;
+        const int64_t stored = request->createdAtMs();
+        m_impl->pending.push_back(m_impl->Stamped(std::move(request)));
+        // A file of an earlier build has no creation times: kept from now on, so the limit does not restart each run.
+        if (m_impl->pending.back().request->createdAtMs() != stored) m_impl->cacheDirty = true;
     }
 }
 
@@ -364,6 +480,21 @@ void CoreRequestsHandler::SetRequestTimeout(double seconds) {
 }
 
 double CoreRequestsHandler::RequestTimeout() { return s_requestTimeout.load(); }
+
+void CoreRequestsHandler::SetRequestLifetime(double seconds) {
+    s_requestLifetime.store(seconds > 0.0 ? seconds : DEFAULT_REQUEST_LIFETIME);
+}
+
+double CoreRequestsHandler::RequestLifetime() { return s_requestLifetime.load(); }
+
+void CoreRequestsHandler::SetQueueLimits(size_t maxRequests, size_t maxBytes) {
+    s_maxRequests.store(maxRequests > 0 ? maxRequests : DEFAULT_MAX_REQUESTS);
+    s_maxBytes.store(maxBytes > 0 ? maxBytes : DEFAULT_MAX_BYTES);
+}
+
+size_t CoreRequestsHandler::MaxQueuedRequests() { return s_maxRequests.load(); }
+
+size_t CoreRequestsHandler::MaxQueuedBytes() { return s_maxBytes.load(); }
 
 double CoreRequestsHandler::RetryDelay(int32_t failures) {
     if (failures <= 1) return RETRY_FIRST_DELAY;

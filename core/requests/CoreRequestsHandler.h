@@ -16,9 +16,13 @@ class CoreRequestsCache;
 // real time and only while the device reports a network, in the order they
 // were handed in. A request that fails for want of an answer (no connection,
 // time-out, 5xx, 408, 429) is sent again after a growing pause; one the server
-// refuses (any other non-2xx status) is given up. Cacheable requests still
-// waiting (failed, in flight or queued) are written to the cache file on pause
-// and on quit, and read back and re-queued at the next start.
+// refuses (any other non-2xx status) is given up, and so is one still not
+// delivered when its time limit since it was first handed in has passed.
+// Cacheable requests still waiting (failed, in flight or queued) are kept in
+// the cache file: read back and re-queued at start, the file stays until they
+// are done and is rewritten as they complete, as new ones wait (at the next
+// tick), on pause and on quit. The queue holds a bounded number of requests
+// and bytes: beyond it the oldest waiting request is given up, with a warning.
 //
 // Main thread only; callbacks come on the main thread.
 class CoreRequestsHandler {
@@ -32,6 +36,10 @@ public:
     static constexpr double RETRY_MAX_DELAY = 60.0;
     // Server text kept in an error text.
     static constexpr size_t ERROR_MESSAGE_LIMIT = 512;
+    // Defaults of the settings below.
+    static constexpr double DEFAULT_REQUEST_LIFETIME = 3.0 * 24.0 * 3600.0;
+    static constexpr size_t DEFAULT_MAX_REQUESTS = 1000;
+    static constexpr size_t DEFAULT_MAX_BYTES = 16u * 1024u * 1024u;
 
     // The value of the Authorization header for a request read back from the
     // cache (whose header was not stored); none sends it without one.
@@ -44,7 +52,7 @@ public:
     CoreRequestsHandler(const CoreRequestsHandler&) = delete;
     CoreRequestsHandler& operator=(const CoreRequestsHandler&) = delete;
 
-    // Queues what was read from the cache, clears the file, and starts the ticker.
+    // Queues what was read from the cache and starts the ticker.
     void Initialise();
     // Appends to the queue. Before Initialise it is queued all the same, with an error line.
     void AddNewCoreRequest(std::shared_ptr<CoreRequest> request);
@@ -72,6 +80,15 @@ public:
     static double RequestTimeout();
     // The pause before the retry after `failures` failed attempts in a row.
     static double RetryDelay(int32_t failures);
+    // Seconds of device time after a request was first handed in at which it
+    // is given up (a setting; 3 days unless set; <= 0 restores the default).
+    static void SetRequestLifetime(double seconds);
+    static double RequestLifetime();
+    // What the queue holds at most: requests, and bytes of their addresses and
+    // bodies (settings; 0 restores a default). Read at each addition.
+    static void SetQueueLimits(size_t maxRequests, size_t maxBytes);
+    static size_t MaxQueuedRequests();
+    static size_t MaxQueuedBytes();
 
     struct Impl;
 

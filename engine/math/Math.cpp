@@ -278,7 +278,18 @@ Matrix4x4 Matrix4x4::Scale(Vector3 s) {
     return r;
 }
 
-Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion q, Vector3 s) { return Translate(t) * Rotate(q) * Scale(s); }
+// Translate(t) * Rotate(q) * Scale(s), built at once: the rotation's columns
+// scaled, the translation in the last column.
+Matrix4x4 Matrix4x4::TRS(Vector3 t, Quaternion q, Vector3 s) {
+    Matrix4x4 r = Rotate(q);
+    const float scale[3] = {s.x, s.y, s.z};
+    for (int col = 0; col < 3; ++col)
+        for (int row = 0; row < 3; ++row) r(row, col) *= scale[col];
+    r(0, 3) = t.x;
+    r(1, 3) = t.y;
+    r(2, 3) = t.z;
+    return r;
+}
 
 Matrix4x4 Matrix4x4::Perspective(float fovDegrees, float aspect, float zNear, float zFar) {
     float tanHalf = std::tan(fovDegrees * Mathf::Deg2Rad * 0.5f);

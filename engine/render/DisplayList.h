@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/math/Math.h"
+#include "engine/math/Vector4.h"
 
 namespace engine {
 class Material;
+class Mesh;
 }
 
 namespace engine::render {
@@ -24,6 +27,22 @@ enum class DrawKind : uint8_t {
     Triangles,  // coloured triangles (three vertices each)
     Line,       // a polyline of `points` with `thickness`
     Overlay,    // everything drawn so far inside the box, drawn again through `material`'s shader
+    Mesh,       // a mesh through a camera, tested against and written to the depth buffer
+    ClearDepth, // a camera's view begins: its viewport's depth starts afresh
+};
+
+// How a mesh command is drawn. Opaque ones need no order among themselves;
+// outlines go after them, around the opaque meshes they belong to; the
+// transparent ones come last, far to near.
+enum class MeshPass : uint8_t { Opaque, Outline, Transparent };
+
+// One sub-mesh's look: its colour (alpha included) and the stretch of the
+// mesh's local x that shows (the fill amounts), both ends included.
+struct MeshSlot {
+    int32_t subMesh = 0;
+    Color color;
+    float showFromX = -1e30f;
+    float showToX = 1e30f;
 };
 
 enum class TextAlign : uint8_t {
@@ -38,6 +57,8 @@ struct DrawVertex {
     float x = 0.0f;
     float y = 0.0f;
     Color color;
+    // Depth in the camera's clip range (-1 near .. 1 far) for world triangles.
+    float z = 0.0f;
 };
 
 struct DrawCommand {
@@ -72,6 +93,28 @@ struct DrawCommand {
     // Triangles and lines.
     std::vector<DrawVertex> vertices;
     float thickness = 0.0f;
+    // World triangles (lines, particles): tested against the depth buffer.
+    bool depthTested = false;
+
+    // Meshes: the mesh, where it stands, the camera's view (world to eye, x
+    // right, y up, z forward) and projection (eye to clip), the viewport the
+    // clip space maps to (screen pixels), the eye's position in the world (w
+    // 0: a direction toward the eye, for orthographic views) and the looks of
+    // its sub-meshes. Outlines push the mesh out by `outlineWidth` pixels
+    // along its smoothed normals in `color`. `x`, `y`, `width`, `height` hold
+    // the box around the mesh on screen.
+    std::shared_ptr<const engine::Mesh> mesh;
+    MeshPass pass = MeshPass::Opaque;
+    bool outlined = false;  // an opaque mesh an outline goes around
+    Matrix4x4 model;
+    Matrix4x4 view;
+    Matrix4x4 projection;
+    float viewX = 0.0f;
+    float viewY = 0.0f;
+    float viewWidth = 0.0f;
+    float viewHeight = 0.0f;
+    Vector4 eye;
+    std::vector<MeshSlot> slots;
 
     // Overlays: the material as it was when the pass ran, and the frame's
     // time in seconds for effects that move.

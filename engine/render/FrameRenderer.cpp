@@ -156,6 +156,7 @@ void RenderFrame() {
     });
 
     DisplayList list;
+    list.commands.reserve(s.last.commands.size() + 16);
     list.screenWidth = Screen::width();
     list.screenHeight = Screen::height();
     list.clearColor = s.clear;

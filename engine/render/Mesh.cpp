@@ -117,9 +117,19 @@ bool Mesh::IsConvex() const {
 }
 
 Bounds Mesh::bounds() const {
-    if (m_vertices.empty()) return Bounds();
-    Bounds b(m_vertices[0], Vector3::zero());
-    for (const Vector3& v : m_vertices) b.Encapsulate(v);
+    // Measured once per content: every change renews the revision.
+    if (m_boundsRevision == m_revision.value) return m_bounds;
+    Bounds b;
+    if (!m_vertices.empty()) {
+        Vector3 lo = m_vertices[0], hi = lo;
+        for (const Vector3& v : m_vertices) {
+            lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+            hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+        }
+        b.SetMinMax(lo, hi);
+    }
+    m_bounds = b;
+    m_boundsRevision = m_revision.value;
     return b;
 }
 

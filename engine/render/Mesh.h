@@ -139,6 +139,8 @@ private:
     bool m_readable = true;
     mutable int8_t m_convex = -1;  // -1: not measured yet
     Revision m_revision;
+    mutable Bounds m_bounds;
+    mutable uint64_t m_boundsRevision = 0;  // the revision m_bounds was measured at (0: none)
 };
 
 }  // namespace engine

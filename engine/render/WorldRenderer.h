@@ -14,27 +14,20 @@ namespace engine::render {
 struct MeshDraw;
 
 // The world pass of the frame: every visible mesh renderer, line renderer
-// and playing particle system on a layer the main camera sees, projected
-// through that camera into display-list triangles. Faces are flat shaded
-// from a fixed light above the scene, coloured by the material colour (times
-// the mesh's vertex tints), cut by the fill amounts, culled when they face
-// away. Each object is one command of its own triangles (named after the
-// object). Objects draw far to near by their nearest point, except where two
-// overlap on screen: then the one behind draws first, told by a plane between
-// their bounding boxes (also when sunk less than half the thinner one into the
-// other), else by the depths where their triangles overlap, weighed by area.
-// Within an object the triangles draw far to near by their centres; in a mesh
-// that is not convex (merged parts, details on a face) a triangle covered by
-// another draws before it. Lines become bands facing the camera and
-// particles small turning chips, drawn a little nearer than where they are. It runs
-// before the canvases (depth kWorldDepth, before the callbacks of that depth).
-// Skinned renderers draw their mesh in the rest pose. Immediate draws
-// (Graphics) for the camera join the world: the standard look as a renderer
-// would, outline fills (see BuiltinShaders.h) right behind the renderer of
-// the same mesh at the same place, outline masks not at all.
-// Without a main camera it draws nothing. Between frames it keeps what it
-// worked out for an object (its triangles, their order, its order against its
-// neighbours) while everything that went into it stays exactly the same.
+// and playing particle system on a layer the camera sees, as draw commands
+// for a renderer with a depth buffer. A view begins with a ClearDepth command
+// for its viewport; then each mesh is one Mesh command (the mesh, its world
+// matrix, the camera's view and projection, each sub-mesh's colour and fill
+// cut), opaque ones in scene order, then the lines (bands facing the camera)
+// and particles (small turning chips) as depth-tested triangles, then the
+// outline fills of immediate draws (see BuiltinShaders.h) around the renderer
+// of the same mesh at the same place, then the transparent meshes far to
+// near. Faces are flat shaded from a fixed light above the scene (see
+// LightDirection, kAmbient) and culled when they face away; that happens
+// where the commands are drawn. Meshes wholly off the viewport or behind the
+// camera are left out. Skinned renderers draw their mesh in the rest pose.
+// Immediate draws (Graphics) for the camera join the world like renderers;
+// outline masks draw nothing. Without a main camera it draws nothing.
 class WorldRenderer {
 public:
     // Where the light comes from (a unit vector pointing toward the light).

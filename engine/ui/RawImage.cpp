@@ -71,10 +71,17 @@ void RawImage::PopulateDrawCommands(const GraphicDrawContext& context, std::vect
         }
         cmd.x = ox + cmd.x * sx;
         cmd.y = oy + cmd.y * sy;
+        cmd.viewX = ox + cmd.viewX * sx;
+        cmd.viewY = oy + cmd.viewY * sy;
+        cmd.viewWidth *= sx;
+        cmd.viewHeight *= sy;
+        cmd.outlineWidth *= std::min(sx, sy);
         cmd.width *= sx;
         cmd.height *= sy;
         cmd.thickness *= std::min(sx, sy);
         cmd.color = {cmd.color.r * fill.r, cmd.color.g * fill.g, cmd.color.b * fill.b, cmd.color.a * fill.a};
+        for (render::MeshSlot& slot : cmd.slots)
+            slot.color = {slot.color.r * fill.r, slot.color.g * fill.g, slot.color.b * fill.b, slot.color.a * fill.a};
         cmd.clipX = clip.x;
         cmd.clipY = clip.y;
         cmd.clipWidth = clip.width;

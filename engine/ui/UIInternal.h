@@ -9,6 +9,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/math/Rect.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -33,7 +34,7 @@ template <class T>
 T* Find(const GameObject* go) {
     if (!go) return nullptr;
     for (size_t i = 0; i < go->componentCount(); ++i)
-        if (T* c = dynamic_cast<T*>(go->GetComponentAt(i))) return c;
+        if (T* c = ComponentCast<T>(go->GetComponentAt(i))) return c;
     return nullptr;
 }
 template <class T>

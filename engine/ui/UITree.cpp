@@ -99,7 +99,7 @@ NodeGeometry GeometryOf(const Transform* t) {
 
 void ApplyGroups(const GameObject* go, GroupState& state) {
     for (size_t i = 0; i < go->componentCount(); ++i) {
-        auto* group = dynamic_cast<CanvasGroup*>(go->GetComponentAt(i));
+        auto* group = ComponentCast<CanvasGroup>(go->GetComponentAt(i));
         if (!group || !group->isActiveAndEnabled()) continue;
         if (group->ignoreParentGroups()) state = GroupState{};
         state.alpha *= group->alpha();
@@ -195,17 +195,17 @@ void Walk(Transform* t, const NodeGeometry& geometry, WalkState state, bool pass
     for (size_t i = 0; i < go->componentCount(); ++i) {
         Component* c = go->GetComponentAt(i);
         if (!passRoot) {
-            if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+            if (auto* canvas = ComponentCast<Canvas>(c)) {
                 // Disabled: nothing under it shows. Overriding: drawn as its own pass.
                 if (!canvas->enabled() || canvas->overrideSorting()) return;
             }
         }
-        if (auto* mask = dynamic_cast<RectMask2D*>(c); mask && mask->isActiveAndEnabled()) masks = true;
+        if (auto* mask = ComponentCast<RectMask2D>(c); mask && mask->isActiveAndEnabled()) masks = true;
     }
     ApplyGroups(go, state.groups);
 
     for (size_t i = 0; i < go->componentCount(); ++i) {
-        auto* graphic = dynamic_cast<Graphic*>(go->GetComponentAt(i));
+        auto* graphic = ComponentCast<Graphic>(go->GetComponentAt(i));
         if (!graphic || !graphic->isActiveAndEnabled()) continue;
         GraphicVisit v;
         v.graphic = graphic;
@@ -264,14 +264,14 @@ void LayoutNode(Transform* t, const Rect& parentRect, bool root) {
     } else if (RectTransform* rt = Find<RectTransform>(t)) {
         rt->SyncToParent(parentRect);
         for (size_t i = 0; i < go->componentCount(); ++i)
-            if (auto* fitter = dynamic_cast<ContentSizeFitter*>(go->GetComponentAt(i)); fitter && fitter->isActiveAndEnabled())
+            if (auto* fitter = ComponentCast<ContentSizeFitter>(go->GetComponentAt(i)); fitter && fitter->isActiveAndEnabled())
                 fitter->SetLayout();
         own = rt->RectIn(parentRect);
     } else {
         own = parentRect;
     }
     for (size_t i = 0; i < go->componentCount(); ++i)
-        if (auto* group = dynamic_cast<LayoutGroup*>(go->GetComponentAt(i)); group && group->isActiveAndEnabled())
+        if (auto* group = ComponentCast<LayoutGroup>(go->GetComponentAt(i)); group && group->isActiveAndEnabled())
             group->SetLayout();
     for (int32_t i = 0; i < t->childCount(); ++i) LayoutNode(t->GetChild(i), own, false);
 }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/http/UrlRedaction.h"
 #include "platform/system/PlatformLog.h"
 
 namespace platform::crash {
@@ -287,8 +288,11 @@ fs::path CrashReporter::PreviousFile()
     return s.folder.empty() ? fs::path() : s.folder / PREVIOUS_FILE_NAME;
 }
 
-std::string CrashReporter::Clean(std::string_view text, std::size_t maxBytes)
+std::string CrashReporter::Clean(std::string_view raw, std::size_t maxBytes)
 {
+    // Breadcrumbs leave the device: no address keeps its user and password.
+    const std::string redacted = RedactUrl(raw);
+    const std::string_view text = redacted;
     static constexpr std::size_t kMark = std::char_traits<char>::length(TRIM_MARK);
     const std::size_t limit = maxBytes > kMark ? maxBytes - kMark : 0;
     std::string out;

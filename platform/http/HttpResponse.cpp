@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 namespace platform {
 
@@ -28,6 +29,15 @@ std::string HttpResponse::Header(const std::string& name) const
         if (same(key))
             return value;
     return {};
+}
+
+std::string HttpResponse::ErrorText() const
+{
+    if (kind == HttpResultKind::Ok)
+        return "HTTP " + std::to_string(status);
+    if (!error.empty())
+        return error;
+    return HttpResultKindName(kind);
 }
 
 }  // namespace platform

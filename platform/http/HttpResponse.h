@@ -32,6 +32,9 @@ struct HttpResponse {
     bool IsSuccess() const { return kind == HttpResultKind::Ok && status >= 200 && status <= 299; }
     // First header of that name, compared without case; empty when absent.
     std::string Header(const std::string& name) const;
+    // What went wrong, for a log line: "HTTP " + the status when the server
+    // answered, else the error text (or the kind's name when there is none).
+    std::string ErrorText() const;
 };
 
 }  // namespace platform

@@ -77,6 +77,13 @@ void DocumentStore::Load()
             PlatformLog::Warning("LiveOps: local copy unusable (" + error + "); using the shipped documents");
     }
 
+    // An earlier build may have kept a downloaded set the game cannot use.
+    if (local && local->source == ContentBundle::Source::Remote) {
+        if (const std::string refusal = Refusal(*local); !refusal.empty()) {
+            PlatformLog::Warning("LiveOps: local copy unusable (" + refusal + "); using the shipped documents");
+            local.reset();
+        }
+    }
     const bool localUsable =
         local && (local->source == ContentBundle::Source::Remote || local->fingerprint == m_shippedFingerprint);
     if (localUsable) {
@@ -121,6 +128,23 @@ int32_t DocumentStore::Adopt(std::map<std::string, std::string> documents, int32
     m_origin = "downloaded documents";
     WriteLocalCopy();
     return changed;
+}
+
+std::string DocumentStore::Refusal(const ContentBundle& copy) const
+{
+    if (!m_validator)
+        return {};
+    for (const auto& [name, text] : copy.documents) {
+        bool valid = true;
+        try {
+            valid = m_validator(name, text);
+        } catch (...) {
+            valid = false;
+        }
+        if (!valid)
+            return name + ".json is not a valid document";
+    }
+    return {};
 }
 
 void DocumentStore::WriteLocalCopy()

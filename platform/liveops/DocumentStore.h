@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,7 +19,8 @@ namespace platform::liveops {
 // documents, or documents made from the same shipped set as now; otherwise the
 // shipped documents (a first start, a damaged copy, or a new build with other
 // shipped documents), and the local copy is rewritten from them. A declared
-// document the local copy lacks is taken from the shipped ones.
+// document the local copy lacks is taken from the shipped ones. A downloaded
+// copy with a document the validator refuses counts as damaged.
 class DocumentStore {
 public:
     static constexpr const char* kVersionFile = "version.txt";
@@ -28,6 +30,10 @@ public:
     // `contentFolder`; the local copy lives in `dataFolder`.
     DocumentStore(std::filesystem::path contentFolder, std::filesystem::path dataFolder,
                   std::vector<std::string> names);
+
+    using Validator = std::function<bool(const std::string& name, const std::string& text)>;
+    // The check a downloaded document had to pass; empty: none.
+    void SetValidator(Validator validator) { m_validator = std::move(validator); }
 
     void Load();
 
@@ -50,6 +56,8 @@ public:
 private:
     void ReadShipped();
     void WriteLocalCopy();
+    // Why a downloaded copy cannot be used, or empty.
+    std::string Refusal(const ContentBundle& copy) const;
 
     std::filesystem::path m_contentFolder;
     std::filesystem::path m_dataFolder;
@@ -59,6 +67,7 @@ private:
     std::string m_shippedFingerprint;
     ContentBundle m_current;
     std::string m_origin;
+    Validator m_validator;
 };
 
 } // namespace platform::liveops

@@ -4,8 +4,8 @@
 
 namespace platform::liveops {
 
-Fetcher MakeHttpFetcher(std::shared_ptr<HttpClient> http, double timeoutSeconds) {
-    return [http = std::move(http), timeoutSeconds](const std::string& url, FetchCallback done) {
+Fetcher MakeHttpFetcher(std::shared_ptr<HttpClient> http, double timeoutSeconds, std::size_t maxBytes) {
+    return [http = std::move(http), timeoutSeconds, maxBytes](const std::string& url, FetchCallback done) {
         if (!http) {
             done(FetchResult{false, 0, {}, "no HTTP client"});
             return;
@@ -14,6 +14,7 @@ Fetcher MakeHttpFetcher(std::shared_ptr<HttpClient> http, double timeoutSeconds)
         request.method = "GET";
         request.url = url;
         request.timeoutSeconds = timeoutSeconds;
+        request.maxResponseBytes = maxBytes;
         http->Send(std::move(request), [done = std::move(done)](HttpResponse response) {
             FetchResult result;
             result.completed = response.kind == HttpResultKind::Ok;

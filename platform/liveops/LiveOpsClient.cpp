@@ -3,6 +3,7 @@
 #include "platform/encoding/Hash.h"
 #include "platform/files/DataFolder.h"
 #include "platform/files/Files.h"
+#include "platform/http/UrlRedaction.h"
 #include "platform/liveops/LiveOpsIds.h"
 #include "platform/system/PlatformLog.h"
 #include "platform/system/Reachability.h"
@@ -161,6 +162,7 @@ void LiveOpsClient::Init(Config config)
     m_profiles.SetFolder(m_config.dataFolder / kProfilesFolder);
 
     m_documents = std::make_unique<DocumentStore>(m_config.contentFolder, m_config.dataFolder, m_config.documents);
+    m_documents->SetValidator(m_config.validateDocument);
     m_documents->Load();
     PlatformLog::Info("LiveOps: documents from the " + m_documents->Origin() + ", version " +
                       std::to_string(m_documents->Version()));
@@ -282,7 +284,7 @@ void LiveOpsClient::StartDownload(bool atStart)
     const std::vector<std::string> keys = m_download->keys;
     for (const auto& key : keys) {
         const std::string url = base + key;
-        Note("Fetch " + url);
+        Note("Fetch " + RedactUrl(url));
         std::weak_ptr<Inbox> inbox = m_inbox;
         auto done = [inbox, id, key](FetchResult result) {
             if (auto box = inbox.lock()) {
@@ -307,8 +309,20 @@ void LiveOpsClient::TakeAnswers()
     }
     for (auto& answer : answers) {
         // Late answers of a download that already settled are dropped.
-        if (m_download && m_download->id == answer.download)
-            m_download->results.insert_or_assign(answer.key, std::move(answer.result));
+        if (!m_download || m_download->id != answer.download)
+            continue;
+        FetchResult& result = answer.result;
+        // Only a good answer's body is of use; the rest need not be held.
+        if (!result.completed || result.status < 200 || result.status > 299)
+            result.body = std::string();
+        if (result.body.size() > m_config.maxDocumentBytes) {
+            SettleDownload(answer.key + ": larger than " + std::to_string(m_config.maxDocumentBytes) + " bytes");
+            continue;
+        }
+        m_download->heldBytes += result.body.size();
+        m_download->results.insert_or_assign(answer.key, std::move(result));
+        if (m_download->heldBytes > m_config.maxDownloadBytes)
+            SettleDownload("the documents take more than " + std::to_string(m_config.maxDownloadBytes) + " bytes");
     }
     if (m_download && m_download->results.size() >= m_download->keys.size())
         SettleDownload({});

@@ -119,6 +119,7 @@ private:
         uint64_t id = 0;
         bool atStart = false;
         double deadline = 0.0;
+        std::size_t heldBytes = 0;
         std::vector<std::string> keys;
         std::map<std::string, FetchResult> results;
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -34,6 +35,11 @@ struct FetchResult {
     std::string body;
     std::string error;
 };
+
+// What one downloaded document, and a whole downloaded set, may take. The
+// shipped documents are a few kilobytes each.
+inline constexpr std::size_t kDefaultMaxDocumentBytes = 1024u * 1024u;
+inline constexpr std::size_t kDefaultMaxDownloadBytes = 4u * 1024u * 1024u;
 
 // Fetches one URL with GET and calls `done` exactly once, on any thread, at
 // any time (also inside the call). The program wires it to its HTTP client.
@@ -77,10 +83,15 @@ struct Config {
     std::string contentAddress;
     // Real seconds a download may take before the local copy is used instead.
     double downloadTimeoutSeconds = 20.0;
+    // A downloaded document beyond maxDocumentBytes, or a set beyond
+    // maxDownloadBytes in all, is refused at once and the documents in hand stay.
+    std::size_t maxDocumentBytes = kDefaultMaxDocumentBytes;
+    std::size_t maxDownloadBytes = kDefaultMaxDownloadBytes;
     // The player's country code as the service would report it.
     std::string country;
 
-    // Filled by the schema: the documents it declares, and a check of a downloaded one.
+    // Filled by the schema: the documents it declares, and a check of a downloaded
+    // one (also applied to a downloaded set kept in the local copy).
     std::vector<std::string> documents;
     std::function<bool(const std::string& name, const std::string& text)> validateDocument;
 };

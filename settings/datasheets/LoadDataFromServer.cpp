@@ -35,13 +35,6 @@ std::string& DefaultUrlSetting() {
     return url;
 }
 
-// What went wrong with a finished request, as the request tells it.
-std::string RequestErrorText(const platform::HttpResponse& response) {
-    if (response.kind == platform::HttpResultKind::Ok) return "HTTP " + std::to_string(response.status);
-    if (!response.error.empty()) return response.error;
-    return platform::HttpResultKindName(response.kind);
-}
-
 }  // namespace
 
 void LoadDataFromServer::SetHttpClientFactory(HttpClientFactory factory) { Factory() = std::move(factory); }
@@ -165,7 +158,7 @@ engine::Task LoadDataFromServer::DownloadFile(std::string version) {
 
     const platform::HttpResponse& response = **result;
     if (!response.IsSuccess()) {
-        ReportError(DOWNLOAD_ERROR + RequestErrorText(response));
+        ReportError(DOWNLOAD_ERROR + response.ErrorText());
         co_return;
     }
     std::string failure;

@@ -1,5 +1,7 @@
 #include "settings/liveops/DataEditor.h"
 
+#include <map>
+#include <set>
 #include <utility>
 
 #include "core/debug/Debugger.h"
@@ -146,12 +148,48 @@ const std::vector<std::string>& DataEditor::DocumentNames() {
     return kNames;
 }
 
+const std::vector<std::string>& DataEditor::RequiredTypes(const std::string& name) {
+    static const std::map<std::string, std::vector<std::string>> kRequired = {
+        {"Gameplay",
+         {"Gameplay.ChestReward", "Gameplay.RewardSettings", "Gameplay.ContinueSettings", "Gameplay.FTUE",
+          "Gameplay.Boosters", "Gameplay.AdSettings"}},
+        {"VLBrushvale", {"VLBrushvale.BrushvaleSettings"}},
+        {"LevelDataManager", {"LevelDataManager.LevelOrder", "LevelDataManager.Level"}},
+        {"Inventory", {"Inventory.Currency"}},
+        {"VLDataSheets", {"VLDataSheets.QualityDataSheetSettings"}},
+        {"VLReward", {"VLReward.RewardOrder"}},
+        {"Settings.Core",
+         {"Settings.Core.AdsMediatorMAX", "Settings.Core.AdsMediatorIronsource", "Settings.Core.AdsOstrel",
+          "Settings.Core.Analytics", "Settings.Core.Audio", "Settings.Core.PushNotifications",
+          "Settings.Core.Connectivity", "Settings.Core.GameCore", "Settings.Core.Rating", "Settings.Core.AppsFlyer",
+          "Settings.Core.XPromo", "Settings.Core.Huq", "Settings.Core.Survey", "Settings.Core.UserConsentForms",
+          "Settings.Core.Ads"}},
+    };
+    static const std::vector<std::string> kNone;
+    const auto found = kRequired.find(name);
+    return found == kRequired.end() ? kNone : found->second;
+}
+
 bool DataEditor::IsValidDocument(const std::string& name, const std::string& text) {
-    (void)name;
     bool parsed = false;
     const auto root = ZUDiru::Utils::JsonSerializer::JsonDecode(text, parsed);
     const auto* models = parsed ? root.Find("models") : nullptr;
-    return models && models->IsList();
+    const auto* list = models ? models->AsList() : nullptr;
+    if (!list) return false;
+    // A set that parses but lacks what the game reads would empty its settings and content.
+    std::set<std::string> types;
+    for (const auto& model : *list) {
+        const auto* type = model.Find("$type");
+        if (const std::string* typeName = type ? type->AsString() : nullptr) types.insert(*typeName);
+    }
+    for (const std::string& required : RequiredTypes(name)) {
+        if (types.count(required) == 0) {
+            Debugger::Warning("LiveOps data: the " + name + " document has no " + required + " model",
+                              SharedSystems::SERVER);
+            return false;
+        }
+    }
+    return true;
 }
 
 void DataEditor::PrepareModelsAndData() {

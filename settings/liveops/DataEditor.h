@@ -154,8 +154,12 @@ public:
 
     // The documents of the schema, in the order they are parsed.
     static const std::vector<std::string>& DocumentNames();
-    // A document the store can read: JSON {"models": [...]}.
+    // A document the game can use: JSON {"models": [...]} holding at least one
+    // model of each type the game needs from that document (RequiredTypes).
     static bool IsValidDocument(const std::string& name, const std::string& text);
+    // The "$type"s a document must hold: the singletons the game reads from it,
+    // and the lists it cannot play without (levels, currencies).
+    static const std::vector<std::string>& RequiredTypes(const std::string& name);
 
     // Back to nothing prepared, no client, no hooks (tests).
     static void ResetForTests();

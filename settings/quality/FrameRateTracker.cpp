@@ -93,6 +93,15 @@ FrameRateData FrameRateTracker::StopTracking() {
 
 void FrameRateTracker::ResetForTests() { S() = TrackerState{}; }
 
+void FrameRateTracker::SampleFrame(float dt) {
+    TrackerState& s = S();
+    if (!s.tracking) return;
+    const int32_t frame = engine::Time::frameCount();
+    if (frame == s.lastSampledFrame) return;
+    s.lastSampledFrame = frame;
+    Sample(dt);
+}
+
 void FrameRateTracker::Update() {
     TrackerState& s = S();
     if (!s.tracking) return;

@@ -33,6 +33,9 @@ public:
 
     // One frame of dt seconds.
     static void Sample(float dt);
+    // The program's own measure of this frame (real seconds), unless a
+    // tracker component sampled the frame already.
+    static void SampleFrame(float dt);
 
     static void ResetForTests();
 

@@ -183,7 +183,8 @@ void BalancyServerInterface::Initialise(ZUDiru::ServerInterface& serverInterface
     config.dataFolder = m_desktop.dataFolder;
     config.contentAddress = m_desktop.contentAddress.empty() ? DefaultContentAddress() : m_desktop.contentAddress;
     if (!config.contentAddress.empty())
-        client.SetFetcher(platform::liveops::MakeHttpFetcher(ContentHttpClient(), m_desktop.downloadTimeoutSeconds));
+        client.SetFetcher(platform::liveops::MakeHttpFetcher(ContentHttpClient(), m_desktop.downloadTimeoutSeconds,
+                                                             config.maxDocumentBytes));
     config.downloadTimeoutSeconds = m_desktop.downloadTimeoutSeconds;
     config.country = m_desktop.country;
     Balancy::Main::Init(client, std::move(config));

@@ -13,6 +13,7 @@
 #include "core/debug/Debugger.h"
 #include "core/events/GameCoreEvents.h"
 #include "core/utils/objects/SerializableScriptableMapper.h"
+#include "engine/render/FrameRenderer.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Templates.h"
 #include "engine/time/Time.h"
@@ -122,6 +123,7 @@ void BM_HeadlessFrameLargestBoard(benchmark::State& state) {
                    std::to_string(level->GeneratedLevel().Height()) + ", " +
                    std::to_string(level->GeneratedLevel().BrickCount()) + " planks");
     state.counters["swipes"] = static_cast<double>(swipes);
+    state.counters["commands"] = static_cast<double>(engine::render::LastDisplayList().commands.size());
     state.counters["frame_share"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kFrame,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);

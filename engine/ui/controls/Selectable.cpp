@@ -1,3 +1,4 @@
+#include "engine/scene/ComponentCast.h"
 #include "engine/ui/controls/Selectable.h"
 
 #include "engine/scene/GameObject.h"
@@ -28,7 +29,7 @@ bool Selectable::IsInteractable() const {
         GameObject* go = t->gameObject();
         bool stop = false;
         for (size_t i = 0; i < go->componentCount(); ++i) {
-            auto* group = dynamic_cast<CanvasGroup*>(go->GetComponentAt(i));
+            auto* group = ComponentCast<CanvasGroup>(go->GetComponentAt(i));
             if (!group || !group->isActiveAndEnabled()) continue;
             if (!group->interactable()) return false;
             if (group->ignoreParentGroups()) stop = true;

@@ -15,20 +15,20 @@ namespace {
 
 LayoutElement* ElementOf(const GameObject* go) {
     for (size_t i = 0; i < go->componentCount(); ++i)
-        if (auto* e = dynamic_cast<LayoutElement*>(go->GetComponentAt(i)); e && e->isActiveAndEnabled()) return e;
+        if (auto* e = ComponentCast<LayoutElement>(go->GetComponentAt(i)); e && e->isActiveAndEnabled()) return e;
     return nullptr;
 }
 
 LayoutGroup* GroupOf(const GameObject* go) {
     for (size_t i = 0; i < go->componentCount(); ++i)
-        if (auto* g = dynamic_cast<LayoutGroup*>(go->GetComponentAt(i)); g && g->isActiveAndEnabled()) return g;
+        if (auto* g = ComponentCast<LayoutGroup>(go->GetComponentAt(i)); g && g->isActiveAndEnabled()) return g;
     return nullptr;
 }
 
 float GraphicsPreferred(const GameObject* go, int axis) {
     float best = 0.0f;
     for (size_t i = 0; i < go->componentCount(); ++i)
-        if (auto* g = dynamic_cast<Graphic*>(go->GetComponentAt(i)); g && g->isActiveAndEnabled())
+        if (auto* g = ComponentCast<Graphic>(go->GetComponentAt(i)); g && g->isActiveAndEnabled())
             best = std::max(best, detail::AxisOf(g->preferredSize(), axis));
     return best;
 }

@@ -62,16 +62,17 @@ inline bool HasText(const engine::render::DisplayList& list, const std::string& 
     return false;
 }
 
-// With TT_PAINT_LOOK=prefix, paints the last frame's drawing to prefix-name.bmp to look at.
+// With TT_PAINT_LOOK=prefix, paints the last frame's drawing to prefix-name.ppm to look at.
 inline void Paint(const std::string& name) {
     const char* prefix = std::getenv("TT_PAINT_LOOK");
     if (!prefix || !*prefix) return;
     const engine::render::DisplayList& list = engine::render::LastDisplayList();
     app::testing::PaintCanvas canvas(list.screenWidth, list.screenHeight);
-    if (!canvas.renderer()) return;
-    app::Painter painter(canvas.renderer());
-    painter.Paint(list);
-    canvas.SaveBmp(std::string(prefix) + "-" + name + ".bmp");
+    if (!canvas.ready()) return;
+    app::Painter painter;
+    painter.Paint(list, canvas.width(), canvas.height());
+    canvas.Read();
+    canvas.SavePpm(std::string(prefix) + "-" + name + ".ppm");
 }
 
 }  // namespace apptest

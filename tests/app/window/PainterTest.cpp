@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 
+#include "app/window/GlyphAtlas.h"
 #include "app/window/Painter.h"
 #include "tests/app/window/PaintCanvas.h"
 
@@ -60,10 +61,14 @@ class PainterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         canvas = std::make_unique<PaintCanvas>(100, 100);
-        ASSERT_NE(canvas->renderer(), nullptr) << SDL_GetError();
-        painter = std::make_unique<Painter>(canvas->renderer());
+        ASSERT_TRUE(canvas->ready()) << canvas->error();
+        painter = std::make_unique<Painter>();
+        ASSERT_TRUE(painter->ready());
     }
-    void Paint(const DisplayList& list) { painter->Paint(list); }
+    void Paint(const DisplayList& list) {
+        painter->Paint(list, canvas->width(), canvas->height());
+        canvas->Read();
+    }
 
     std::unique_ptr<PaintCanvas> canvas;
     std::unique_ptr<Painter> painter;
@@ -231,10 +236,11 @@ TEST_F(PainterTest, LinesAreThickPolylines) {
 
 TEST(PainterScaling, StretchesTheListToTheTargetSize) {
     PaintCanvas canvas(200, 300);
-    Painter painter(canvas.renderer());
+    Painter painter;
     DisplayList list = ListOf(100, 100);
     list.commands.push_back(RectCommand(10, 10, 30, 20, Color::red()));
-    painter.Paint(list);
+    painter.Paint(list, canvas.width(), canvas.height());
+    canvas.Read();
     // x 20..80; list y 10..30 -> SDL y (100-30)*3 .. (100-10)*3 = 210..270.
     EXPECT_TRUE(Near(canvas.At(21, 211), kRed));
     EXPECT_TRUE(Near(canvas.At(78, 268), kRed));
@@ -244,17 +250,18 @@ TEST(PainterScaling, StretchesTheListToTheTargetSize) {
 
 TEST(PainterScaling, ListWithoutASizeIsTakenAtTheTargetSize) {
     PaintCanvas canvas(64, 64);
-    Painter painter(canvas.renderer());
+    Painter painter;
     DisplayList list;
     list.commands.push_back(RectCommand(0, 0, 32, 32, Color::red()));
-    painter.Paint(list);
+    painter.Paint(list, canvas.width(), canvas.height());
+    canvas.Read();
     EXPECT_TRUE(Near(canvas.At(10, 50), kRed));
     EXPECT_TRUE(Near(canvas.At(10, 10), kBlack));
 }
 
 TEST(PainterRobustness, OddCommandsDrawNothingAndDoNotCrash) {
     PaintCanvas canvas(50, 50);
-    Painter painter(canvas.renderer(), app::FontFiles{});  // no fonts at all
+    Painter painter(app::FontFiles{});  // no fonts at all
     DisplayList list = ListOf(50, 50);
     list.commands.push_back(RectCommand(10, 10, -5, 20, Color::red()));
     list.commands.push_back(RectCommand(std::numeric_limits<float>::quiet_NaN(), 0, 20, 20, Color::red()));
@@ -280,7 +287,8 @@ TEST(PainterRobustness, OddCommandsDrawNothingAndDoNotCrash) {
     dot.kind = DrawKind::Line;
     dot.vertices = {{5, 5, Color::red()}};
     list.commands.push_back(dot);
-    painter.Paint(list);
+    painter.Paint(list, canvas.width(), canvas.height());
+    canvas.Read();
     EXPECT_FALSE(FindInk(canvas, 10).any());
 }
 
@@ -288,9 +296,11 @@ TEST(PainterRobustness, AFontFileThatIsNoFontDrawsNoText) {
     std::string path = ::testing::TempDir() + "not-a-font.ttf";
     { std::ofstream(path) << "not a font"; }
     PaintCanvas canvas(50, 50);
-    app::TextCache cache(canvas.renderer(), app::FontFiles{path, path});
-    EXPECT_EQ(cache.Get("hello", 16, engine::render::FontStyle::Bold, 0, app::TextCache::LineAlign::Left).texture,
-              nullptr);
+    app::GlyphAtlas atlas(app::FontFiles{path, path});
+    app::GlyphAtlas::Block block;
+    EXPECT_EQ(atlas.Layout("hello", 16, engine::render::FontStyle::Bold, 0, app::GlyphAtlas::LineAlign::Left, block),
+              app::GlyphAtlas::Result::NoFont);
+    EXPECT_TRUE(block.quads.empty());
     std::remove(path.c_str());
 }
 
@@ -299,8 +309,8 @@ class PainterTextTest : public PainterTest {
 protected:
     void SetUp() override {
         canvas = std::make_unique<PaintCanvas>(240, 160);
-        ASSERT_NE(canvas->renderer(), nullptr);
-        painter = std::make_unique<Painter>(canvas->renderer());
+        ASSERT_TRUE(canvas->ready()) << canvas->error();
+        painter = std::make_unique<Painter>();
         if (!painter->HasFont()) GTEST_SKIP() << "no font installed";
     }
     DrawCommand Text(const char* text, TextAlign align) {
@@ -394,17 +404,24 @@ TEST_F(PainterTextTest, Utf8TextAndLineBreaksAreDrawn) {
     EXPECT_GT(ink.bottom - ink.top, 30);  // two lines
 }
 
-TEST_F(PainterTextTest, TextCacheStaysBounded) {
-    app::TextCache cache(canvas->renderer(), app::LocateFonts(), 4);
-    for (int i = 0; i < 20; ++i)
-        EXPECT_NE(cache.Get("label " + std::to_string(i), 16, engine::render::FontStyle::Normal, 0,
-                            app::TextCache::LineAlign::Left)
-                      .texture,
-                  nullptr);
-    EXPECT_LE(cache.runCount(), 4u);
-    // A run asked for again is the same texture.
-    SDL_Texture* first = cache.Get("again", 16, engine::render::FontStyle::Normal, 0, app::TextCache::LineAlign::Left).texture;
-    EXPECT_EQ(cache.Get("again", 16, engine::render::FontStyle::Normal, 0, app::TextCache::LineAlign::Left).texture, first);
+TEST_F(PainterTextTest, TheGlyphAtlasKeepsEachGlyphOnceAndStartsAfreshWhenFull) {
+    app::GlyphAtlas atlas(app::LocateFonts(), 128);
+    app::GlyphAtlas::Block block;
+    using app::GlyphAtlas;
+    ASSERT_EQ(atlas.Layout("plank plank", 16, engine::render::FontStyle::Normal, 0, GlyphAtlas::LineAlign::Left, block),
+              GlyphAtlas::Result::Done);
+    EXPECT_EQ(atlas.glyphCount(), 5u);  // p, l, a, n, k once each; the space has no ink
+    EXPECT_EQ(block.quads.size(), 10u);
+    // Ever larger glyphs fill the small texture; once full it starts again.
+    bool full = false;
+    for (int size = 20; size <= 120 && !full; size += 10)
+        full = atlas.Layout("WMQ@", size, engine::render::FontStyle::Bold, 0, GlyphAtlas::LineAlign::Left, block) ==
+               GlyphAtlas::Result::Full;
+    ASSERT_TRUE(full);
+    atlas.Clear();
+    EXPECT_EQ(atlas.glyphCount(), 0u);
+    EXPECT_EQ(atlas.Layout("WMQ@", 20, engine::render::FontStyle::Bold, 0, GlyphAtlas::LineAlign::Left, block),
+              GlyphAtlas::Result::Done);
 }
 
 }  // namespace

@@ -13,16 +13,17 @@ using app::testing::PaintCanvas;
 using app::testing::Rgba;
 
 // Paints the showcase screen; with TT_PAINT_SHOWCASE=prefix it also writes
-// prefix-WxH.bmp to look at.
+// prefix-WxH.ppm to look at.
 TEST(PainterShowcase, PaintsAWholeScreenAtPhoneAndHighDensitySizes) {
     for (auto [w, h] : {std::pair{540, 960}, {1080, 1920}}) {
         PaintCanvas canvas(w, h);
-        ASSERT_NE(canvas.renderer(), nullptr);
-        app::Painter painter(canvas.renderer());
-        painter.Paint(app::testing::ShowcaseList());
+        app::Painter painter;
+        ASSERT_TRUE(canvas.ready()) << canvas.error();
+        painter.Paint(app::testing::ShowcaseList(), w, h);
+        canvas.Read();
         if (const char* prefix = std::getenv("TT_PAINT_SHOWCASE"); prefix && *prefix) {
-            std::string path = std::string(prefix) + "-" + std::to_string(w) + "x" + std::to_string(h) + ".bmp";
-            EXPECT_TRUE(canvas.SaveBmp(path));
+            std::string path = std::string(prefix) + "-" + std::to_string(w) + "x" + std::to_string(h) + ".ppm";
+            EXPECT_TRUE(canvas.SavePpm(path));
         }
         float s = static_cast<float>(w) / 540.0f;
         auto at = [&](float x, float yUp) {

@@ -223,6 +223,25 @@ TEST_F(DebuggerTest, DevelopmentLogFileRotatesAndFormatsLines) {
     std::filesystem::remove_all(dir);
 }
 
+TEST_F(DebuggerTest, NoLineOrLogFileKeepsTheUserAndPasswordOfAnAddress) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("tt_debugger_redact_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    Debugger::Init();
+    Debugger::SetClock([] { return int64_t{1700000000123}; });
+    ASSERT_TRUE(Debugger::EnableLogFile(dir.string()));
+    Debugger::Log("GET https://user:pa55@example.test/x failed", SharedSystems::HTTP_REQUEST);
+    Debugger::Error("no answer from http://u@127.0.0.1:9/");
+    Debugger::DisableLogFile();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"MESSAGE HTTP_REQUEST :: GET https://example.test/x failed",
+                                                "ERROR DEFAULT :: no answer from http://127.0.0.1:9/"}));
+    EXPECT_EQ(ReadFile(dir / "quibbet_log.txt"),
+              "1700000000123 :: MESSAGE :: HTTP_REQUEST :: GET https://example.test/x failed\n"
+              "1700000000123 :: ERROR :: DEFAULT :: no answer from http://127.0.0.1:9/\n");
+    std::filesystem::remove_all(dir);
+}
+
 TEST_F(DebuggerTest, ConsoleFormsWhenEnabled) {
     Debugger::Init();
     std::ostringstream out;

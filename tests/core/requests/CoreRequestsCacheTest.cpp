@@ -76,7 +76,7 @@ TEST_F(CoreRequestsCacheTest, PauseWritesWhatWaitsAndTheNextStartSendsItOnceWith
     handler->SetAuthorizationSource([](const CoreRequest&) { return std::optional<std::string>("Bearer fresh"); });
     EXPECT_TRUE(Logged("SERVER_CACHE :: Read() Cache loaded successfully"));
     handler->Initialise();
-    EXPECT_FALSE(platform::Files::Exists(CachePath()));
+    EXPECT_TRUE(platform::Files::Exists(CachePath()));  // until its requests are delivered
     Advance(3.0);
 
     const std::vector<LoopbackServer::Seen> seen = server.Requests();
@@ -96,6 +96,116 @@ TEST_F(CoreRequestsCacheTest, PauseWritesWhatWaitsAndTheNextStartSendsItOnceWith
     handler->Initialise();
     Advance(2.0);
     EXPECT_EQ(server.RequestCount(), 2u);
+}
+
+TEST_F(CoreRequestsCacheTest, TheFileKeepsRestoredRequestsUntilEachIsDeliveredAcrossKills) {
+    const int port = LoopbackServer::ClosedPort();
+    const std::string address = "http://127.0.0.1:" + std::to_string(port) + "/collect";
+    Outcome unused;
+    {
+        CoreRequestsCache earlierRun;
+        earlierRun.Write({Make(RequestMethod::POST, address, unused, "batch-a"),
+                          Make(RequestMethod::POST, address, unused, "batch-b")});
+    }
+
+    // The server is down, and the program is killed (no pause, no quit).
+    Start();
+    Advance(1.0);
+    EXPECT_EQ(TimesOf(kSendLine).size(), 2u);
+    handler.reset();
+    std::optional<std::string> stored = Unpack(CachePath());
+    ASSERT_TRUE(stored);
+    EXPECT_NE(stored->find("batch-a"), std::string::npos);
+    EXPECT_NE(stored->find("batch-b"), std::string::npos);
+
+    // The server is up: the first is delivered and leaves the file at once; a kill follows.
+    LoopbackServer server(port);
+    ASSERT_TRUE(server.ok());
+    server.server().Post("/collect", [](const httplib::Request&, httplib::Response& r) { r.set_content("ok", "text/plain"); });
+    Start();
+    Advance(0.5);
+    ASSERT_EQ(server.RequestCount(), 1u);
+    stored = Unpack(CachePath());
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->find("batch-a"), std::string::npos);
+    EXPECT_NE(stored->find("batch-b"), std::string::npos);
+    handler.reset();
+
+    Start();
+    Advance(2.0);
+    const std::vector<LoopbackServer::Seen> seen = server.Requests();
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].body, "batch-a");
+    EXPECT_EQ(seen[1].body, "batch-b");
+    EXPECT_FALSE(platform::Files::Exists(CachePath()));
+}
+
+TEST_F(CoreRequestsCacheTest, AFileOfAnEarlierBuildIsReadAndItsTimeLimitRunsAcrossRestarts) {
+    // As earlier builds wrote it: no creation times.
+    const std::string list =
+        R"([{"method":1,"endpoint":"","uri":"http://127.0.0.1:1/x","postData":"old-batch","authPayload":null,)"
+        R"("requestHeaders":[],"shouldCacheRequests":true}])";
+    WriteCacheFile(Prefix(static_cast<int32_t>(list.size())) + Gz(list));
+    CoreRequestsHandler::SetRequestLifetime(10.0);
+    platform::Reachability::SetInternetReachable(false);
+    Start();
+    Advance(6.0);
+    std::optional<std::string> stored = Unpack(CachePath());
+    ASSERT_TRUE(stored);
+    EXPECT_NE(stored->find("old-batch"), std::string::npos);
+    EXPECT_NE(stored->find("\"createdAt\""), std::string::npos);
+    handler.reset();
+
+    Start();
+    Advance(6.0);
+    EXPECT_TRUE(Logged("is given up: not delivered within its time limit"));
+    EXPECT_FALSE(platform::Files::Exists(CachePath()));
+}
+
+TEST_F(CoreRequestsCacheTest, QueuedCacheableRequestsReachTheFileWithinATick) {
+    Start();
+    platform::Reachability::SetInternetReachable(false);
+    Outcome outcome;
+    handler->AddNewCoreRequest(Make(RequestMethod::POST, "http://127.0.0.1:1/x", outcome, "kept-batch"));
+    handler->AddNewCoreRequest(Make(RequestMethod::POST, "http://127.0.0.1:1/x", outcome, "passing", false));
+    Advance(0.5);
+    const std::optional<std::string> stored = Unpack(CachePath());
+    ASSERT_TRUE(stored);
+    EXPECT_NE(stored->find("kept-batch"), std::string::npos);
+    EXPECT_EQ(stored->find("passing"), std::string::npos);
+}
+
+TEST_F(CoreRequestsCacheTest, AListBeyondTheBoundIsWrittenWithoutItsOldestRequests) {
+    Outcome outcome;
+    std::vector<std::shared_ptr<CoreRequest>> requests;
+    // In the order they would be sent; created at these times.
+    const std::vector<int64_t> created = {3000, 1000, 4000, 5000, 2000};
+    for (size_t i = 0; i < created.size(); ++i) {
+        requests.push_back(Make(RequestMethod::POST, "http://127.0.0.1:1/x", outcome,
+                                "body-" + std::to_string(created[i]) + std::string(200, 'x')));
+        requests.back()->SetCreatedAtMs(created[i]);
+    }
+    // Room for exactly the three newest.
+    const std::vector<std::shared_ptr<CoreRequest>> newest = {requests[0], requests[2], requests[3]};
+    const std::optional<std::string> fitting = CoreRequestsCache::Serialize(newest);
+    ASSERT_TRUE(fitting);
+
+    CoreRequestsCache cache(dir.Path(), static_cast<int32_t>(fitting->size()));
+    cache.Write(requests);
+    EXPECT_TRUE(Logged("SERVER_CACHE :: Write() the cache may hold " + std::to_string(fitting->size()) +
+                       " bytes; the 2 oldest of 5 requests are left out"));
+    EXPECT_TRUE(Logged("SERVER_CACHE :: Write() cache written successfully"));
+    const std::vector<std::shared_ptr<CoreRequest>> read = cache.Read();
+    ASSERT_EQ(read.size(), 3u);
+    for (size_t i = 0; i < read.size(); ++i) {
+        EXPECT_EQ(read[i]->postData(), newest[i]->postData());
+        EXPECT_EQ(read[i]->createdAtMs(), newest[i]->createdAtMs());
+    }
+
+    // A request that cannot fit at all leaves an empty list, not the old file.
+    CoreRequestsCache tiny(dir.Path(), 16);
+    tiny.Write({requests[3]});
+    EXPECT_TRUE(tiny.Read().empty());
 }
 
 TEST_F(CoreRequestsCacheTest, QuitWritesTheCacheAndStopsSending) {

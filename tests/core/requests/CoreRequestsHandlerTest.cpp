@@ -8,6 +8,7 @@
 #include "core/facade/CoreAccess.h"
 #include "platform/files/Files.h"
 #include "core/facade/Umbrella.h"
+#include "core/time/TimeUtils.h"
 #include "tests/core/requests/RequestsTestKit.h"
 
 namespace requeststest {
@@ -205,6 +206,95 @@ TEST_F(CoreRequestsHandlerTest, ServerDownThenBackDeliversOnRetry) {
     EXPECT_EQ(outcome.successes, std::vector<std::string>{"welcome back"});
     ASSERT_EQ(back.RequestCount(), 1u);
     EXPECT_EQ(back.Requests()[0].body, "kept");
+}
+
+TEST_F(CoreRequestsHandlerTest, AFullQueueGivesUpItsOldestWithAWarning) {
+    struct Case {
+        const char* what;
+        size_t maxRequests;
+        size_t maxBytes;  // 0: the default
+    };
+    const std::string address = server.Url("/echo");
+    const size_t oneRequest = address.size() + 100;
+    const std::vector<Case> cases = {
+        {"three requests", 3, 0},
+        {"the bytes of three requests", 100, 3 * oneRequest},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CoreRequestsHandler::SetQueueLimits(c.maxRequests, c.maxBytes);
+        const size_t before = server.RequestCount();
+        Start();
+        platform::Reachability::SetInternetReachable(false);
+        std::vector<Outcome> outcomes(5);
+        for (size_t i = 0; i < outcomes.size(); ++i)
+            handler->AddNewCoreRequest(Make(RequestMethod::POST, address, outcomes[i],
+                                            std::to_string(i) + std::string(99, 'x')));
+        for (size_t i = 0; i < outcomes.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(outcomes[i].errors.size(), i < 2 ? 1u : 0u);
+            if (i < 2) {
+                EXPECT_NE(outcomes[i].errors[0].find("given up: the queue is full"), std::string::npos);
+            }
+        }
+        EXPECT_TRUE(Logged("WARNING HTTP_REQUEST :: SendRequestToServer() POST " + address +
+                           " is given up: the queue is full"));
+
+        platform::Reachability::SetInternetReachable(true);
+        Advance(2.0);
+        const std::vector<LoopbackServer::Seen> all = server.Requests();
+        const std::vector<LoopbackServer::Seen> seen(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        ASSERT_EQ(seen.size(), 3u);
+        for (size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i].body[0], static_cast<char>('2' + i));
+        handler.reset();
+    }
+}
+
+TEST_F(CoreRequestsHandlerTest, ARequestIsGivenUpOnceItsTimeLimitHasPassed) {
+    CoreRequestsHandler::SetRequestLifetime(10.0);
+    Start();
+    Outcome outcome;
+    handler->AddNewCoreRequest(Make(RequestMethod::GET, server.Url("/status/503"), outcome));
+    Advance(11.0);
+    const size_t attempts = server.RequestCount();
+    EXPECT_GE(attempts, 3u);
+    ASSERT_FALSE(outcome.errors.empty());
+    EXPECT_NE(outcome.errors.back().find("given up: not delivered within its time limit"), std::string::npos);
+    EXPECT_TRUE(Logged("is given up: not delivered within its time limit"));
+    // Well past the next retry: nothing more goes.
+    Advance(60.0);
+    EXPECT_EQ(server.RequestCount(), attempts);
+    handler.reset();
+
+    // One that was waiting in the file since before the limit is not sent at all.
+    Outcome unused;
+    auto stale = Make(RequestMethod::GET, server.Url("/echo"), unused);
+    stale->SetCreatedAtMs(ZUDiru::Utils::TimeUtils::GetEpochTimeMills() - 20000);
+    CoreRequestsCache().Write({stale});
+    Start();
+    Advance(1.0);
+    EXPECT_EQ(server.RequestCount(), attempts);
+    EXPECT_FALSE(platform::Files::Exists(CachePath()));
+}
+
+TEST_F(CoreRequestsHandlerTest, LoggedAddressesAndErrorTextsCarryNoUserOrPassword) {
+    const std::string path = "/status/500";
+    const std::string clean = server.Url(path);
+    const std::string withCredentials = "http://analytics:hunter2@" + clean.substr(std::string("http://").size());
+    Start();
+    Outcome outcome;
+    handler->AddNewCoreRequest(Make(RequestMethod::GET, withCredentials, outcome));
+    Advance(0.5);
+    ASSERT_EQ(server.RequestCount(), 1u);
+    EXPECT_EQ(server.Requests()[0].Header("Authorization"), "Basic YW5hbHl0aWNzOmh1bnRlcjI=");
+    ASSERT_EQ(outcome.errors.size(), 1u);
+    EXPECT_NE(outcome.errors[0].find("\nuri: " + clean), std::string::npos) << outcome.errors[0];
+    EXPECT_TRUE(Logged("URI: " + clean));
+    for (const std::string& text : outcome.errors) EXPECT_EQ(text.find("hunter2"), std::string::npos) << text;
+    for (const auto& [time, line] : Lines()) {
+        EXPECT_EQ(line.find("hunter2"), std::string::npos) << line;
+        EXPECT_EQ(line.find("analytics:"), std::string::npos) << line;
+    }
 }
 
 TEST_F(CoreRequestsHandlerTest, RequestsBeforeStartAreQueuedWithAnErrorLine) {

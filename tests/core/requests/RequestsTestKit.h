@@ -67,6 +67,8 @@ protected:
         platform::DataFolder::SetPath(m_previousDataFolder);
         platform::Reachability::SetInternetReachable(true);
         CoreRequestsHandler::SetRequestTimeout(0.0);
+        CoreRequestsHandler::SetRequestLifetime(0.0);
+        CoreRequestsHandler::SetQueueLimits(0, 0);
     }
 
     std::filesystem::path CachePath() const { return dir.Path() / CoreRequestsCache::CACHE_FILE_NAME; }

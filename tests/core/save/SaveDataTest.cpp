@@ -419,3 +419,30 @@ TEST_F(SaveDataTest, PluginBucketsFollowTheSdkBucketsAndKeepTheirStoredData) {
 }
 
 }  // namespace
+
+// Entries as the build before the shared gzip stream wrote them: they read back,
+// and writing the same tables again stores the same bytes.
+TEST_F(SaveDataTest, EntriesOfTheEarlierEncoderReadBackAndAreRewrittenByteForByte) {
+    const std::vector<std::pair<std::string, std::string>> earlier = {
+        {"BUCKET_RATING", R"({"version":"1.0.0.2375", "compressed":true, "data":"H4sIAAAAAAAAA6tWCnIM8fRzjw/28A/3U7IyrAUAmt/BwRIAAAA="})"},
+        {"BUCKET_GAME_CORE", R"({"version":"1.0.0.2375", "compressed":true, "data":"H4sIAAAAAAAAA6tW8nENc/WJdwwJcfUNCIl39g/1C8lJLUvNiTcwMFayMtJRUHIODQpy9QPK+XiCKE8XJSslhJJaAJjTMTRDAAAA"})"},
+        {"BUCKET_USE_STATS", R"({"version":"1.0.0.2375", "compressed":true, "data":"H4sIAAAAAAAAA6tWKi5JLCmOz8wD0jk58SWZualKVkqG5pYWJgZQoFQLAGHMNpUmAAAA"})"},
+        {"BUCKET_DEVICE", R"({"version":"1.0.0.2375", "compressed":true, "data":"H4sIAAAAAAAAA6tWKkvNS8kvis9MUbJSqiot0yvLL8pJzdMrycxNSi0qKc1Nykm1iik1MEi1LIFQSrUALGkMTjUAAAA="})"},
+    };
+    for (const auto& [key, text] : earlier) store->SetString(key, text);
+
+    auto save = Start();
+    EXPECT_TRUE(save->GetBool("RATING_SHOWN", "", false));
+    EXPECT_EQ(save->GetInt("LEVEL_ATTEMPT_COUNT", "level_003", -1), 2);
+    EXPECT_EQ(save->GetString("CURRENT_CLIENT_ID", "", "NONE"), "level_003");
+    EXPECT_EQ(save->GetLong("stats_install_time", "", 0), 1798400000000LL);
+    EXPECT_EQ(save->GetString("vendor_id", "", ""), "zuv.vorlen.timbertumble:\xC3\xA9t\xC3\xA9");
+
+    for (const auto& [key, text] : earlier) store->DeleteKey(key);
+    save->SetBool("RATING_SHOWN", "", true);
+    save->SetInt("LEVEL_ATTEMPT_COUNT", "level_003", 2);
+    save->SetLong("stats_install_time", "", 1798400000000LL);
+    save->SetString("vendor_id", "", "zuv.vorlen.timbertumble:\xC3\xA9t\xC3\xA9");
+    save->Save();
+    for (const auto& [key, text] : earlier) EXPECT_EQ(store->GetString(key), text) << key;
+}

@@ -131,7 +131,7 @@ TEST_F(RenderPipelineTest, InstancedDrawsAreRefusedPastTheLimitOrWithoutSupport)
     EXPECT_TRUE(Graphics::pendingDraws().empty());
 }
 
-TEST_F(RenderPipelineTest, AnOutlineFillDrawsARimRightBehindItsMeshAndFollowsItsFill) {
+TEST_F(RenderPipelineTest, AnOutlineFillGoesAroundItsMeshAfterTheOpaqueWorldAndFollowsItsFill) {
     auto meshPtr = MeshBuilder::Box({2, 0.2f, 1});
     auto plank = Solid("Plank", meshPtr, {0, 0, 0});
     auto floor = Solid("Floor", MeshBuilder::Quad(8, 8), {0, -0.5f, 0});
@@ -147,17 +147,21 @@ TEST_F(RenderPipelineTest, AnOutlineFillDrawsARimRightBehindItsMeshAndFollowsIts
     ASSERT_EQ(plankAt.size(), 1u);
     ASSERT_EQ(rimAt.size(), 1u);
     ASSERT_EQ(floorAt.size(), 1u);
-    // Floor, then the rim, then the plank over it.
+    // The opaque world first; the rim after it, around the plank it marks.
     EXPECT_LT(floorAt[0], rimAt[0]);
-    EXPECT_EQ(rimAt[0] + 1, plankAt[0]);
+    EXPECT_LT(plankAt[0], rimAt[0]);
     const auto& commands = LastDisplayList().commands;
     const DrawCommand& p = commands[plankAt[0]];
     const DrawCommand& r = commands[rimAt[0]];
-    // Wider than the plank on each side (corners pushed 6 pixels out diagonally), in the rim's colour.
-    EXPECT_NEAR(r.width - p.width, 2 * 6.0f * 0.707f, 1.5f);
-    EXPECT_NEAR(r.height - p.height, 2 * 6.0f * 0.707f, 1.5f);
+    EXPECT_EQ(p.pass, MeshPass::Opaque);
+    EXPECT_TRUE(p.outlined);
+    EXPECT_FALSE(commands[floorAt[0]].outlined);
+    EXPECT_EQ(r.pass, MeshPass::Outline);
+    EXPECT_EQ(r.mesh, p.mesh);
+    EXPECT_FLOAT_EQ(r.outlineWidth, 6.0f);
+    EXPECT_NEAR(r.color.r, 0.1f, 1e-4f);
+    EXPECT_NEAR(r.width - p.width, 12.0f, 0.01f);
     EXPECT_NEAR(r.x + r.width / 2, p.x + p.width / 2, 0.5f);
-    EXPECT_NEAR(r.vertices[0].color.r, 0.1f, 1e-4f);
 
     // Half the plank shredded away: the rim goes with it.
     MaterialPropertyBlock block;
@@ -166,8 +170,12 @@ TEST_F(RenderPipelineTest, AnOutlineFillDrawsARimRightBehindItsMeshAndFollowsIts
     Frames(1);
     const DrawCommand& p2 = LastDisplayList().commands[IndicesFrom("Plank")[0]];
     const DrawCommand& r2 = LastDisplayList().commands[IndicesFrom("Rim")[0]];
-    EXPECT_NEAR(r2.x + r2.width, p2.x + p2.width, 3.0f);
-    EXPECT_LT(r2.width, r.width * 0.75f);
+    ASSERT_EQ(p2.slots.size(), 1u);
+    ASSERT_EQ(r2.slots.size(), 1u);
+    EXPECT_NEAR(p2.slots[0].showToX, 0.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(r2.slots[0].showToX, p2.slots[0].showToX);
+    EXPECT_FLOAT_EQ(r2.slots[0].showFromX, p2.slots[0].showFromX);
+    (void)floor;
 }
 
 TEST_F(RenderPipelineTest, OutlineDepthTestsAndMasks) {

@@ -64,7 +64,12 @@ TEST_F(RawImageTest, ARenderTextureShowsWhatItsCameraSeesScaledAndClippedIntoThe
     const auto boxes = From("Box");
     ASSERT_EQ(boxes.size(), 1u) << "drawn once: by the image, not by the screen's pass";
     const DrawCommand& box = *boxes[0];
-    EXPECT_EQ(box.kind, DrawKind::Triangles);
+    EXPECT_EQ(box.kind, DrawKind::Mesh);
+    // The camera's viewport becomes the image's box.
+    EXPECT_FLOAT_EQ(box.viewX, 100.0f);
+    EXPECT_FLOAT_EQ(box.viewY, 200.0f);
+    EXPECT_FLOAT_EQ(box.viewWidth, 200.0f);
+    EXPECT_FLOAT_EQ(box.viewHeight, 100.0f);
     EXPECT_FLOAT_EQ(box.clipX, 100.0f);
     EXPECT_FLOAT_EQ(box.clipY, 200.0f);
     EXPECT_FLOAT_EQ(box.clipWidth, 200.0f);
@@ -72,7 +77,8 @@ TEST_F(RawImageTest, ARenderTextureShowsWhatItsCameraSeesScaledAndClippedIntoThe
     // The camera looks straight at the box: it sits in the middle of the image.
     EXPECT_NEAR(box.x + box.width / 2, 200.0f, 1.0f);
     EXPECT_NEAR(box.y + box.height / 2, 250.0f, 1.0f);
-    for (const auto& v : box.vertices) EXPECT_GT(v.color.r, v.color.b);
+    ASSERT_FALSE(box.slots.empty());
+    EXPECT_GT(box.slots[0].color.r, box.slots[0].color.b);
     // The camera's clear colour fills the image first.
     const auto picture = From("Picture");
     ASSERT_FALSE(picture.empty());

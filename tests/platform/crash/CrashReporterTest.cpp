@@ -85,6 +85,17 @@ TEST_F(CrashReporterTest, BreadcrumbsKeysAndErrorsGoToTheFileOneRecordALine)
     EXPECT_EQ(CrashReporter::CustomKeys().at("level"), "4");
 }
 
+TEST_F(CrashReporterTest, RecordsKeepNoUserOrPasswordOfAnAddress)
+{
+    CrashReporter::Log("MESSAGE HTTP_REQUEST :: URI: http://user:pa55@127.0.0.1:9/collect");
+    CrashReporter::RecordError("error", "fetch of https://u:p@host/doc failed");
+    CrashReporter::SetCustomKey("endpoint", "https://k:v@host/");
+    const std::vector<std::string> records = Records(Current());
+    EXPECT_TRUE(Contains(records, "LOG MESSAGE HTTP_REQUEST :: URI: http://127.0.0.1:9/collect"));
+    EXPECT_TRUE(Contains(records, "ERROR error: fetch of https://host/doc failed"));
+    EXPECT_TRUE(Contains(records, "KEY endpoint=https://host/"));
+}
+
 TEST_F(CrashReporterTest, NothingIsWrittenWhileCollectionIsOffOrWithoutAFolder)
 {
     CrashReporter::SetCollectionEnabled(false);

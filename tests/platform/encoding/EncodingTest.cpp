@@ -2,8 +2,12 @@
 #include "platform/encoding/Gzip.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <random>
+#include <string>
+#include <thread>
+#include <vector>
 
 using platform::Base64;
 using platform::Bytes;
@@ -132,4 +136,90 @@ TEST(GzipTest, OutputCapStopsDecompressionBombs)
     ASSERT_LT(packed.size(), 4096u);
     EXPECT_FALSE(Gzip::Decompress(packed, zeros.size() - 1).has_value());
     EXPECT_EQ(Gzip::Decompress(packed, zeros.size()), zeros);
+}
+
+namespace {
+
+// The encoder that wrote every stored bucket so far: a new stream per call,
+// drained through a 16 KB buffer. Stored data must stay byte-identical to it.
+Bytes FreshStreamGzip(const Bytes& data)
+{
+    z_stream zs{};
+    EXPECT_EQ(deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    zs.next_in = const_cast<Bytef*>(data.data());
+    zs.avail_in = static_cast<uInt>(data.size());
+    Bytes out;
+    unsigned char buffer[16384];
+    int rc = Z_OK;
+    do {
+        zs.next_out = buffer;
+        zs.avail_out = sizeof(buffer);
+        rc = deflate(&zs, Z_FINISH);
+        out.insert(out.end(), buffer, buffer + (sizeof(buffer) - zs.avail_out));
+    } while (rc == Z_OK);
+    EXPECT_EQ(rc, Z_STREAM_END);
+    deflateEnd(&zs);
+    return out;
+}
+
+Bytes Text(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+// Bucket-like tables small and large, incompressible data, long runs.
+std::vector<Bytes> StoredInputs()
+{
+    std::string table = "{";
+    for (int i = 0; i < 400; ++i)
+        table += (i ? ", \"" : "\"") + std::string("LEVEL_ATTEMPT_COUNTlevel_") + std::to_string(i) + "\": " + std::to_string(i % 7);
+    table += "}";
+    Bytes all(256);
+    for (int i = 0; i < 256; ++i)
+        all[i] = static_cast<std::uint8_t>(i);
+    return {Bytes{}, Text("{}"), Text("{\"RATING_SHOWN\": 1}"), Text(table), all, RandomData(70000, 11),
+            Bytes(300000, 'x'), Text("{\"vendor_id\": \"9F86D081884C7D659A2FEAA0C55AD015\"}")};
+}
+
+} // namespace
+
+TEST(GzipTest, AReusedStreamWritesExactlyWhatAFreshStreamWrote)
+{
+    const std::vector<Bytes> inputs = StoredInputs();
+    // Twice through, so every input also follows a large one and a failed read.
+    for (int round = 0; round < 2; ++round) {
+        for (std::size_t i = 0; i < inputs.size(); ++i) {
+            SCOPED_TRACE("input " + std::to_string(i) + ", round " + std::to_string(round));
+            const auto packed = Gzip::Compress(inputs[i]);
+            ASSERT_TRUE(packed.has_value());
+            EXPECT_EQ(*packed, FreshStreamGzip(inputs[i]));
+            EXPECT_EQ(Gzip::Decompress(*packed), inputs[i]);
+            Bytes broken = *packed;
+            broken[broken.size() / 2] ^= 0x55;
+            broken.back() ^= 0x01;
+            EXPECT_FALSE(Gzip::Decompress(broken).has_value());
+        }
+    }
+}
+
+TEST(GzipTest, ThreadsCompressingAtOnceEachGetTheirOwnStream)
+{
+    const std::vector<Bytes> inputs = StoredInputs();
+    std::vector<Bytes> expected;
+    for (const Bytes& input : inputs)
+        expected.push_back(FreshStreamGzip(input));
+    std::vector<int> mismatches(4, 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 20; ++round) {
+                for (std::size_t i = 0; i < inputs.size(); ++i) {
+                    const std::size_t at = (i + t) % inputs.size();
+                    const auto packed = Gzip::Compress(inputs[at]);
+                    if (!packed || *packed != expected[at] || Gzip::Decompress(*packed) != inputs[at])
+                        ++mismatches[t];
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches, std::vector<int>(4, 0));
 }

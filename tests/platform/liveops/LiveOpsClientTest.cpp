@@ -272,6 +272,76 @@ TEST_F(LiveOpsClientTest, FailedDownloadsKeepWhatWasThere)
     }
 }
 
+TEST_F(LiveOpsClientTest, OversizedDocumentsAndSetsAreRefusedAndWhatWasThereStays)
+{
+    struct Case {
+        const char* what;
+        std::size_t maxDocument;
+        std::size_t maxDownload;
+        const char* reason;
+    };
+    const std::string gameplay = "{\"models\": [\"" + std::string(80, 'x') + "\"]}";
+    const Case cases[] = {
+        {"one document", 64, kDefaultMaxDownloadBytes, "Gameplay.json: larger than 64 bytes"},
+        {"the whole set", kDefaultMaxDocumentBytes, 100, "the documents take more than 100 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(Data());
+        server.pages.clear();
+        ServeAll(gameplay);
+        client = MakeClient();
+        Config config = MakeConfig("http://127.0.0.1:9/live");
+        config.maxDocumentBytes = c.maxDocument;
+        config.maxDownloadBytes = c.maxDownload;
+        client->Init(config);
+        Frames(2);
+        EXPECT_EQ(Doc("Gameplay"), "{\"models\": [1]}");
+        EXPECT_TRUE(Logged(Level::Warning, c.reason));
+        EXPECT_TRUE(client->IsReady());
+    }
+    // Within both bounds the same set is taken.
+    client = MakeClient();
+    client->Init(MakeConfig("http://127.0.0.1:9/live"));
+    Frames(2);
+    EXPECT_EQ(Doc("Gameplay"), gameplay);
+}
+
+TEST_F(LiveOpsClientTest, ADownloadedCopyTheCheckRefusesGivesWayToTheShippedDocuments)
+{
+    ContentBundle kept;
+    kept.source = ContentBundle::Source::Remote;
+    kept.version = 9;
+    kept.documents = {{"Gameplay", "<html>"}, {"Store", "{\"models\": [2]}"}};
+    std::filesystem::create_directories(Data());
+    ASSERT_TRUE(platform::Files::WriteAtomic(Data() / DocumentStore::kLocalCopyFile, kept.Serialize()));
+    client->Init(MakeConfig());
+    EXPECT_EQ(client->ContentOrigin(), "shipped documents");
+    EXPECT_EQ(Doc("Gameplay"), "{\"models\": [1]}");
+    EXPECT_TRUE(Logged(Level::Warning, "local copy unusable (Gameplay.json is not a valid document)"));
+
+    // A good downloaded copy is still kept.
+    kept.documents["Gameplay"] = "{\"models\": [\"kept\"]}";
+    ASSERT_TRUE(platform::Files::WriteAtomic(Data() / DocumentStore::kLocalCopyFile, kept.Serialize()));
+    client = MakeClient();
+    client->Init(MakeConfig());
+    EXPECT_EQ(client->ContentOrigin(), "local copy");
+    EXPECT_EQ(Doc("Gameplay"), "{\"models\": [\"kept\"]}");
+}
+
+TEST_F(LiveOpsClientTest, TheJournalShowsAddressesWithoutTheirCredentials)
+{
+    client->Init(MakeConfig("http://reader:s3cret@127.0.0.1:9/live"));
+    ASSERT_FALSE(server.asked.empty());
+    EXPECT_EQ(server.asked.front(), "http://reader:s3cret@127.0.0.1:9/live/version.txt");
+    bool fetched = false;
+    for (const std::string& entry : client->Journal()) {
+        EXPECT_EQ(entry.find("s3cret"), std::string::npos) << entry;
+        fetched = fetched || entry == "Fetch http://127.0.0.1:9/live/version.txt";
+    }
+    EXPECT_TRUE(fetched);
+}
+
 TEST_F(LiveOpsClientTest, ADownloadThatNeverAnswersTimesOutAndLateAnswersAreDropped)
 {
     ServeAll("{\"models\": [\"late\"]}");

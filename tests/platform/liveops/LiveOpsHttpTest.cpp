@@ -113,6 +113,22 @@ TEST_F(LiveOpsHttpTest, ACorruptOrFailingAnswerKeepsTheShippedDocuments) {
     }
 }
 
+TEST_F(LiveOpsHttpTest, ADocumentBeyondTheSizeLimitIsCutOffAndRefused) {
+    server.server().Get("/live/version.txt", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("4", "text/plain");
+    });
+    // Well-formed, and three times what a document may take.
+    const std::string huge = "{\"models\": [\"" + std::string(3 * kDefaultMaxDocumentBytes, 'x') + "\"]}";
+    server.server().Get("/live/Gameplay.json", [&huge](const httplib::Request&, httplib::Response& res) {
+        res.set_content(huge, "application/json");
+    });
+    Start();
+    UntilReady();
+    EXPECT_EQ(client->Document("Gameplay").value_or("-"), "{\"models\": [\"shipped\"]}");
+    EXPECT_TRUE(Logged(platform::PlatformLog::Level::Warning,
+                       "Gameplay.json: response larger than " + std::to_string(kDefaultMaxDocumentBytes) + " bytes"));
+}
+
 TEST_F(LiveOpsHttpTest, AServerThatNeverAnswersGivesWayToTheTimeOut) {
     server.server().Get("/live/version.txt", [this](const httplib::Request&, httplib::Response& res) {
         server.Hold(std::chrono::seconds(3));

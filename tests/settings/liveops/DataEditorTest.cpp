@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Resources.h"
 #include "platform/files/Files.h"
 #include "platform/liveops/LiveOpsClient.h"
 #include "settings/liveops/Main.h"
@@ -104,9 +105,55 @@ TEST_F(DataEditorTest, APreparationReplacesTheSectionsAsAWhole) {
 }
 
 TEST_F(DataEditorTest, OnlyWellFormedDocumentsPassTheCheck) {
-    EXPECT_TRUE(DataEditor::IsValidDocument("Gameplay", "{\"models\": []}"));
+    EXPECT_TRUE(DataEditor::IsValidDocument("VLLeaderboard", "{\"models\": []}"));
     for (const char* bad : {"", "[]", "{\"models\": {}}", "{\"other\": []}", "<html></html>", "{\"models\": ["})
-        EXPECT_FALSE(DataEditor::IsValidDocument("Gameplay", bad)) << bad;
+        EXPECT_FALSE(DataEditor::IsValidDocument("VLLeaderboard", bad)) << bad;
+}
+
+TEST_F(DataEditorTest, TheShippedDocumentsPassAndOnesLackingWhatTheGameReadsDoNot) {
+    const std::filesystem::path shipped = std::filesystem::path(engine::Resources::ContentRoot()) / "LiveOps";
+    for (const std::string& name : DataEditor::DocumentNames()) {
+        SCOPED_TRACE(name);
+        const std::optional<std::string> text = platform::Files::ReadAll(shipped / (name + ".json"));
+        ASSERT_TRUE(text);
+        EXPECT_TRUE(DataEditor::IsValidDocument(name, *text));
+        if (DataEditor::RequiredTypes(name).empty()) continue;
+        EXPECT_FALSE(DataEditor::IsValidDocument(name, "{\"models\": []}"));
+        // Without the first model it needs.
+        const std::string first = "\"$type\": \"" + DataEditor::RequiredTypes(name).front() + "\"";
+        std::string lacking = *text;
+        for (size_t at = lacking.find(first); at != std::string::npos; at = lacking.find(first))
+            lacking.replace(at, first.size(), "\"$type\": \"Unknown\"");
+        EXPECT_FALSE(DataEditor::IsValidDocument(name, lacking));
+    }
+    EXPECT_FALSE(DataEditor::RequiredTypes("Settings.Core").empty());
+    EXPECT_FALSE(DataEditor::RequiredTypes("LevelDataManager").empty());
+}
+
+TEST_F(DataEditorTest, ADownloadedSetWithoutTheSectionsIsRefusedAndTheGoodCopyStays) {
+    const std::filesystem::path shipped = std::filesystem::path(engine::Resources::ContentRoot()) / "LiveOps";
+    for (const std::string& name : DataEditor::DocumentNames())
+        Ship(name, platform::Files::ReadAll(shipped / (name + ".json")).value_or(""));
+    ASSERT_TRUE(platform::Files::WriteAtomic(Content() / "version.txt", "1"));
+    std::vector<std::string> asked;
+    auto serveEmpty = [&asked](const std::string& url, platform::liveops::FetchCallback done) {
+        asked.push_back(url);
+        const bool version = url.size() >= 11 && url.compare(url.size() - 11, 11, "version.txt") == 0;
+        done(platform::liveops::FetchResult{true, 200, version ? "9" : "{\"models\":[]}", {}});
+    };
+    client = std::make_unique<LiveOpsClient>();
+    client->SetFetcher(serveEmpty);
+    Config config = MakeConfig();
+    config.contentAddress = "http://127.0.0.1:9/live";
+    Main::Init(*client, config);
+    Frames(3);
+    EXPECT_FALSE(asked.empty());
+    EXPECT_TRUE(client->IsReady());
+    EXPECT_EQ(client->ContentOrigin(), "shipped documents");
+    EXPECT_EQ(client->DeployVersion(), 1);
+    ASSERT_TRUE(DataEditor::Gameplay::FTUE());
+    ASSERT_TRUE(DataEditor::Settings::Core::Audio());
+    EXPECT_FALSE(DataEditor::LevelDataManager::Levels().empty());
 }
 
 }  // namespace

@@ -406,8 +406,9 @@ TEST_F(BoosterTutorialTest, ASwitchedOffLessonIntroducesNothingAndTheOtherStillR
     EXPECT_FALSE(Saved(FTUEIds::FTUE_BOOSTER_AXE));
 }
 
-// The shipped lessons stand at their boosters' shipped unlock levels, and
-// the axe's cell holds a plank it may take on that level.
+// The shipped lessons stand at their boosters' shipped unlock levels, the
+// axe's cell holds a plank it may take on that level, and the saw's level has
+// a row it can cut.
 TEST_F(BoosterTutorialTest, TheShippedBoosterLessonsStandAtTheUnlockLevelsOverAPlankTheAxeMayTake) {
     std::optional<std::string> gameplay = engine::Resources::LoadText("LiveOps/Gameplay.json");
     std::optional<std::string> order = engine::Resources::LoadText("LiveOps/LevelDataManager.json");
@@ -429,11 +430,27 @@ TEST_F(BoosterTutorialTest, TheShippedBoosterLessonsStandAtTheUnlockLevelsOverAP
         const BoosterData* data = BoostersConfig::Get().Find(spec.booster);
         ASSERT_NE(data, nullptr) << spec.id;
         EXPECT_EQ(spec.level, data->UnlockLevel()) << spec.id;
-        if (spec.kind != "AxeBooster") continue;
         auto record = LevelManager::Instance()->GetLevel(spec.level - 1);
         ASSERT_TRUE(record && !record->LevelModels().empty());
         variant = LevelRegistry::FindVariant(record->LevelModels()[0]);
         ASSERT_TRUE(variant);
+        if (spec.kind != "AxeBooster") {
+            // The saw's lesson needs a row it can cut on its level: one with
+            // a plank and no locked plank.
+            const LevelModel& level = variant->GeneratedLevel();
+            bool sawable = false;
+            for (int32_t row = 0; row < level.Height(); ++row) {
+                bool planks = false, locked = false;
+                for (const auto& brick : level.Bricks()) {
+                    if (row < brick->GridPos().y || row >= brick->GridPos().y + brick->Height()) continue;
+                    planks = true;
+                    locked |= brick->IsLocked();
+                }
+                sawable |= planks && !locked;
+            }
+            EXPECT_TRUE(sawable) << spec.id;
+            continue;
+        }
         Build();
         Brick* brick = At(spec.highlightedBrick.x, spec.highlightedBrick.y);
         ASSERT_NE(brick, nullptr) << spec.id;
