@@ -21,6 +21,8 @@ constexpr size_t kFrameBytes = 2 * sizeof(int16_t);
 }  // namespace
 
 std::shared_ptr<MixerOutput> MixerOutput::Open() {
+    // The engine owns quitting; SDL must not install its own signal handlers.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::Log::Warning(std::string("Audio: no sound device (") + SDL_GetError() + "), playing silently");
         return nullptr;
