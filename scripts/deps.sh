@@ -6,6 +6,7 @@ need=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-de
       libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core zlib1g-dev libssl-dev
       libepoxy-dev libegl-dev libgl1-mesa-dri  # OpenGL through libepoxy; EGL on Mesa for offscreen tests
       libcurl4-openssl-dev libsqlite3-dev
+      libsdl2-mixer-dev       # the sound card, through SDL2_mixer
       libcpp-httplib-dev      # cpp-httplib only serves loopback HTTP in the tests
       rapidjson-dev nlohmann-json3-dev)  # benchmark comparisons only
 missing=()

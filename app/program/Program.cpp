@@ -9,7 +9,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
+#include "app/audio/MixerOutput.h"
 #include "app/program/InputScript.h"
 #include "app/scenes/Scenes.h"
 #include "app/window/Window.h"
@@ -21,6 +23,7 @@
 #include "core/time/NTPServerTimeManager.h"
 #include "core/debug/Debugger.h"
 #include "core/location/VLHuqAndroidNative.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/runtime/Application.h"
 #include "engine/time/Clock.h"
 #include "engine/runtime/Engine.h"
@@ -112,7 +115,12 @@ void RunHeadless(const ProgramOptions& options) {
     engine::Time::SetClock(clock);
     engine::Time::SetWallClock(clock);
     int frame = 0;
+    // Heard runs keep to the sound card's pace.
+    const auto started = std::chrono::steady_clock::now();
     while (!engine::Engine::QuitRequested()) {
+        if (options.sound)
+            std::this_thread::sleep_until(started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                        std::chrono::duration<double>(frame * kHeadlessFrameSeconds)));
         if (options.frames && frame >= *options.frames) {
             engine::Application::Quit();
             break;
@@ -249,6 +257,9 @@ int RunProgram(const ProgramOptions& options) {
         window = std::make_unique<Window>();
         if (!window->Open("Timber Tumble")) window.reset();
     }
+    // The window is heard; a headless run only when asked.
+    std::shared_ptr<MixerOutput> sound = window || options.sound ? MixerOutput::Open() : nullptr;
+    engine::AudioBackend::SetOutput(sound);
     // Links leave the program only when a player sits at a window; headless runs just journal them.
     if (window) engine::Application::SetUrlOpener(engine::Application::SystemUrlOpener());
 
@@ -261,6 +272,8 @@ int RunProgram(const ProgramOptions& options) {
     // ends and data is written by the pause path, then the quit path runs.
     engine::Engine::SetFocus(false);
     engine::Engine::Shutdown();
+    engine::AudioBackend::SetOutput(nullptr);
+    sound.reset();
 
     store->Save();
     Debugger::DisableLogFile();

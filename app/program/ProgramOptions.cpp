@@ -122,6 +122,8 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
                 return std::nullopt;
             }
             options.requestTimeout = seconds;
+        } else if (arg == "--sound") {
+            options.sound = true;
         } else if (arg == "--offline") {
             options.offline = true;
         } else if (arg == "--dev-log") {
@@ -140,9 +142,10 @@ const char* ProgramUsage() {
     return "usage: timber-tumble [--headless] [--frames N] [--data-dir DIR] [--content-dir DIR] [--dev-log]\n"
            "                     [--offline] [--ntp-server HOST[:PORT]] [--open-notification DATA]\n"
            "                     [--location-key KEY] [--analytics-endpoint URL] [--data-sheet-host URL]\n"
-           "                     [--liveops-content URL] [--request-timeout SECONDS] [--input FILE]\n"
+           "                     [--liveops-content URL] [--request-timeout SECONDS] [--input FILE] [--sound]\n"
            "  --input FILE  headless: pointer events, one a line: frame finger down|move|up x y\n"
-           "                (pixels, y up; frame 1 is the first)\n";
+           "                (pixels, y up; frame 1 is the first)\n"
+           "  --sound       headless: play the sound on the audio device, in real time\n";
 }
 
 }  // namespace app

@@ -35,6 +35,8 @@ struct ProgramOptions {
     std::string liveOpsContent;
     // Headless only: timed pointer events to play (--input FILE, see InputScript).
     std::string inputScript;
+    // Headless only: play the sound on the audio device too (--sound), frames paced in real time.
+    bool sound = false;
     bool showHelp = false;
 };
 

@@ -20,6 +20,9 @@
 #include "meta/bank/BalancyInventory.h"
 #include "meta/market/BalancyMarketInterface.h"
 #include "meta/rewards/RewardTemplates.h"
+#include "engine/ui/UIEventSystem.h"
+#include "engine/ui/controls/Selectable.h"
+#include "presentation/audio/AudioAutoButton.h"
 #include "presentation/audio/AudioInterface.h"
 #include "presentation/audio/AudioSoundList.h"
 #include "presentation/canvas/VorlenCanvas.h"
@@ -91,6 +94,14 @@ void ConfigureFirstScene(ZUDiru::Bootstrap& bootstrap, ZUDiru::SplashScreen::Spl
         audio->SetAudioSoundList(VLAudio::AudioSoundList::Load(kSoundList));
     }
     bootstrap.SetAudioInterface(audio);
+    // Every control the player presses taps.
+    if (auto tapper = bootstrap.gameObject()->AddComponent<AudioAutoButton>())
+        tapper->SetSelectionQueries(
+            [] {
+                Handle<engine::UI::EventSystem> events = engine::UI::EventSystem::current();
+                return events ? events->currentSelectedGameObject() : Handle<engine::GameObject>();
+            },
+            [](const engine::GameObject& object) { return static_cast<bool>(object.GetComponent<engine::UI::Selectable>()); });
     // The analytics provider the start-up hands to the hub.
     bootstrap.SetAnalyticsProvider(
         bootstrap.gameObject()->AddComponent<VLAnalytics::Analytics::RedshiftAnalyticsProvider>());

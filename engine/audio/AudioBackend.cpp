@@ -20,6 +20,10 @@ std::weak_ptr<int>& HookAlive() {
     static std::weak_ptr<int> alive;
     return alive;
 }
+std::shared_ptr<AudioOutput>& Output() {
+    static std::shared_ptr<AudioOutput> output;
+    return output;
+}
 }  // namespace
 
 void AudioBackend::Register(AudioSource* source) {
@@ -34,6 +38,31 @@ void AudioBackend::EnsureHooked() {
     auto alive = std::make_shared<int>(0);
     HookAlive() = alive;
     FrameHooks::On(FramePhase::FrameStart).Subscribe([alive] { Advance(); });
+    // After the frame's game code and drawing, so a sound asked for this frame starts this frame.
+    FrameHooks::On(FramePhase::EndOfFrame).Subscribe([alive] { SyncOutput(); });
+}
+
+void AudioBackend::SetOutput(std::shared_ptr<AudioOutput> output) {
+    if (Output() && Output() != output) Output()->Sync({});
+    Output() = std::move(output);
+    if (Output()) EnsureHooked();
+}
+
+bool AudioBackend::HasOutput() { return Output() != nullptr; }
+
+uint64_t AudioBackend::NextVoiceId() {
+    static uint64_t next = 0;
+    return ++next;
+}
+
+void AudioBackend::SyncOutput() {
+    if (Output()) Output()->Sync(Voices());
+}
+
+std::vector<AudioVoice> AudioBackend::Voices() {
+    std::vector<AudioVoice> voices;
+    for (const AudioSource* source : Sources()) source->CollectVoices(voices);
+    return voices;
 }
 
 void AudioBackend::Advance() {

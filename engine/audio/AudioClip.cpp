@@ -1,103 +1,16 @@
 #include "engine/audio/AudioClip.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <map>
 #include <optional>
 
 #include "engine/runtime/Log.h"
+#include "engine/scene/JsonNode.h"
 #include "engine/scene/Resources.h"
 
 namespace engine {
 
 namespace {
-
-// Reads a flat JSON object whose values are numbers, texts, booleans or null;
-// only the numbers are kept. Nested values make the description unreadable.
-class FlatReader {
-public:
-    explicit FlatReader(const std::string& text) : m_text(text) {}
-
-    std::optional<std::map<std::string, double>> Read() {
-        std::map<std::string, double> numbers;
-        SkipSpace();
-        if (!Take('{')) return std::nullopt;
-        SkipSpace();
-        if (Take('}')) return End(numbers);
-        while (true) {
-            SkipSpace();
-            std::optional<std::string> key = ReadString();
-            if (!key) return std::nullopt;
-            SkipSpace();
-            if (!Take(':')) return std::nullopt;
-            SkipSpace();
-            if (Peek() == '"') {
-                if (!ReadString()) return std::nullopt;
-            } else if (!ReadWord("true") && !ReadWord("false") && !ReadWord("null")) {
-                std::optional<double> number = ReadNumber();
-                if (!number) return std::nullopt;
-                numbers[*key] = *number;
-            }
-            SkipSpace();
-            if (Take(',')) continue;
-            if (Take('}')) return End(numbers);
-            return std::nullopt;
-        }
-    }
-
-private:
-    std::optional<std::map<std::string, double>> End(std::map<std::string, double>& numbers) {
-        SkipSpace();
-        if (m_pos != m_text.size()) return std::nullopt;
-        return std::move(numbers);
-    }
-    char Peek() const { return m_pos < m_text.size() ? m_text[m_pos] : '\0'; }
-    bool Take(char c) {
-        if (Peek() != c) return false;
-        ++m_pos;
-        return true;
-    }
-    void SkipSpace() {
-        while (m_pos < m_text.size() && std::isspace(static_cast<unsigned char>(m_text[m_pos]))) ++m_pos;
-    }
-    bool ReadWord(const char* word) {
-        const std::string w(word);
-        if (m_text.compare(m_pos, w.size(), w) != 0) return false;
-        m_pos += w.size();
-        return true;
-    }
-    // Escapes are skipped over, not decoded: keys of a clip description are plain.
-    std::optional<std::string> ReadString() {
-        if (!Take('"')) return std::nullopt;
-        std::string out;
-        while (m_pos < m_text.size()) {
-            char c = m_text[m_pos++];
-            if (c == '"') return out;
-            if (c == '\\') {
-                if (m_pos >= m_text.size()) return std::nullopt;
-                c = m_text[m_pos++];
-            }
-            out.push_back(c);
-        }
-        return std::nullopt;
-    }
-    std::optional<double> ReadNumber() {
-        const size_t start = m_pos;
-        while (m_pos < m_text.size() && m_text[m_pos] != '\0' && std::strchr("+-0123456789.eE", m_text[m_pos])) ++m_pos;
-        if (m_pos == start) return std::nullopt;
-        const std::string token = m_text.substr(start, m_pos - start);
-        char* end = nullptr;
-        const double value = std::strtod(token.c_str(), &end);
-        if (end != token.c_str() + token.size() || !std::isfinite(value)) return std::nullopt;
-        return value;
-    }
-
-    const std::string& m_text;
-    size_t m_pos = 0;
-};
 
 std::string LastComponent(const std::string& path) {
     const size_t slash = path.find_last_of('/');
@@ -123,19 +36,39 @@ std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
         Log::Error("AudioClip.Load: no clip description at '" + path + "'");
         return nullptr;
     }
-    std::optional<std::map<std::string, double>> numbers = FlatReader(*text).Read();
-    if (!numbers || !numbers->count("length")) {
+    std::optional<JsonNode> json = JsonNode::Parse(*text);
+    const JsonNode* length = json && json->isObject() ? json->Find("length") : nullptr;
+    if (!length || !length->isNumber()) {
         Log::Error("AudioClip.Load: '" + path + "' is not a clip description (a JSON object with \"length\")");
         return nullptr;
     }
-    auto number = [&numbers](const char* key, double fallback) {
-        auto found = numbers->find(key);
-        return found == numbers->end() ? fallback : found->second;
+    auto number = [&json](const char* key, double fallback) {
+        const JsonNode* found = json->Find(key);
+        return found && found->isNumber() ? found->asNumber() : fallback;
     };
     const double frequency = std::clamp(number("frequency", kDefaultFrequency), 1.0, 1.0e6);
     const double channels = std::clamp(number("channels", 2), 1.0, 64.0);
-    return Create(LastComponent(path), static_cast<float>(number("length", 0.0)), static_cast<int32_t>(frequency),
+    std::string error;
+    std::optional<ClipRecipe> recipe = ClipRecipe::Parse(*json, error);
+    if (!error.empty()) {
+        Log::Error("AudioClip.Load: the recipe in '" + path + "' is not readable: " + error);
+        return nullptr;
+    }
+    if (recipe) return Create(LastComponent(path), std::move(*recipe), static_cast<int32_t>(frequency));
+    return Create(LastComponent(path), static_cast<float>(length->asNumber()), static_cast<int32_t>(frequency),
                   static_cast<int32_t>(channels));
+}
+
+std::shared_ptr<AudioClip> AudioClip::Create(std::string name, ClipRecipe recipe, int32_t frequency) {
+    auto clip = std::make_shared<AudioClip>(std::move(name), static_cast<float>(recipe.length), frequency, 2);
+    clip->m_recipe = std::make_shared<const ClipRecipe>(std::move(recipe));
+    return clip;
+}
+
+std::shared_ptr<const std::vector<int16_t>> AudioClip::pcm() const {
+    if (!m_pcm && m_recipe)
+        m_pcm = std::make_shared<const std::vector<int16_t>>(SynthesizeClip(*m_recipe, m_frequency));
+    return m_pcm;
 }
 
 int64_t AudioClip::samples() const {

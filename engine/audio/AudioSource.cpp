@@ -38,6 +38,7 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
         m_state = State::Stopped;
         m_time = 0.0;
         m_delay = 0.0;
+        m_voice = 0;
     }
     m_clip = std::move(clip);
 }
@@ -60,6 +61,7 @@ void AudioSource::Play(uint64_t delay) {
         return;
     }
     m_state = State::Playing;
+    m_voice = AudioBackend::NextVoiceId();
     m_time = m_pitch < 0.0f ? m_clip->length() : 0.0;
     m_delay = static_cast<double>(delay) / kDelaySampleRate;
 }
@@ -71,6 +73,7 @@ void AudioSource::PlayDelayed(float seconds) {
 
 void AudioSource::Stop() {
     m_state = State::Stopped;
+    m_voice = 0;
     m_time = 0.0;
     m_delay = 0.0;
     m_oneShots.clear();
@@ -92,10 +95,11 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     if (!CanPlay("PlayOneShot")) return;
     AudioBackend::EnsureHooked();
     const float scale = std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 0.0f;
-    m_oneShots.push_back(OneShot{clip, m_volume * scale, clip->length()});
+    m_oneShots.push_back(OneShot{clip, m_volume * scale, clip->length(), AudioBackend::NextVoiceId()});
 }
 
-void AudioSource::PlayClipAtPoint(std::shared_ptr<AudioClip> clip, Vector3 position, float volume) {
+void AudioSource::PlayClipAtPoint(std::shared_ptr<AudioClip> clip, Vector3 position, float volume,
+                                  std::shared_ptr<AudioMixerGroup> output) {
     if (!clip) return;
     Handle<GameObject> object = GameObject::Create("One shot audio");
     if (!object) return;
@@ -104,6 +108,7 @@ void AudioSource::PlayClipAtPoint(std::shared_ptr<AudioClip> clip, Vector3 posit
     if (!source) return;
     source->SetClip(std::move(clip));
     source->SetVolume(volume);
+    source->SetOutputAudioMixerGroup(std::move(output));
     source->m_destroyWhenDone = true;
     source->Play();
 }
@@ -111,12 +116,28 @@ void AudioSource::PlayClipAtPoint(std::shared_ptr<AudioClip> clip, Vector3 posit
 void AudioSource::SetTime(float seconds) {
     if (!m_clip || !std::isfinite(seconds)) return;
     m_time = std::clamp(static_cast<double>(seconds), 0.0, static_cast<double>(m_clip->length()));
+    // The device cannot jump inside a play: it restarts the voice from here.
+    if (m_state != State::Stopped) m_voice = AudioBackend::NextVoiceId();
 }
 
-float AudioSource::effectiveVolume() const {
-    if (!m_output) return m_volume;
+float AudioSource::GroupLevel() const {
+    if (!m_output) return 1.0f;
     std::shared_ptr<AudioMixer> mixer = m_output->audioMixer();
-    return mixer ? m_volume * mixer->GetEffectiveVolume(*m_output) : m_volume;
+    return mixer ? mixer->GetEffectiveVolume(*m_output) : 1.0f;
+}
+
+float AudioSource::effectiveVolume() const { return m_volume * GroupLevel(); }
+
+void AudioSource::CollectVoices(std::vector<AudioVoice>& voices) const {
+    const float level = GroupLevel();
+    const bool paused = m_state == State::Paused;
+    // A play still waiting out its delay is not heard yet.
+    if (m_clip && m_voice != 0 && m_state != State::Stopped && m_delay <= 0.0)
+        voices.push_back(AudioVoice{m_voice, m_clip, m_pitch < 0.0f ? 0.0 : m_time, m_loop, m_volume * level, paused});
+    for (const OneShot& shot : m_oneShots) {
+        const double into = std::max(0.0, static_cast<double>(shot.clip->length()) - shot.remaining);
+        voices.push_back(AudioVoice{shot.voice, shot.clip, into, false, std::min(1.0f, shot.volume * level), paused});
+    }
 }
 
 void AudioSource::OnDisable() { Stop(); }

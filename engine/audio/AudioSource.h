@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/AudioOutput.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/math/Math.h"
 
@@ -52,8 +53,10 @@ public:
     void UnPause();
     // Plays the clip once at volume x volumeScale over whatever the source plays.
     void PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale = 1.0f);
-    // A temporary object "One shot audio" at the position plays the clip once and is destroyed after it.
-    static void PlayClipAtPoint(std::shared_ptr<AudioClip> clip, Vector3 position, float volume = 1.0f);
+    // A temporary object "One shot audio" at the position plays the clip once
+    // and is destroyed after it; it sends its output to the group when given.
+    static void PlayClipAtPoint(std::shared_ptr<AudioClip> clip, Vector3 position, float volume = 1.0f,
+                                std::shared_ptr<AudioMixerGroup> output = nullptr);
 
     // True from Play (also while its delay runs) until the clip ends or is stopped; false while paused.
     bool isPlaying() const { return m_state == State::Playing && m_clip != nullptr; }
@@ -79,7 +82,10 @@ private:
         std::shared_ptr<AudioClip> clip;
         float volume = 1.0f;
         double remaining = 0.0;
+        uint64_t voice = 0;
     };
+    void CollectVoices(std::vector<AudioVoice>& voices) const;
+    float GroupLevel() const;
     bool CanPlay(const char* operation) const;
     void Advance(double dt);
     void AdvancePlayback(double dt);
@@ -94,6 +100,8 @@ private:
     double m_time = 0.0;
     double m_delay = 0.0;
     std::vector<OneShot> m_oneShots;
+    // The sound device's id of the current play; renewed by every restart and seek.
+    uint64_t m_voice = 0;
 };
 
 }  // namespace engine

@@ -138,6 +138,8 @@ bool Brick::MoveValid(SwipeState swipe, int32_t direction) {
 }
 
 void Brick::PlayRefusal(BoardRules::Reaction reaction, int32_t direction) {
+    // Every refused swipe is heard, however quickly the player tries again.
+    if (reaction != BoardRules::Reaction::None) BoardFeedback::Sound(&Sounds::blockedTiles);
     switch (reaction) {
         case BoardRules::Reaction::Shake: Shake(direction); break;
         case BoardRules::Reaction::LockHits: AnimateCantMoveLocks(); break;
@@ -415,10 +417,10 @@ void Brick::GetHitByAnotherBrick(SwipeState hitterAxis, int32_t direction) {
 
 void Brick::Shake(int32_t direction) {
     BoardFeedback::Haptic(Haptic::FAIL);
-    if (m_isShaking) return;
-    m_isShaking = true;
-    // A plank still sliding jumps to the end of its slide first.
+    // A plank still sliding jumps to the end of its slide first, and a shake
+    // still running ends, so every refused swipe shakes anew from rest.
     CompleteAnimations();
+    m_isShaking = true;
     const float quarter = BoardConfig::Get().BrickStopMoveDuration() * 0.25f;
     const engine::Vector3 rest = RestPosition();
     const engine::Vector3 side = AcrossVector() * (BumpOffset() * 0.5f * (direction > 0 ? 1.0f : -1.0f));

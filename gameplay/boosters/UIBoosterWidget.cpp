@@ -12,6 +12,7 @@
 #include "engine/tween/DOTween.h"
 #include "engine/ui/UIText.h"
 #include "engine/ui/controls/Button.h"
+#include "gameplay/board/BoardFeedback.h"
 #include "gameplay/board/BoardManager.h"
 #include "gameplay/boosters/BoosterAnalytics.h"
 #include "gameplay/boosters/BoosterData.h"
@@ -147,6 +148,7 @@ void UIBoosterWidget::OnBoosterPressed() {
         Press();
     }
     Vorlen::TriggerHaptics(Vorlen::HapticType::LIGHT);
+    BoardFeedback::Sound(&VLAudio::AudioSoundList::boosterButton);
     UpdateCanvas();
 }
 

@@ -208,7 +208,12 @@ void AudioManager::PlayOneShot(const AudioClipReference* clipRef, int32_t channe
 void AudioManager::PlayClipAtPoint(const AudioClipReference* clipRef, engine::Vector3 position) {
     (void)position;
     if (!clipRef || !clipRef->audioClip) return;
-    engine::AudioSource::PlayClipAtPoint(clipRef->audioClip, engine::Vector3::zero());
+    // Callers use the channels past the list for effects: they go through the
+    // effects group, so the player's sound switch and the ad mute reach them.
+    std::shared_ptr<engine::AudioMixerGroup> group;
+    for (int32_t channel : {CHANNEL_SFX, CHANNEL_MASTER})
+        if (!group && IsChannel(channel)) group = m_channels[static_cast<size_t>(channel)]->GetAudioMixerGroup();
+    engine::AudioSource::PlayClipAtPoint(clipRef->audioClip, engine::Vector3::zero(), 1.0f, std::move(group));
 }
 
 void AudioManager::Stop(int32_t channel) {

@@ -84,7 +84,8 @@ public:
               bool looping = false, Callback callback = nullptr, float pitch = 1.0f);
     // Over whatever the channel plays, at the reference's volume x volume.
     void PlayOneShot(const AudioClipReference* clipRef, int32_t channel, float volume = 1.0f, float pitch = 1.0f);
-    // Once, at the scene origin (the position is not used), at full volume.
+    // Once, at the scene origin (the position is not used), at full volume,
+    // through the effects group (the master group without one).
     void PlayClipAtPoint(const AudioClipReference* clipRef, engine::Vector3 position);
     void Stop(int32_t channel);
 

@@ -20,6 +20,10 @@ TEST(ProgramOptions, ReadsEveryOption) {
     EXPECT_TRUE(options->offline);
     EXPECT_TRUE(options->ntpHost.empty());  // no time server unless given
     EXPECT_TRUE(options->analyticsEndpoint.empty());  // nor an analytics endpoint
+    EXPECT_FALSE(options->sound);  // headless runs are not heard unless asked
+    options = ParseProgramOptions({"--headless", "--sound"}, error);
+    ASSERT_TRUE(options) << error;
+    EXPECT_TRUE(options->sound);
 
     options = ParseProgramOptions({"--analytics-endpoint", "http://127.0.0.1:8080/events"}, error);
     ASSERT_TRUE(options) << error;

@@ -32,6 +32,8 @@ TEST_F(AudioLayerTest, ClipsLoadFromTheirContentDescription) {
     std::ofstream(dir / "Audio/Swoosh.json") << R"({ "length": 0.75, "frequency": 22050, "note": "whoosh" })";
     std::ofstream(dir / "Audio/Broken.json") << R"({ "length": [1] })";
     std::ofstream(dir / "Audio/NoLength.json") << R"({ "frequency": 44100 })";
+    std::ofstream(dir / "Audio/Knock.json") << R"({ "length": 0.1, "layers": [{ "kind": "tone", "pitch": 300 }] })";
+    std::ofstream(dir / "Audio/BadRecipe.json") << R"({ "length": 0.1, "layers": [{ "kind": "hum" }] })";
     Resources::SetContentRoot(dir.string());
 
     std::shared_ptr<AudioClip> clip = AudioClip::Load("Audio/Swoosh");
@@ -41,7 +43,13 @@ TEST_F(AudioLayerTest, ClipsLoadFromTheirContentDescription) {
     EXPECT_EQ(clip->frequency(), 22050);
     EXPECT_EQ(clip->samples(), 16538);
 
-    for (const char* bad : {"Audio/Broken", "Audio/NoLength", "Audio/Missing"}) {
+    std::shared_ptr<AudioClip> knock = AudioClip::Load("Audio/Knock");
+    ASSERT_NE(knock, nullptr);
+    EXPECT_TRUE(knock->hasRecipe());
+    EXPECT_EQ(knock->samples(), 4410);
+    EXPECT_FALSE(clip->hasRecipe());
+
+    for (const char* bad : {"Audio/Broken", "Audio/NoLength", "Audio/Missing", "Audio/BadRecipe"}) {
         logs.clear();
         EXPECT_EQ(AudioClip::Load(bad), nullptr) << bad;
         EXPECT_TRUE(Logged(LogLevel::Error, bad)) << bad;

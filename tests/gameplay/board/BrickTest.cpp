@@ -1,7 +1,14 @@
 #include "BoardTestSupport.h"
+#include "core/facade/Umbrella.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/Transform.h"
 #include "gameplay/board/Shredder.h"
 #include "gameplay/board/ShredderBlocker.h"
+#include "presentation/audio/AudioAccess.h"
+#include "presentation/audio/AudioInterface.h"
+#include "presentation/audio/AudioManager.h"
+#include "presentation/audio/AudioSoundList.h"
 
 using namespace boardtest;
 
@@ -82,6 +89,43 @@ TEST_F(BoardTest, RefusedAndBlockedSwipesCostNothing) {
     }
     // The touching plank left the ice as it was.
     EXPECT_TRUE(At(0, 2)->IsFrozen());
+}
+
+// A player who swipes a plank that cannot go, again and again, hears and sees
+// the refusal each time, also while the last shake still runs.
+TEST_F(BoardTest, EveryRefusedSwipeSoundsAndShakesAnew) {
+    auto sounds = std::make_shared<VLAudio::AudioSoundList>();
+    sounds->blockedTiles.audioClip = engine::AudioClip::Create("Blocked", 0.2f);
+    auto plugin = engine::GameObject::Create("AudioPlugin")->AddComponent<VLAudio::Interface::AudioInterface>();
+    plugin->UseStandardMixer();
+    plugin->SetAudioSoundList(sounds);
+    auto audio = std::make_shared<VLAudio::AudioManager>();
+    audio->Initialise(engine::Handle<VLAudio::AudioManager::IDelegate>(plugin));
+    VLAudio::InitialiseAudioUmbrella(audio);
+    engine::AudioSource* effects = audio->GetAudioSourceForChannel(VLAudio::AudioManager::CHANNEL_SFX).get();
+    ASSERT_TRUE(effects);
+
+    NewLevel(6, 5);
+    Plank(0, 2, 1, false, red, Brick::FLAG_FROZEN);
+    Plank(3, 2, 1, false, blue, Brick::FLAG_LOCKED);
+    Plank(5, 0, 1, false, red, Brick::FLAG_KEY);
+    DeriveRim();
+    Build();
+    Brick* frozen = At(0, 2);
+    frozen->Swipe(H, +1);
+    Frame();
+    EXPECT_TRUE(frozen->IsShaking());
+    frozen->Swipe(H, +1);
+    frozen->Swipe(V, +1);
+    EXPECT_TRUE(frozen->IsShaking());
+    EXPECT_EQ(effects->oneShotCount(), 3);
+    // Locks rattle instead of a shake, with the same sound.
+    At(3, 2)->Swipe(H, -1);
+    EXPECT_EQ(effects->oneShotCount(), 4);
+    Frame(20);
+    EXPECT_FALSE(frozen->IsShaking());
+    EXPECT_EQ(Lives(), 10);
+    ZUDiru::Umbrella::ResetForTests();
 }
 
 TEST_F(BoardTest, SlidingIntoAFrozenPlankBreaksItsIce) {

@@ -242,6 +242,25 @@ TEST_F(AudioTest, OneChannelPerMixerGroupAndOffListPlaysGoToTheOrigin) {
     EXPECT_EQ(SourceOf(2)->oneShotCount(), 0);
 }
 
+// The board plays some effects on channels past the list (4 to 8): they must
+// still fall silent with the player's sound switch and during an ad.
+TEST_F(AudioTest, OffListPlaysGoThroughTheEffectsGroupSoTheSoundSwitchReachesThem) {
+    AudioManager& audio = Make();
+    CoreEvents::SendOnSplashScreenCompleted(true);
+    AudioClipReference clip = Ref(1.0f);
+    audio.PlayOneShot(&clip, 4);
+    Handle<engine::GameObject> temporary = engine::GameObject::Find("One shot audio");
+    ASSERT_TRUE(temporary);
+    AudioSource* source = temporary->GetComponent<AudioSource>().get();
+    EXPECT_EQ(source->outputAudioMixerGroup(), audio.GetChannel(AudioManager::CHANNEL_SFX)->GetAudioMixerGroup());
+    EXPECT_FLOAT_EQ(source->effectiveVolume(), 1.0f);
+    audio.SetSFXEnabled(false);
+    EXPECT_FLOAT_EQ(source->effectiveVolume(), 0.0f);
+    audio.SetSFXEnabled(true);
+    AdEvents::SendAdStartedShowEvent();
+    EXPECT_FLOAT_EQ(source->effectiveVolume(), 0.0f);
+}
+
 TEST_F(AudioTest, PlaysStopsLoopsAndDelaysOnTheSteppedClock) {
     AudioManager& audio = Make();
     Umbrella::AudioAccess& access = *Umbrella::Audio();
