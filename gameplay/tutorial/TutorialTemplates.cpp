@@ -16,6 +16,7 @@
 #include "gameplay/tutorial/boosters/BoosterTutorialTemplates.h"
 #include "presentation/canvas/NonDrawingGraphic.h"
 #include "presentation/look/Kit.h"
+#include "presentation/look/PopUpMotion.h"
 #include "presentation/templates/GameTemplates.h"
 #include "presentation/templates/TemplateWiring.h"
 
@@ -59,6 +60,8 @@ Handle<RectTransform> Hand(Transform* parent, const std::string& name, HandMotio
 
 Handle<GameObject> TutorialTemplates::BuildGenericPopUp() {
     GameTemplates::PopUpShell shell = GameTemplates::BuildPopUpShell("Popup-FTUEGeneric", {900.0f, 1080.0f});
+    // Its lesson text keeps its lines while the window comes and goes.
+    if (Handle<Look::PopUpMotion> motion = shell.root->GetComponent<Look::PopUpMotion>()) motion->SetSlides(true);
     Transform* panel = shell.panel->transform();
     Handle<Look::EmbossedText> header = Kit::Ribbon(panel, "");
 
@@ -93,6 +96,7 @@ Handle<GameObject> TutorialTemplates::BuildGenericPopUp() {
 Handle<FTUEPanel> TutorialTemplates::BuildPanel() {
     Handle<engine::UI::Canvas> canvas = UIFactory::CreateCanvas("FTUECanvas", Theme::kReferenceResolution, 0.5f, CANVAS_ORDER);
     if (!canvas) return {};
+    Kit::FitWholeReference(canvas);
     Handle<RectTransform> root = UIFactory::CreateStretched("FTUEPanel", canvas->transform());
     Transform* t = root->transform();
     FTUEPanel::Parts parts;
