@@ -182,6 +182,35 @@ TEST_F(GameFlowTest, TheSettingsButtonOpensTheSettingsPopUp) {
     EXPECT_TRUE(missingKeys.empty()) << missingKeys.front();
 }
 
+// Online, but no mail program starts: the player is told, with the address.
+TEST_F(GameFlowTest, ContactUsSaysSoWhenNoMailProgramStarts) {
+    engine::Engine::Boot(app::kFirstScene);
+    ASSERT_TRUE(StepUntil([&] { return InMainScene() && ZUDiru::Umbrella::Audio(); }));
+    StepUntil([] { return false; }, 10);
+    auto button = engine::Object::FindObjectOfType<VLUserInterface::SettingsButton>();
+    ASSERT_TRUE(button);
+    button->GetComponent<engine::UI::Button>()->onClick().Invoke();
+    StepUntil([] { return false; }, 30);
+    auto settings = engine::Object::FindObjectOfType<VLUserInterface::SettingsPopUp>();
+    ASSERT_TRUE(settings);
+
+    std::vector<std::string> asked;
+    engine::Application::SetUrlOpener([&](const std::string& url) {
+        asked.push_back(url);
+        return false;
+    });
+    platform::Reachability::SetInternetReachable(true);
+    settings->OnEmailPressed();
+    platform::Reachability::SetInternetReachable(false);
+    StepUntil([] { return false; }, 30);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front().rfind("mailto:", 0), 0u);
+    EXPECT_TRUE(HasText(engine::render::LastDisplayList(),
+                        "No mail program could be opened here. Write to us at support@timbertumble.invalid and "
+                        "we'll get back to you."));
+    EXPECT_EQ(ZUDiru::UI::PopUpBase::NumPopupsActive(), 2);
+}
+
 TEST_F(GameFlowTest, TheSDKsPopUpsShowOnTheMainCanvas) {
     engine::Engine::Boot(app::kFirstScene);
     ASSERT_TRUE(StepUntil([&] { return InMainScene() && ZUDiru::Umbrella::Audio(); }));
