@@ -9,6 +9,8 @@ need=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-de
       libsdl2-mixer-dev       # the sound card, through SDL2_mixer
       libcpp-httplib-dev      # cpp-httplib only serves loopback HTTP in the tests
       rapidjson-dev nlohmann-json3-dev)  # benchmark comparisons only
+# Playing also opens links (the feedback mail) through xdg-open.
+[ "${1:-}" = "play" ] && need+=(xdg-utils)
 missing=()
 for p in "${need[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -26,6 +26,7 @@
 #include "presentation/audio/AudioInterface.h"
 #include "presentation/audio/AudioSoundList.h"
 #include "presentation/canvas/VorlenCanvas.h"
+#include "presentation/look/Kit.h"
 #include "presentation/look/Theme.h"
 #include "presentation/templates/GameTemplates.h"
 #include "settings/datasheets/DataSheetAnalytics.h"
@@ -78,6 +79,7 @@ Handle<engine::GameObject> BuildCoreCanvas() {
     Handle<engine::GameObject> holder = engine::GameObject::Create("CoreUI");
     Handle<engine::UI::Canvas> canvas =
         UIFactory::CreateCanvas("CoreCanvas", Look::Theme::kReferenceResolution, 0.5f, kCoreCanvasOrder);
+    Look::Kit::FitWholeReference(canvas);
     canvas->transform()->SetParent(holder->transform(), false);
     // Touches reach every later scene through the same event system.
     if (Handle<engine::UI::EventSystem> events = UIFactory::EnsureEventSystem())
@@ -141,6 +143,7 @@ void BuildMainScene() {
     Handle<engine::UI::Canvas> canvas =
         UIFactory::CreateCanvas("MainCanvas", Look::Theme::kReferenceResolution, 0.5f, 0);
     if (!canvas) return;
+    Look::Kit::FitWholeReference(canvas);
     Handle<engine::UI::RectTransform> view = BuildMainView(canvas->transform());
     BuildGameObjects(canvas);
     // On its first frame the canvas becomes the one pop-ups go on, which completes the splash.

@@ -1,9 +1,16 @@
 #include "gameplay/hud/GameScreen.h"
 
+#include <algorithm>
+
 #include "core/facade/CoreAccess.h"
 #include "core/facade/Umbrella.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Transform.h"
+#include "engine/runtime/Screen.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "gameplay/board/CameraMainController.h"
 #include "gameplay/flow/GameplayEvents.h"
 #include "gameplay/hud/HudAnalytics.h"
 #include "gameplay/hud/HudSounds.h"
@@ -33,9 +40,51 @@ void GameScreen::OnEnable() {
     if (!noAds) Vorlen::EnableBannerAds(true);
 }
 
-void GameScreen::OnDisable() { Vorlen::EnableBannerAds(false); }
+void GameScreen::OnDisable() {
+    Vorlen::EnableBannerAds(false);
+    CameraMainController::ResetBoardViewport();
+}
+
+void GameScreen::LateUpdate() { CameraMainController::SetBoardViewport(FreeViewport()); }
+
+engine::Rect GameScreen::FreeViewport() const {
+    const float width = static_cast<float>(engine::Screen::width());
+    const float height = static_cast<float>(engine::Screen::height());
+    if (width <= 0.0f || height <= 0.0f) return {0.0f, 0.0f, 1.0f, 1.0f};
+    float top = height, bottom = 0.0f;
+    // The top bar: the lowest edge of what it shows, where it stands at rest
+    // (it slides away while a booster is aimed and comes back).
+    const AnimatorHelper* helper = m_topUIAnimatorHelper.get();
+    const engine::Transform* topUI = helper ? helper->gameObject()->transform() : nullptr;
+    if (topUI && helper->gameObject()->activeInHierarchy()) {
+        const engine::UI::RectTransform* bar = topUI->gameObject()->GetComponent<engine::UI::RectTransform>().get();
+        const engine::Transform* parent = topUI->parent();
+        const engine::UI::RectTransform* home =
+            parent ? parent->gameObject()->GetComponent<engine::UI::RectTransform>().get() : nullptr;
+        const float lift = bar && home ? bar->screenRect().yMax() - home->screenRect().yMax() : 0.0f;
+        for (const engine::Handle<engine::UI::Graphic>& graphic :
+             topUI->gameObject()->GetComponentsInChildren<engine::UI::Graphic>()) {
+            const engine::UI::RectTransform* rect = graphic ? graphic->rectTransform().get() : nullptr;
+            if (!rect) continue;
+            const engine::Rect shown = rect->screenRect();
+            if (shown.width <= 0.0f || shown.height <= 0.0f) continue;
+            top = std::min(top, shown.yMin() - lift);
+        }
+    }
+    // The booster bar along the bottom.
+    if (const engine::Transform* boosters = transform()->Find("Content/BoosterBar");
+        boosters && boosters->gameObject()->activeInHierarchy()) {
+        if (const engine::UI::RectTransform* rect = boosters->gameObject()->GetComponent<engine::UI::RectTransform>().get())
+            bottom = std::max(bottom, rect->screenRect().yMax());
+    }
+    top = std::clamp(top, 0.0f, height);
+    bottom = std::clamp(bottom, 0.0f, height);
+    if (top <= bottom) return {0.0f, 0.0f, 1.0f, 1.0f};
+    return engine::Rect::MinMaxRect(0.0f, bottom / height, 1.0f, top / height);
+}
 
 void GameScreen::OnDestroy() {
+    CameraMainController::ResetBoardViewport();
     GameplayEvents::BoosterPressed.UnsubscribeOwner(this);
     GameplayEvents::BoosterCancelled.UnsubscribeOwner(this);
     GameplayEvents::BoosterUsed.UnsubscribeOwner(this);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/math/Rect.h"
 #include "engine/scene/Handle.h"
 #include "presentation/screens/Screen.h"
 
@@ -31,11 +32,16 @@ public:
     // The first game screen in the loaded scenes, or null.
     static GameScreen* Find();
 
+    // The part of the screen between the top bar (with the moves counter) at
+    // rest and the booster bar, in viewport units: where the board goes.
+    engine::Rect FreeViewport() const;
+
 protected:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void LateUpdate() override;
 
 private:
     void OnBoosterPressed(BoosterData* booster, UIBoosterWidget* widget);

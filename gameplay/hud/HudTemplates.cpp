@@ -17,6 +17,7 @@
 #include "gameplay/hud/ScreenAnimator.h"
 #include "gameplay/hud/SettingsExitButton.h"
 #include "gameplay/hud/StartScreen.h"
+#include "gameplay/hud/StartScreenLayout.h"
 #include "presentation/animation/AnimatorHelper.h"
 #include "presentation/look/Kit.h"
 #include "presentation/look/ShapeGraphic.h"
@@ -191,6 +192,17 @@ Handle<GameObject> HudTemplates::BuildStartScreen() {
         GameTemplates::Localise(label, "StartScreen.Play");
     }
 
+    // The pieces move to fit the canvas, whatever its shape.
+    Handle<StartScreenLayout> layout = content->gameObject()->AddComponent<StartScreenLayout>();
+    StartScreenLayout::Parts placed;
+    placed.logo = logo;
+    placed.board = board;
+    placed.levelPill = levelPill->rectTransform();
+    placed.hardTag = hard->rectTransform();
+    placed.superHardTag = superHard->rectTransform();
+    placed.play = play->rectTransform();
+    layout->SetParts(placed);
+
     root->gameObject()->AddComponent<ScreenAnimator>();
     Handle<StartScreen> screen = root->gameObject()->AddComponent<StartScreen>();
     screen->SetPlayLevelText(Handle<Text>(level));
@@ -318,8 +330,9 @@ Handle<GameObject> HudTemplates::BuildGameOverPopUp() {
     fill->SetFillOrigin(Image::kOriginLeft);
     fill->SetFillAmount(0.0f);
     fill->SetRaycastTarget(false);
-    Handle<EmbossedText> progress = Kit::Label(track->transform(), "ProgressText", "0%", 44, Color::white(),
-                                               {700.0f, 64.0f}, {0.1f, 0.2f, 0.05f, 0.7f});
+    // Dark on a light edge: it reads on the pale track and on the green fill alike.
+    Handle<EmbossedText> progress = Kit::Label(track->transform(), "ProgressText", "0%", 44, Theme::kBodyText,
+                                               {700.0f, 64.0f}, {1.0f, 1.0f, 1.0f, 0.75f});
     progress->rectTransform()->SetFullStretch();
     Handle<Text> progressCaption = Kit::BodyText(o, "ProgressCaption", "", {700.0f, 60.0f}, 40);
     Place(progressCaption, {0.0f, 445.0f});
@@ -373,8 +386,13 @@ Handle<GameObject> HudTemplates::BuildGameOverPopUp() {
     Pin(mark->rectTransform(), {1.0f, 0.5f}, {-110.0f, 0.0f});
     DrawVideoMark(*mark, {0.0f, 0.0f}, 50.0f, Look::ColoursOf(ButtonStyle::Blue).bottom);
 
-    // Coins were short: a note over the offers.
-    Handle<Image> shop = UIFactory::CreateImage("ShopPanel", o, Theme::kCream, {820.0f, 560.0f}, 48.0f);
+    // Coins were short: a note over the offers, on a veil over the whole
+    // screen so no touch on or around it reaches the offers under it.
+    Handle<RectTransform> shopModal = UIFactory::CreateStretched("ShopModal", shell.root->transform());
+    Handle<Image> shopVeil = Kit::Dimmer(shopModal->transform());
+    shopVeil->SetColor({0.06f, 0.03f, 0.01f, 0.35f});
+    shopVeil->SetGradient({0.02f, 0.01f, 0.0f, 0.45f});
+    Handle<Image> shop = UIFactory::CreateImage("ShopPanel", shopModal->transform(), Theme::kCream, {820.0f, 560.0f}, 48.0f);
     shop->SetGradient(Theme::kCreamBottom);
     shop->SetOutline(10.0f, Theme::kPanelEdge);
     shop->SetShadow(40.0f, Theme::kPanelShadow);
@@ -389,7 +407,7 @@ Handle<GameObject> HudTemplates::BuildGameOverPopUp() {
     Handle<Button> shopOkay = Kit::GlossyButton(shop->transform(), "Okay", "", ButtonStyle::Orange, {440.0f, 140.0f});
     Place(shopOkay, {0.0f, -170.0f});
     GameTemplates::Localise(LabelOf(shopOkay), "GameOver.Okay");
-    shop->gameObject()->SetActive(false);
+    shopModal->gameObject()->SetActive(false);
 
     // Giving up: are you sure?
     Handle<RectTransform> failed = UIFactory::CreateStretched("LevelFailedPanel", panel);
@@ -428,7 +446,7 @@ Handle<GameObject> HudTemplates::BuildGameOverPopUp() {
     controls.movesText = Handle<Text>(movesText);
     controls.progressText = Handle<Text>(progress);
     controls.progressFill = fill;
-    controls.shop = Handle<GameObject>(shop->gameObject());
+    controls.shop = Handle<GameObject>(shopModal->gameObject());
     controls.buttons = {coins, video, giveUp, back, replay, home, shopOkay};
     popUp->SetControls(std::move(controls));
     OnClick(coins, popUp, &PopUpGameOver::ReviveCoins);

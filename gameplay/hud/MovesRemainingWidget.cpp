@@ -57,11 +57,19 @@ void MovesRemainingWidget::ShowLevel() {
         level->SetText(Vorlen::GetLocalisedText(LEVEL_TEXT_KEY, Vorlen::CurrentLevel() + 1));
 
     const LevelFacts::Difficulty difficulty = LevelFacts::DifficultyOf(Vorlen::CurrentLevel());
-    if (auto* frame = m_parts.hardFrame.get()) frame->SetActive(difficulty == LevelFacts::Difficulty::Hard);
-    if (auto* frame = m_parts.extraHardFrame.get()) frame->SetActive(difficulty == LevelFacts::Difficulty::ExtraHard);
-    if (auto* frame = m_parts.normalFrame.get()) frame->SetActive(difficulty == LevelFacts::Difficulty::Normal);
+    ShowFrames();
     if (auto* tag = m_parts.hardTag.get()) tag->SetActive(difficulty == LevelFacts::Difficulty::Hard);
     if (auto* tag = m_parts.extraHardTag.get()) tag->SetActive(difficulty == LevelFacts::Difficulty::ExtraHard);
+}
+
+void MovesRemainingWidget::ShowFrames() {
+    const LevelFacts::Difficulty difficulty = LevelFacts::DifficultyOf(Vorlen::CurrentLevel());
+    auto show = [&](const engine::Handle<engine::GameObject>& frame, LevelFacts::Difficulty of) {
+        if (engine::GameObject* f = frame.get()) f->SetActive(m_budgetShown && difficulty == of);
+    };
+    show(m_parts.hardFrame, LevelFacts::Difficulty::Hard);
+    show(m_parts.extraHardFrame, LevelFacts::Difficulty::ExtraHard);
+    show(m_parts.normalFrame, LevelFacts::Difficulty::Normal);
 }
 
 void MovesRemainingWidget::OnDestroy() {
@@ -78,6 +86,8 @@ bool MovesRemainingWidget::IsBudgetShown() const {
 }
 
 void MovesRemainingWidget::ShowBudget(bool shown) {
+    m_budgetShown = shown;
+    ShowFrames();
     if (engine::UI::Text* text = m_parts.remainingLivesText.get()) text->gameObject()->SetActive(shown);
     if (engine::GameObject* icon = m_parts.remainingLivesIcon.get()) icon->SetActive(shown);
 }

@@ -60,6 +60,8 @@ private:
     // The level number and the frame of the level's difficulty.
     void ShowLevel();
     void ShowBudget(bool shown);
+    // The ring of the level's difficulty, while the budget shows.
+    void ShowFrames();
     // Shown unless the budget waits for a moves tutorial that can still run.
     void RefreshBudgetShown();
     void StartPulse(float target, float duration);
@@ -70,6 +72,8 @@ private:
     bool m_waitForMovesTutorial = false;
     bool m_subscribed = false;
     bool m_started = false;
+    // While the budget waits for its lesson the whole badge is hidden, not just its number.
+    bool m_budgetShown = true;
     float m_pulseTarget = 0.0f;
     float m_pulseDuration = 0.0f;
     float m_pulseTime = 0.0f;

@@ -86,6 +86,10 @@ void FTUEPanel::ShowTapHand(Vector2 panelPoint) {
     RectTransform* hand = m_parts.tapHandFtue.get();
     if (!hand) return;
     hand->SetAnchoredPosition(panelPoint);
+    // The hand hangs below its fingertip; near the bottom edge it points down from above instead.
+    const float room = panelPoint.y + Size().y * 0.5f;
+    const float flip = room < HAND_REACH ? -1.0f : 1.0f;
+    hand->transform()->SetLocalScale({1.0f, flip, 1.0f});
     hand->gameObject()->SetActive(true);
     if (HandMotion* motion = hand->gameObject()->GetComponent<HandMotion>().get()) motion->Restart();
 }

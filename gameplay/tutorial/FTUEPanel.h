@@ -30,6 +30,8 @@ class HandMotion;
 // pop-up is shown (pop-ups draw under it).
 class FTUEPanel : public engine::Behaviour {
 public:
+    // How far below its fingertip the tap hand reaches, in panel units.
+    static constexpr float HAND_REACH = 240.0f;
     struct Parts {
         engine::Handle<engine::UI::Text> descriptionText;
         engine::Handle<engine::UI::RectTransform> circularCutout;

@@ -10,6 +10,7 @@
 #include "gameplay/flow/GameplayEvents.h"
 #include "gameplay/tutorial/FTUEPanel.h"
 #include "gameplay/tutorial/HandMotion.h"
+#include "engine/runtime/Screen.h"
 #include "presentation/vorlen/Vorlen.h"
 
 using VLGameCore::Events::GameCoreEvents;
@@ -135,6 +136,8 @@ void HowToPlayFTUEStage::HighlightBrick(const HandTutorialData& wanted) {
     centre = centre * (1.0f / static_cast<float>(brick->Coordinates().size()));
     const engine::Vector3 screen = camera->WorldToScreenPoint(centre);
     panel->PlaceAtScreenPoint(hand, {screen.x, screen.y});
+    m_handAt = {screen.x, screen.y};
+    m_handScreen = {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
     hand->transform()->SetLocalScale(data.scale);
     if (HandMotion* motion = hand->gameObject()->GetComponent<HandMotion>().get()) {
         motion->SetDirection(data.euler.z);
@@ -144,6 +147,24 @@ void HowToPlayFTUEStage::HighlightBrick(const HandTutorialData& wanted) {
 }
 
 Brick* HowToPlayFTUEStage::HighlightedBrick() const { return m_highlighted.get(); }
+
+void HowToPlayFTUEStage::LateUpdate() {
+    Brick* brick = m_highlighted.get();
+    BoardManager* board = Board();
+    FTUEPanel* panel = Panel();
+    engine::UI::RectTransform* hand = panel ? panel->SwipeHandFtue() : nullptr;
+    engine::Camera* camera = engine::Camera::main().get();
+    if (!brick || !board || !hand || !camera || !hand->gameObject()->activeSelf() || brick->Coordinates().empty()) return;
+    const engine::Vector2 size{static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height())};
+    engine::Vector3 centre = engine::Vector3::zero();
+    for (const engine::Vector2Int& cell : brick->Coordinates()) centre = centre + board->GetBrickPosition(cell.x, cell.y);
+    centre = centre * (1.0f / static_cast<float>(brick->Coordinates().size()));
+    const engine::Vector3 screen = camera->WorldToScreenPoint(centre);
+    if (size == m_handScreen && engine::Vector2{screen.x, screen.y} == m_handAt) return;
+    m_handAt = {screen.x, screen.y};
+    m_handScreen = size;
+    panel->PlaceAtScreenPoint(hand, m_handAt);
+}
 
 void HowToPlayFTUEStage::HideHand() {
     m_highlighted = {};

@@ -42,6 +42,8 @@ public:
 protected:
     void Awake() override;
     void OnDestroy() override;
+    // Keeps the hand on its plank when the board is framed anew (a resized window).
+    void LateUpdate() override;
 
 private:
     // The hand settings for a plank: the first entry naming one of its cells,
@@ -51,6 +53,9 @@ private:
 
     std::vector<HandTutorialData> m_tutorialDatas;
     engine::Handle<Brick> m_highlighted;
+    // Where the hand was put, on screen, and the screen it was put on.
+    engine::Vector2 m_handAt;
+    engine::Vector2 m_handScreen;
     bool m_handShown = false;
     bool m_subscribed = false;
 };

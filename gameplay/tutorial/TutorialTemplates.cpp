@@ -16,6 +16,7 @@
 #include "gameplay/tutorial/boosters/BoosterTutorialTemplates.h"
 #include "presentation/canvas/NonDrawingGraphic.h"
 #include "presentation/look/Kit.h"
+#include "presentation/look/PopUpMotion.h"
 #include "presentation/templates/GameTemplates.h"
 #include "presentation/templates/TemplateWiring.h"
 
@@ -59,6 +60,8 @@ Handle<RectTransform> Hand(Transform* parent, const std::string& name, HandMotio
 
 Handle<GameObject> TutorialTemplates::BuildGenericPopUp() {
     GameTemplates::PopUpShell shell = GameTemplates::BuildPopUpShell("Popup-FTUEGeneric", {900.0f, 1080.0f});
+    // Its lesson text keeps its lines while the window comes and goes.
+    if (Handle<Look::PopUpMotion> motion = shell.root->GetComponent<Look::PopUpMotion>()) motion->SetSlides(true);
     Transform* panel = shell.panel->transform();
     Handle<Look::EmbossedText> header = Kit::Ribbon(panel, "");
 
@@ -93,6 +96,7 @@ Handle<GameObject> TutorialTemplates::BuildGenericPopUp() {
 Handle<FTUEPanel> TutorialTemplates::BuildPanel() {
     Handle<engine::UI::Canvas> canvas = UIFactory::CreateCanvas("FTUECanvas", Theme::kReferenceResolution, 0.5f, CANVAS_ORDER);
     if (!canvas) return {};
+    Kit::FitWholeReference(canvas);
     Handle<RectTransform> root = UIFactory::CreateStretched("FTUEPanel", canvas->transform());
     Transform* t = root->transform();
     FTUEPanel::Parts parts;
@@ -125,12 +129,13 @@ Handle<FTUEPanel> TutorialTemplates::BuildPanel() {
     disc->SetRaycastTarget(false);
     Place(disc->rectTransform(), {-330.0f, 0.0f});
     parts.boosterIcon = Art(disc->transform(), "Icon", {220.0f, 220.0f});
-    Handle<Look::EmbossedText> name = Kit::Label(strip->transform(), "Header", "", 60, Theme::kRibbonBottom,
-                                                 {600.0f, 90.0f}, {1.0f, 1.0f, 1.0f, 0.6f});
-    Place(name->rectTransform(), {110.0f, 80.0f});
+    // Clear of the picture and of the strip's edges.
+    Handle<Look::EmbossedText> name = Kit::Label(strip->transform(), "Header", "", 56, Theme::kRibbonBottom,
+                                                 {580.0f, 90.0f}, {1.0f, 1.0f, 1.0f, 0.6f});
+    Place(name->rectTransform(), {110.0f, 86.0f});
     parts.boosterHeaderText = Handle<Text>(name);
-    Handle<Text> what = Kit::BodyText(strip->transform(), "Description", "", {600.0f, 160.0f}, 42);
-    Place(what->rectTransform(), {110.0f, -50.0f});
+    Handle<Text> what = Kit::BodyText(strip->transform(), "Description", "", {560.0f, 180.0f}, 38);
+    Place(what->rectTransform(), {110.0f, -56.0f});
     parts.boosterDescriptionText = what;
 
     Handle<Text> description = Kit::BodyText(t, "DescriptionText", "", {900.0f, 200.0f}, 52);

@@ -6,6 +6,8 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "presentation/look/SpinnerDots.h"
 #include "presentation/look/SwitchLook.h"
 
@@ -43,6 +45,12 @@ constexpr float kJoints[] = {0.31f, 0.72f, 0.18f, 0.55f, 0.86f, 0.40f, 0.64f, 0.
 constexpr int kBackdropRows = 12;
 
 }  // namespace
+
+void Kit::FitWholeReference(const Handle<engine::UI::Canvas>& canvas) {
+    if (!canvas) return;
+    if (Handle<engine::UI::CanvasScaler> scaler = canvas->GetComponent<engine::UI::CanvasScaler>())
+        scaler->SetScreenMatchMode(engine::UI::CanvasScaler::ScreenMatchMode::Expand);
+}
 
 Handle<RectTransform> Kit::Backdrop(Transform* parent) {
     Handle<RectTransform> root = UIFactory::CreateStretched("Backdrop", parent);

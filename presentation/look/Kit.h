@@ -24,6 +24,11 @@ class Kit {
 public:
     Kit() = delete;
 
+    // Scales the canvas so the whole reference canvas fits on the screen at
+    // any aspect: the canvas grows in width on a wide screen and in height on
+    // a tall one, and what is laid out for the reference never leaves it.
+    static void FitWholeReference(const engine::Handle<engine::UI::Canvas>& canvas);
+
     // The knob of a switch stands this far left (off) or right (on) of the track's centre.
     static constexpr float kSwitchTravel = 50.0f;
     static constexpr engine::Vector2 kSwitchSize{200.0f, 100.0f};

@@ -42,6 +42,13 @@ void PopUpMotion::Apply() {
     if (state.IsName(kIntro)) {
         Show(IntroAlpha(state.normalizedTime), IntroScale(state.normalizedTime, m_scaleFrom));
     } else if (state.IsName(kOutro)) {
+        if (engine::UI::CanvasGroup* front = m_front.get()) {
+            // The front goes first; then the rest fades over what lies behind.
+            const float t = std::clamp(state.normalizedTime, 0.0f, 1.0f);
+            front->SetAlpha(1.0f - std::clamp(t / kFrontShare, 0.0f, 1.0f));
+            Show(OutroAlpha((t - kFrontShare) / (1.0f - kFrontShare)), OutroScale(t));
+            return;
+        }
         Show(OutroAlpha(state.normalizedTime), OutroScale(state.normalizedTime));
     } else {
         Show(1.0f, 1.0f);
@@ -50,7 +57,18 @@ void PopUpMotion::Apply() {
 
 void PopUpMotion::Show(float alpha, float scale) {
     if (engine::UI::CanvasGroup* group = m_group.get()) group->SetAlpha(alpha);
-    if (engine::UI::RectTransform* body = m_body.get()) body->transform()->SetLocalScale({scale, scale, 1.0f});
+    engine::UI::RectTransform* body = m_body.get();
+    if (!body) return;
+    if (!m_slides) {
+        body->transform()->SetLocalScale({scale, scale, 1.0f});
+        return;
+    }
+    if (!m_homeKnown) {
+        m_home = body->anchoredPosition();
+        m_homeKnown = true;
+    }
+    body->transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
+    body->SetAnchoredPosition({m_home.x, m_home.y - (1.0f - scale) * kSlideTravel});
 }
 
 }  // namespace Look

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "engine/scene/Behaviour.h"
+#include "engine/math/Math.h"
 #include "engine/scene/Handle.h"
 
 namespace engine {
@@ -31,6 +33,16 @@ public:
     void Setup(engine::Handle<engine::Animator> animator, engine::Handle<engine::UI::CanvasGroup> group,
                engine::Handle<engine::UI::RectTransform> body);
     void SetScaleFrom(float scale) { m_scaleFrom = scale; }
+    // Rises into place and sinks away at full size instead of growing and
+    // shrinking: for windows of running text, which would rewrap at every size.
+    void SetSlides(bool slides) { m_slides = slides; }
+    // A part that fades out first on closing, while the rest stays opaque,
+    // so nothing of it shows together with what the window uncovers.
+    void SetFadesFirst(engine::Handle<engine::UI::CanvasGroup> front) { m_front = std::move(front); }
+    // The share of the closing state the front part takes to fade.
+    static constexpr float kFrontShare = 0.45f;
+    // How far a sliding window travels per unit of the scale it would have lost.
+    static constexpr float kSlideTravel = 400.0f;
 
     // The look at a normalised time of the opening (intro) or closing state.
     static float IntroAlpha(float t);
@@ -49,7 +61,11 @@ private:
     engine::Handle<engine::Animator> m_animator;
     engine::Handle<engine::UI::CanvasGroup> m_group;
     engine::Handle<engine::UI::RectTransform> m_body;
+    engine::Handle<engine::UI::CanvasGroup> m_front;
     float m_scaleFrom = 0.82f;
+    bool m_slides = false;
+    bool m_homeKnown = false;
+    engine::Vector2 m_home;
 };
 
 }  // namespace Look

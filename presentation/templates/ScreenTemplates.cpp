@@ -71,6 +71,8 @@ Handle<GameObject> GameTemplates::BuildSplash() {
     animator->SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
     Handle<PopUpMotion> motion = root->AddComponent<PopUpMotion>();
     motion->SetScaleFrom(1.0f);
+    // The logo leaves before the backdrop: the start screen's own title must not show beside it.
+    motion->SetFadesFirst(logoGroup);
     motion->Setup(animator, group, {});
     Handle<ZUDiru::UI::UIAnimator> uiAnimator = root->AddComponent<ZUDiru::UI::UIAnimator>();
     uiAnimator->SetAnimator(animator);

@@ -136,7 +136,13 @@ void SettingsPopUp::OnEmailPressed() {
     const bool reachable = InternetReachable();
     if (reachable) {
         const std::string link = BuildFeedbackLink();
-        if (!engine::Application::OpenURL(link)) Debugger::Warning("SettingsPopUp: the feedback mail could not be opened");
+        if (!engine::Application::OpenURL(link)) {
+            Debugger::Warning("SettingsPopUp: the feedback mail could not be opened");
+            // Say so, with the address to write to by other means.
+            if (Umbrella::CoreAccess* core = Umbrella::Core())
+                core->ShowPopUpInfo({}, ZUDiru::Utils::TextFormat::Format(Localised(NO_MAIL_PROGRAM_KEY),
+                                                                          Localised(EMAIL_RECIPIENT_KEY)));
+        }
     } else if (Umbrella::CoreAccess* core = Umbrella::Core()) {
         core->ShowPopUpInfo();
     }

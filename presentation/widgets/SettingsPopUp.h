@@ -30,6 +30,7 @@ public:
     static constexpr const char* EMAIL_SUBJECT_KEY = "SettingsScreen.EmailSubject";
     static constexpr const char* EMAIL_BODY_KEY = "SettingsScreen.EmailBody";
     static constexpr const char* GAME_NAME_KEY = "Generic.GameName";
+    static constexpr const char* NO_MAIL_PROGRAM_KEY = "PopUpSettings.NoMailProgram";
 
     SettingsPopUp() = default;
     SettingsPopUp(const SettingsPopUp&) = default;

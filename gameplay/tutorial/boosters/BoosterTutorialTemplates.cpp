@@ -15,6 +15,7 @@
 #include "gameplay/tutorial/boosters/ChainsawBoosterFTUEStage.h"
 #include "gameplay/tutorial/boosters/PopUpBoosterUnlocked.h"
 #include "presentation/look/Kit.h"
+#include "presentation/look/PopUpMotion.h"
 #include "presentation/look/ShapeGraphic.h"
 #include "presentation/templates/GameTemplates.h"
 #include "presentation/templates/TemplateWiring.h"
@@ -89,6 +90,8 @@ Handle<FTUEStage> MakeChainsawStage(const FTUEStageSpec& spec, Transform* parent
 
 Handle<GameObject> BoosterTutorialTemplates::BuildBoosterUnlockedPopUp() {
     GameTemplates::PopUpShell shell = GameTemplates::BuildPopUpShell("Popup-BoostersTutorial", {900.0f, 1120.0f});
+    // Its lesson text keeps its lines while the window comes and goes.
+    if (Handle<Look::PopUpMotion> motion = shell.root->GetComponent<Look::PopUpMotion>()) motion->SetSlides(true);
     Transform* panel = shell.panel->transform();
     Handle<Look::EmbossedText> header = Kit::Ribbon(panel, "");
 

@@ -66,9 +66,18 @@ void ChainsawBoosterFTUEStage::HighlightStage(FTUEPanel* panel) {
     const Vector3 b = camera->WorldToScreenPoint(board->GetBrickPosition(column, row + 1));
     float height = PanelSize(*panel, {a.x, a.y}, {b.x, b.y}).y * ROW_MARGIN;
     if (!(height > 1.0f)) height = m_height;
-    const Vector2 size{panel->Size().x + 8.0f, height};
+    // Across the board's row only, one cell end to end, not the whole screen.
+    const Vector3 first = camera->WorldToScreenPoint(board->GetBrickPosition(0, row));
+    const Vector3 last = camera->WorldToScreenPoint(board->GetBrickPosition(board->Columns() - 1, row));
+    const Vector2 firstAt = panel->ScreenToPanel({first.x, first.y});
+    const Vector2 lastAt = panel->ScreenToPanel({last.x, last.y});
+    const float cell = board->Columns() > 1 ? std::fabs(lastAt.x - firstAt.x) / static_cast<float>(board->Columns() - 1)
+                                            : height / ROW_MARGIN;
+    float width = std::fabs(lastAt.x - firstAt.x) + cell * ROW_MARGIN;
+    if (!(width > 1.0f)) width = panel->Size().x + 8.0f;
+    const Vector2 size{width, height};
     engine::Handle<ChainsawBoosterFTUEStage> self(this);
-    HighlightRect(*panel, {0.0f, at.y}, size, [self] {
+    HighlightRect(*panel, {(firstAt.x + lastAt.x) * 0.5f, at.y}, size, [self] {
         if (ChainsawBoosterFTUEStage* stage = self.get()) stage->OnClickedBrick();
     });
     // The hand on the row's middle, where the saw will pass.

@@ -23,6 +23,7 @@
 #include "engine/render/FrameRenderer.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
+#include "gameplay/board/CameraMainController.h"
 #include "gameplay/flow/GameManager.h"
 #include "gameplay/flow/GameplayEvents.h"
 #include "platform/store/Prefs.h"
@@ -54,6 +55,7 @@ inline void ResetStatics() {
     engine::Application::SetUrlOpener(nullptr);
     BalancyServerInterface::ResetLiveOpsForTests();
     platform::Prefs::Reset();
+    CameraMainController::ResetBoardViewport();
 }
 
 inline bool HasText(const engine::render::DisplayList& list, const std::string& text) {

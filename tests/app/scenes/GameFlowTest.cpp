@@ -109,6 +109,17 @@ protected:
     static bool Loading(const DisplayList& list) { return DrawnBy(list, "LoadingText"); }
     static bool Main(const DisplayList& list) { return DrawnBy(list, "Amount"); }
     static bool InMainScene() { return engine::SceneManager::GetActiveScene().name() == "MainScene"; }
+    // The game started to its main scene, with the settings pop-up opened by its button; null when either fails.
+    engine::Handle<VLUserInterface::SettingsPopUp> BootAndOpenSettings() {
+        engine::Engine::Boot(app::kFirstScene);
+        if (!StepUntil([&] { return InMainScene() && ZUDiru::Umbrella::Audio(); })) return {};
+        StepUntil([] { return false; }, 10);
+        auto button = engine::Object::FindObjectOfType<VLUserInterface::SettingsButton>();
+        if (!button) return {};
+        button->GetComponent<engine::UI::Button>()->onClick().Invoke();
+        StepUntil([] { return false; }, 30);
+        return engine::Object::FindObjectOfType<VLUserInterface::SettingsPopUp>();
+    }
 
     TempDir m_data;
     std::vector<std::string> lines;
@@ -211,6 +222,28 @@ TEST_F(GameFlowTest, TheSettingsButtonOpensTheSettingsPopUp) {
     EXPECT_TRUE(missingKeys.empty()) << missingKeys.front();
 }
 
+// Online, but no mail program starts: the player is told, with the address.
+TEST_F(GameFlowTest, ContactUsSaysSoWhenNoMailProgramStarts) {
+    auto settings = BootAndOpenSettings();
+    ASSERT_TRUE(settings);
+
+    std::vector<std::string> asked;
+    engine::Application::SetUrlOpener([&](const std::string& url) {
+        asked.push_back(url);
+        return false;
+    });
+    platform::Reachability::SetInternetReachable(true);
+    settings->OnEmailPressed();
+    platform::Reachability::SetInternetReachable(false);
+    StepUntil([] { return false; }, 30);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front().rfind("mailto:", 0), 0u);
+    EXPECT_TRUE(HasText(engine::render::LastDisplayList(),
+                        "No mail program could be opened here. Write to us at support@timbertumble.invalid and "
+                        "we'll get back to you."));
+    EXPECT_EQ(ZUDiru::UI::PopUpBase::NumPopupsActive(), 2);
+}
+
 TEST_F(GameFlowTest, TheSDKsPopUpsShowOnTheMainCanvas) {
     engine::Engine::Boot(app::kFirstScene);
     ASSERT_TRUE(StepUntil([&] { return InMainScene() && ZUDiru::Umbrella::Audio(); }));
@@ -243,14 +276,7 @@ TEST_F(GameFlowTest, TheSDKsPopUpsShowOnTheMainCanvas) {
 namespace {
 
 TEST_F(GameFlowTest, TheSettingsMenuReportsItsEndWithAChangedSwitch) {
-    engine::Engine::Boot(app::kFirstScene);
-    ASSERT_TRUE(StepUntil([&] { return InMainScene() && ZUDiru::Umbrella::Audio(); }));
-    StepUntil([] { return false; }, 10);
-    auto button = engine::Object::FindObjectOfType<VLUserInterface::SettingsButton>();
-    ASSERT_TRUE(button);
-    button->GetComponent<engine::UI::Button>()->onClick().Invoke();
-    StepUntil([] { return false; }, 30);
-    auto settings = engine::Object::FindObjectOfType<VLUserInterface::SettingsPopUp>();
+    auto settings = BootAndOpenSettings();
     ASSERT_TRUE(settings);
     auto soundSwitch =
         settings->GetControls().soundToggle->gameObject()->GetComponentInChildren<engine::UI::Button>(true);

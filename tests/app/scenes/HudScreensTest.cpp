@@ -23,7 +23,13 @@
 #include "engine/render/FrameRenderer.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
+#include "engine/input/Input.h"
 #include "engine/runtime/Screen.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "gameplay/board/BoardManager.h"
+#include "gameplay/hud/GameScreen.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneManager.h"
 #include "gameplay/boosters/BoosterManager.h"
@@ -202,4 +208,81 @@ TEST_F(HudScreensTest, TheLevelWonPopUpShowsTheLevelJustWon) {
     Frames(80);
     EXPECT_TRUE(ledOn);
     EXPECT_TRUE(missingKeys.empty()) << missingKeys.front();
+}
+
+namespace {
+
+// A tap as the window gives it: down, then up a frame later, at a screen point.
+void Tap(engine::Vector2 at) {
+    engine::Input::FeedPointer(0, engine::PointerAction::Down, at.x, at.y);
+    engine::Engine::Step(kDt);
+    engine::Input::FeedPointer(0, engine::PointerAction::Up, at.x, at.y);
+    engine::Engine::Step(kDt);
+}
+
+engine::Vector2 CentreOf(const engine::Handle<engine::GameObject>& object) {
+    auto rect = object ? object->GetComponent<engine::UI::RectTransform>() : engine::Handle<engine::UI::RectTransform>();
+    return rect ? rect->screenRect().center() : engine::Vector2{};
+}
+
+}  // namespace
+
+// While "Not enough coins!" shows, taps on it and all around it reach none of
+// the offers under it; its own button closes it.
+TEST_F(HudScreensTest, TheNotEnoughCoinsBoxKeepsEveryTapOffTheOffersUnderIt) {
+    GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::GAME_SCREEN, false);
+    Frames(10);
+    GameManager::Instance()->GameOver("out_of_moves");
+    Frames(30);
+    PopUpGameOver* popUp = PopUpGameOver::Find();
+    ASSERT_NE(popUp, nullptr);
+    const PopUpGameOver::Controls& controls = popUp->GetControls();
+    popUp->ReviveCoins();
+    Frames(10);
+    ASSERT_TRUE(controls.shop->activeInHierarchy());
+    engine::Rect okay;
+    for (const auto& button : controls.buttons)
+        if (button && button->gameObject()->name() == "Okay") okay = button->rectTransform()->screenRect();
+    // Every offer button and the close button: under the box or beside it
+    // (where one lies under the box's own button, that one answers).
+    for (const auto& button : controls.buttons) {
+        if (!button || !button->gameObject()->activeInHierarchy() || button->gameObject()->name() == "Okay") continue;
+        const engine::Vector2 at = CentreOf(engine::Handle<engine::GameObject>(button->gameObject()));
+        if (okay.Contains(at)) continue;
+        Tap(at);
+        Frames(5);
+        EXPECT_TRUE(controls.shop->activeInHierarchy()) << button->gameObject()->name();
+        EXPECT_TRUE(controls.outOfLivesPanel->activeSelf()) << button->gameObject()->name();
+        EXPECT_FALSE(controls.levelFailedPanel->activeSelf()) << button->gameObject()->name();
+        EXPECT_EQ(ZUDiru::UI::PopUpBase::NumPopupsActive(), 1) << button->gameObject()->name();
+    }
+    for (const auto& button : controls.buttons)
+        if (button && button->gameObject()->name() == "Okay") Tap(CentreOf(engine::Handle<engine::GameObject>(button->gameObject())));
+    Frames(5);
+    EXPECT_FALSE(controls.shop->activeInHierarchy()) << "its own button closes it";
+}
+
+// On level 1 the moves counter waits for its lesson: then nothing of it shows,
+// no empty ring; once it shows, it shows the number.
+TEST_F(HudScreensTest, TheMovesBadgeShowsItsNumberOrNothing) {
+    GameManager::Instance()->StartGame();
+    ASSERT_TRUE(StepUntil([] { return GameScreen::Find() && BoardManager::Exist(); }));
+    Frames(20);
+    GameScreen* screen = GameScreen::Find();
+    const engine::Transform* badge = screen->transform()->Find("Content/TopUI/MovesCounter");
+    ASSERT_NE(badge, nullptr);
+    const engine::Transform* number = badge->Find("MovesText");
+    ASSERT_NE(number, nullptr);
+    const bool numberShown = number->gameObject()->activeInHierarchy();
+    EXPECT_FALSE(numberShown) << "level 1 teaches the moves later";
+    int drawn = 0;
+    for (const auto& graphic : badge->gameObject()->GetComponentsInChildren<engine::UI::Graphic>()) {
+        (void)graphic;
+        ++drawn;
+    }
+    if (numberShown) {
+        EXPECT_GT(drawn, 1);
+    } else {
+        EXPECT_EQ(drawn, 0) << "a badge without its number shows nothing at all";
+    }
 }

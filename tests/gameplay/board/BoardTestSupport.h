@@ -14,6 +14,7 @@
 #include "gameplay/board/BoardConfig.h"
 #include "gameplay/board/BoardLook.h"
 #include "gameplay/board/BoardManager.h"
+#include "gameplay/board/CameraMainController.h"
 #include "gameplay/board/Brick.h"
 #include "gameplay/board/MovesManager.h"
 #include "gameplay/flow/GameplayEvents.h"
@@ -57,6 +58,7 @@ protected:
         GameplayEvents::ResetForTests();
         VLGameCore::Events::GameCoreEvents::ResetForTests();
         ZUDiru::Debugging::Debugger::ResetForTests();
+        CameraMainController::ResetBoardViewport();
         EngineTest::TearDown();
     }
 

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "BoardTestSupport.h"
 #include "engine/camera/Camera.h"
@@ -39,7 +41,21 @@ TEST_F(BoardTest, CameraFitsTheBoardOnceTheLevelIsLaidOut) {
     const float width = 2.0f * bounds.extents.x;
     const float distance = (engine::Vector3{0.0f, 20.0f, 0.0f} - bounds.center).magnitude();
     EXPECT_GT(width, 6.0f * 1.0f);
-    EXPECT_NEAR(camera->fieldOfView(), CameraMainController::FitFieldOfView(width, 0.5625f, distance), 1e-3f);
+    // At least as wide a view as the board's width needs; every corner of the
+    // board's box inside the screen, the tightest side at its edge.
+    EXPECT_GE(camera->fieldOfView(), CameraMainController::FitFieldOfView(width, 0.5625f, distance) - 1e-3f);
+    float widest = 0.0f;
+    for (int c = 0; c < 8; ++c) {
+        const engine::Vector3 lo = bounds.min(), hi = bounds.max();
+        const engine::Vector3 v =
+            camera->WorldToViewportPoint({c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z});
+        for (float f : {v.x, v.y}) {
+            EXPECT_GE(f, 0.0f);
+            EXPECT_LE(f, 1.0f);
+            widest = std::max(widest, std::fabs(f - 0.5f));
+        }
+    }
+    EXPECT_GT(widest, 0.47f) << "the board fills the screen up to the margin";
     EXPECT_EQ(cameraObject->transform()->position(), (engine::Vector3{0.0f, 20.0f, 0.0f}));
 
     // The rim shredders lie inside the fitted width.
@@ -51,6 +67,48 @@ TEST_F(BoardTest, CameraFitsTheBoardOnceTheLevelIsLaidOut) {
         EXPECT_GE(viewport.x, -0.01f);
         EXPECT_LE(viewport.x, 1.01f);
     }
+}
+
+// The board keeps to the area the HUD leaves, and fits again when the screen
+// changes size, back to the same view at the same size.
+TEST_F(BoardTest, CameraRefitsToTheFreeAreaAndToEveryScreenSize) {
+    engine::Screen::SetSize(414, 736);
+    auto cameraObject = CameraMainController::CreateBoardCamera();
+    auto camera = cameraObject->GetComponent<engine::Camera>();
+    Frame();
+    NewLevel(7, 10);
+    Plank(0, 0, 3, false, red);
+    DeriveRim();
+    Build();
+    Frame();
+    const float first = camera->fieldOfView();
+    auto inside = [&](engine::Rect area) {
+        const engine::Bounds& b = cameraObject->GetComponent<CameraMainController>()->MeasuredBounds();
+        for (int c = 0; c < 8; ++c) {
+            const engine::Vector3 lo = b.min(), hi = b.max();
+            const engine::Vector3 v =
+                camera->WorldToViewportPoint({c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z});
+            if (v.x < area.xMin() - 1e-4f || v.x > area.xMax() + 1e-4f || v.y < area.yMin() - 1e-4f ||
+                v.y > area.yMax() + 1e-4f)
+                return false;
+        }
+        return true;
+    };
+    for (auto [w, h] : {std::pair{1280, 800}, std::pair{900, 600}, std::pair{320, 560}}) {
+        engine::Screen::SetSize(w, h);
+        Frame();
+        EXPECT_TRUE(inside({0.0f, 0.0f, 1.0f, 1.0f})) << w << "x" << h;
+    }
+    // The HUD takes a band at the top and one at the bottom.
+    const engine::Rect band = engine::Rect::MinMaxRect(0.0f, 0.2f, 1.0f, 0.85f);
+    CameraMainController::SetBoardViewport(band);
+    Frame();
+    EXPECT_TRUE(inside(band));
+    CameraMainController::ResetBoardViewport();
+    engine::Screen::SetSize(414, 736);
+    Frame();
+    EXPECT_NEAR(camera->fieldOfView(), first, 1e-3f);
+    engine::Screen::Reset();
 }
 
 TEST_F(BoardTest, BudgetIsSetFromTheLevelAndNeverBelowZero) {

@@ -166,6 +166,31 @@ TEST_F(GameTemplatesTest, TheSplashFadesInAndClosesOnRealTimeEvenWithTheGamePaus
     engine::Time::SetTimeScale(1.0f);
 }
 
+// While the splash fades out the screen behind it shows through only once
+// its own logo and title are gone: two titles never show at once.
+TEST_F(GameTemplatesTest, TheSplashsLogoIsGoneBeforeWhatIsBehindShowsThrough) {
+    Handle<ZUDiru::UI::SplashScreenUI> splash = PopUpBase::ShowPopup<ZUDiru::UI::SplashScreenUI>(TemplatePaths::kSplash, {});
+    ASSERT_TRUE(splash);
+    Handle<engine::UI::CanvasGroup> whole = splash->GetComponent<engine::UI::CanvasGroup>();
+    engine::Transform* logoObject = splash->transform()->Find("SplashLogo");
+    ASSERT_TRUE(whole);
+    ASSERT_NE(logoObject, nullptr);
+    Handle<engine::UI::CanvasGroup> logo = logoObject->gameObject()->GetComponent<engine::UI::CanvasGroup>();
+    ASSERT_TRUE(logo);
+    splash->InitSplash(0.5f);
+    bool seenThrough = false;
+    for (int i = 0; i < 40 && splash; ++i) {
+        Frames(1);
+        if (!splash) break;
+        if (whole->alpha() < 1.0f && whole->alpha() > 0.0f) {
+            seenThrough = true;
+            EXPECT_FLOAT_EQ(logo->alpha(), 0.0f) << "frame " << i;
+        }
+    }
+    EXPECT_TRUE(seenThrough);
+    EXPECT_FALSE(splash);
+}
+
 TEST_F(GameTemplatesTest, TheShippedSoundListHasTheSoundsThePopUpsAndWidgetsPlay) {
     std::shared_ptr<VLAudio::AudioSoundList> list = VLAudio::AudioSoundList::Load("Audio/SoundList");
     ASSERT_TRUE(list);
