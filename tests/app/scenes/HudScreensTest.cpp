@@ -230,6 +230,9 @@ engine::Vector2 CentreOf(const engine::Handle<engine::GameObject>& object) {
 // While "Not enough coins!" shows, taps on it and all around it reach none of
 // the offers under it; its own button closes it.
 TEST_F(HudScreensTest, TheNotEnoughCoinsBoxKeepsEveryTapOffTheOffersUnderIt) {
+    // A player who has spent the registration gift's coins.
+    ASSERT_NE(GameBank::Bank(), nullptr);
+    GameBank::Bank()->OverrideMoney(0, GameBank::DefaultCurrency());
     GameScreenManager::ReplaceScreen(GameScreenManager::ScreenID::GAME_SCREEN, false);
     Frames(10);
     GameManager::Instance()->GameOver("out_of_moves");
