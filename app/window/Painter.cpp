@@ -424,9 +424,23 @@ void Painter::DrawCommands(const std::vector<DrawCommand>& commands, size_t from
 
 uint64_t Painter::Fingerprint(const DrawCommand& c) {
     uint64_t h = 1469598103934665603ull;
+    // Eight bytes a step: a frame fingerprints every command it draws.
     auto mix = [&](const void* data, size_t size) {
         const auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+        auto word = [&](uint64_t w) {
+            h = (h ^ w) * 0x9e3779b97f4a7c15ull;
+            h ^= h >> 29;
+        };
+        for (; size >= 8; p += 8, size -= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            word(w);
+        }
+        if (size > 0) {
+            uint64_t w = 0;
+            std::memcpy(&w, p, size);
+            word(w ^ (uint64_t(size) << 56));
+        }
     };
     auto value = [&](const auto& v) { mix(&v, sizeof(v)); };
     value(c.kind);
