@@ -29,6 +29,8 @@ constexpr int kInstanceFloats = 22;
 constexpr int kMeshVertexFloats = 10;
 // Mesh buffers not drawn for this many frames are let go.
 constexpr uint64_t kKeepFrames = 300;
+// Fewer screen shapes than this at the end of a frame are drawn straight.
+constexpr size_t kLayerCommands = 8;
 
 enum Mode { kPlain = 0, kFill = 1, kBand = 2, kShadow = 3, kGlyph = 4 };
 
@@ -72,7 +74,8 @@ Painter::Painter(FontFiles fonts) : m_glyphs(std::move(fonts)) {
     m_glyphProgram = BuildProgram("glyph", kShapeVertexShader, kGlyphFragmentShader);
     m_meshProgram = BuildProgram("mesh", kMeshVertexShader, kMeshFragmentShader);
     m_rippleProgram = BuildProgram("ripple", kRippleVertexShader, kRippleFragmentShader);
-    if (!m_shapeProgram || !m_glyphProgram || !m_meshProgram || !m_rippleProgram) return;
+    m_layerProgram = BuildProgram("layer", kLayerVertexShader, kLayerFragmentShader);
+    if (!m_shapeProgram || !m_glyphProgram || !m_meshProgram || !m_rippleProgram || !m_layerProgram) return;
     m_shapeTarget = glGetUniformLocation(m_shapeProgram, "uTarget");
     m_glyphTarget = glGetUniformLocation(m_glyphProgram, "uTarget");
     glUseProgram(m_glyphProgram);
@@ -86,6 +89,9 @@ Painter::Painter(FontFiles fonts) : m_glyphs(std::move(fonts)) {
     m_meshAmbient = glGetUniformLocation(m_meshProgram, "uAmbient");
     glUseProgram(m_rippleProgram);
     glUniform1i(glGetUniformLocation(m_rippleProgram, "uScene"), 1);
+    glUseProgram(m_layerProgram);
+    glUniform1i(glGetUniformLocation(m_layerProgram, "uLayer"), 1);
+    glGenVertexArrays(1, &m_layerVao);
 
     glGenVertexArrays(1, &m_shapeVao);
     glGenBuffers(1, &m_shapeVbo);
@@ -124,12 +130,14 @@ Painter::~Painter() {
     }
     GLuint buffers[] = {m_shapeVbo, m_instanceVbo, m_rippleVbo};
     glDeleteBuffers(3, buffers);
-    GLuint arrays[] = {m_shapeVao, m_meshVao, m_rippleVao};
-    glDeleteVertexArrays(3, arrays);
+    GLuint arrays[] = {m_shapeVao, m_meshVao, m_rippleVao, m_layerVao};
+    glDeleteVertexArrays(4, arrays);
     if (m_sceneTexture) glDeleteTextures(1, &m_sceneTexture);
     if (m_keptFramebuffer) glDeleteFramebuffers(1, &m_keptFramebuffer);
     if (m_keptColor) glDeleteRenderbuffers(1, &m_keptColor);
-    for (GLuint p : {m_shapeProgram, m_glyphProgram, m_meshProgram, m_rippleProgram})
+    if (m_layerFramebuffer) glDeleteFramebuffers(1, &m_layerFramebuffer);
+    if (m_layerColor) glDeleteTextures(1, &m_layerColor);
+    for (GLuint p : {m_shapeProgram, m_glyphProgram, m_meshProgram, m_rippleProgram, m_layerProgram})
         if (p) glDeleteProgram(p);
 }
 
@@ -201,8 +209,14 @@ void Painter::Paint(const engine::render::DisplayList& list, int width, int heig
         m_keptCount = 0;
     }
     m_stats.keptCommands = first;
-    m_previous.swap(m_fingerprints);
     first = std::max(first, hiddenBefore);
+    // How far this frame ends like the last one (the list may have grown or
+    // shrunk before that end).
+    size_t tail = 0;
+    while (tail + 1 < m_fingerprints.size() && tail + 1 < m_previous.size() &&
+           m_fingerprints[m_fingerprints.size() - 1 - tail] == m_previous[m_previous.size() - 1 - tail])
+        ++tail;
+    m_previous.swap(m_fingerprints);
 
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
@@ -227,38 +241,43 @@ void Painter::Paint(const engine::render::DisplayList& list, int width, int heig
     m_batchDepth = false;
     m_batchGlyphs = false;
 
-    auto drawable = [](const DrawCommand& c) {
-        return Finite(c.x) && Finite(c.y) && Finite(c.width) && Finite(c.height);
-    };
     // A longer stretch that stayed the same is kept for the next frames.
     const size_t keepNew = keepAt > m_keptCount ? keepAt : 0;
-    for (size_t i = first; i < commands.size();) {
-        if (keepNew > 0 && i == keepNew) Keep(i);
-        const DrawCommand& command = commands[i];
-        if (command.kind == DrawKind::Mesh) {
+    // The end that stayed the same goes through the layer when it is all
+    // screen shapes and long enough to be worth a pass of its own, unless
+    // the kept picture will soon hold it anyway.
+    size_t layerFrom = std::max(commands.size() - std::min(tail, commands.size()), first);
+    for (size_t i = layerFrom; i < commands.size(); ++i)
+        if (!Layerable(commands[i])) layerFrom = i + 1;
+    const bool layered = commands.size() >= layerFrom + kLayerCommands && keepNew <= layerFrom;
+    m_stats.layerCommands = 0;
+    if (!layered) {
+        DrawCommands(commands, first, commands.size(), keepNew, frame);
+    } else {
+        DrawCommands(commands, first, layerFrom, keepNew, frame);
+        Flush();
+        uint64_t key = 1469598103934665603ull;
+        for (uint64_t v : {uint64_t(width), uint64_t(height), uint64_t(list.screenWidth), uint64_t(list.screenHeight),
+                           uint64_t(commands.size() - layerFrom)})
+            key = (key ^ v) * 1099511628211ull;
+        const size_t offset = m_previous.size() - commands.size();  // the frame's own fingerprint first
+        for (size_t i = layerFrom; i < commands.size(); ++i) key = (key ^ m_previous[offset + i]) * 1099511628211ull;
+        key |= 1;
+        if (key != m_layerKey || m_layerWidth != width || m_layerHeight != height) {
+            EnsureLayer(width, height);
+            glBindFramebuffer(GL_FRAMEBUFFER, m_layerFramebuffer);
+            ApplyClip(Clip{});
+            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            DrawCommands(commands, layerFrom, commands.size(), 0, frame);
             Flush();
-            i = DrawMeshes(commands, i, frame);
-            continue;
+            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_target));
+            m_layerKey = key;
+            ++m_stats.layerBuilds;
         }
-        ++i;
-        if (!drawable(command)) continue;
-        switch (command.kind) {
-            case DrawKind::Overlay: DrawOverlay(command, frame); continue;
-            case DrawKind::ClearDepth: ClearDepth(command, frame); continue;
-            default: break;
-        }
-        Clip clip;
-        if (!ClipOf(command, frame, clip)) continue;
-        UseShapes(clip, command.kind == DrawKind::Triangles && command.depthTested, command.kind == DrawKind::Text);
-        switch (command.kind) {
-            case DrawKind::Rect: DrawRect(command, frame); break;
-            case DrawKind::Text: DrawText(command, frame); break;
-            case DrawKind::Triangles: DrawTriangles(command, frame); break;
-            case DrawKind::Line: DrawLine(command, frame); break;
-            default: break;
-        }
+        Composite();
+        m_stats.layerCommands = commands.size() - layerFrom;
     }
-    if (keepNew > 0 && keepNew == commands.size()) Keep(keepNew);
     Flush();
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
@@ -324,11 +343,104 @@ void Painter::Keep(size_t count) {
     m_keptCount = count;
 }
 
+bool Painter::Layerable(const DrawCommand& c) {
+    switch (c.kind) {
+        case DrawKind::Rect:
+        case DrawKind::Text:
+        case DrawKind::Line: return true;
+        case DrawKind::Triangles: return !c.depthTested;
+        default: return false;  // they read the depth or the picture below them
+    }
+}
+
+void Painter::EnsureLayer(int width, int height) {
+    if (m_layerFramebuffer && m_layerWidth == width && m_layerHeight == height) return;
+    if (!m_layerFramebuffer) glGenFramebuffers(1, &m_layerFramebuffer);
+    if (!m_layerColor) glGenTextures(1, &m_layerColor);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m_layerColor);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glActiveTexture(GL_TEXTURE0);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_layerFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_layerColor, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_target));
+    m_layerWidth = width;
+    m_layerHeight = height;
+    m_layerKey = 0;
+}
+
+void Painter::Composite() {
+    // The layer holds its colours already weighed by its alpha (it was drawn
+    // over clear with the usual blend), so "over" here gives what drawing
+    // its commands straight onto the target would.
+    ApplyClip(Clip{});
+    glUseProgram(m_layerProgram);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m_layerColor);
+    glBindVertexArray(m_layerVao);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++m_stats.drawCalls;
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_glyphs.texture());
+}
+
+void Painter::DrawCommands(const std::vector<DrawCommand>& commands, size_t from, size_t to, size_t keepAt,
+                           const Frame& frame) {
+    auto drawable = [](const DrawCommand& c) {
+        return Finite(c.x) && Finite(c.y) && Finite(c.width) && Finite(c.height);
+    };
+    for (size_t i = from; i < to;) {
+        if (keepAt > 0 && i == keepAt) Keep(i);
+        const DrawCommand& command = commands[i];
+        if (command.kind == DrawKind::Mesh) {
+            Flush();
+            i = DrawMeshes(commands, i, frame);
+            continue;
+        }
+        ++i;
+        if (!drawable(command)) continue;
+        switch (command.kind) {
+            case DrawKind::Overlay: DrawOverlay(command, frame); continue;
+            case DrawKind::ClearDepth: ClearDepth(command, frame); continue;
+            default: break;
+        }
+        Clip clip;
+        if (!ClipOf(command, frame, clip)) continue;
+        UseShapes(clip, command.kind == DrawKind::Triangles && command.depthTested, command.kind == DrawKind::Text);
+        switch (command.kind) {
+            case DrawKind::Rect: DrawRect(command, frame); break;
+            case DrawKind::Text: DrawText(command, frame); break;
+            case DrawKind::Triangles: DrawTriangles(command, frame); break;
+            case DrawKind::Line: DrawLine(command, frame); break;
+            default: break;
+        }
+    }
+    if (keepAt > 0 && keepAt == to) Keep(keepAt);
+}
+
 uint64_t Painter::Fingerprint(const DrawCommand& c) {
     uint64_t h = 1469598103934665603ull;
+    // Eight bytes a step: a frame fingerprints every command it draws.
     auto mix = [&](const void* data, size_t size) {
         const auto* p = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
+        auto word = [&](uint64_t w) {
+            h = (h ^ w) * 0x9e3779b97f4a7c15ull;
+            h ^= h >> 29;
+        };
+        for (; size >= 8; p += 8, size -= 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
+            word(w);
+        }
+        if (size > 0) {
+            uint64_t w = 0;
+            std::memcpy(&w, p, size);
+            word(w ^ (uint64_t(size) << 56));
+        }
     };
     auto value = [&](const auto& v) { mix(&v, sizeof(v)); };
     value(c.kind);

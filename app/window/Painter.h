@@ -24,8 +24,11 @@ namespace app {
 // through the depth buffer, outlines and transparent meshes after them;
 // screen shapes batched into as few draws as clip changes allow, rounded,
 // outlined and shadowed by signed distance in the shader; text from a glyph
-// atlas; overlays through a copy of what was drawn so far. The list's
-// screen size is stretched to the target's size. Needs a current context.
+// atlas; overlays through a copy of what was drawn so far. A frame that
+// starts like the last one starts from the picture kept of that start; one
+// that ends like the last one lays the picture of that end, kept in a layer,
+// over the rest. The list's screen size is stretched to the target's size.
+// Needs a current context.
 class Painter {
 public:
     // Finds the system fonts itself.
@@ -45,6 +48,8 @@ public:
     struct Stats {
         int drawCalls = 0;       // in the last frame
         size_t keptCommands = 0; // commands the last frame took from the kept picture
+        size_t layerCommands = 0; // commands the last frame took from the layer
+        uint64_t layerBuilds = 0; // times the layer was drawn afresh since the start
         size_t meshBuffers = 0;  // distinct mesh contents held on the GPU
         uint64_t uploads = 0;    // mesh uploads since the start
     };
@@ -107,6 +112,13 @@ private:
     static uint64_t Fingerprint(const engine::render::DrawCommand& command);
     void EnsureKept(int width, int height);
     void Keep(size_t count);
+    // The layer: what a run of commands at the end of an earlier frame drew
+    // over a clear background, laid over a later frame ending in the same run.
+    static bool Layerable(const engine::render::DrawCommand& command);
+    void EnsureLayer(int width, int height);
+    void DrawCommands(const std::vector<engine::render::DrawCommand>& commands, size_t from, size_t to, size_t keepAt,
+                      const Frame& frame);
+    void Composite();
 
     bool m_ready = false;
     GlyphAtlas m_glyphs;
@@ -129,6 +141,10 @@ private:
     int m_keptWidth = 0, m_keptHeight = 0;
     size_t m_keptCount = 0;  // 0: nothing kept
     std::vector<uint64_t> m_fingerprints, m_previous;
+    GLuint m_layerProgram = 0, m_layerVao = 0;
+    GLuint m_layerFramebuffer = 0, m_layerColor = 0;
+    int m_layerWidth = 0, m_layerHeight = 0;
+    uint64_t m_layerKey = 0;  // 0: nothing held
     ShapeMesh m_shapeMesh;
     std::vector<SDL_Vertex> m_corners;
     GlyphAtlas::Block m_block;

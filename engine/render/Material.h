@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/math/Color.h"
@@ -49,13 +51,22 @@ public:
     bool HasProperty(const std::string& property) const;
     bool HasFloat(const std::string& property) const { return m_floats.count(property) != 0; }
     bool HasColor(const std::string& property) const { return m_colors.count(property) != 0; }
+    // The property's value, or null when the material has none (one lookup, no copy of the name).
+    const Color* FindColor(std::string_view property) const {
+        auto it = m_colors.find(property);
+        return it != m_colors.end() ? &it->second : nullptr;
+    }
+    const float* FindFloat(std::string_view property) const {
+        auto it = m_floats.find(property);
+        return it != m_floats.end() ? &it->second : nullptr;
+    }
 
 private:
     std::string m_name;
     std::string m_shader;
-    std::map<std::string, Color> m_colors;
-    std::map<std::string, Vector4> m_vectors;
-    std::map<std::string, float> m_floats;
+    std::map<std::string, Color, std::less<>> m_colors;
+    std::map<std::string, Vector4, std::less<>> m_vectors;
+    std::map<std::string, float, std::less<>> m_floats;
 };
 
 }  // namespace engine

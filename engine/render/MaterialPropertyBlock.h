@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "engine/math/Color.h"
 
@@ -23,6 +25,15 @@ public:
     }
     bool HasColor(const std::string& property) const { return m_colors.count(property) != 0; }
     bool HasFloat(const std::string& property) const { return m_floats.count(property) != 0; }
+    // The property's value, or null when the block has none (one lookup, no copy of the name).
+    const Color* FindColor(std::string_view property) const {
+        auto it = m_colors.find(property);
+        return it != m_colors.end() ? &it->second : nullptr;
+    }
+    const float* FindFloat(std::string_view property) const {
+        auto it = m_floats.find(property);
+        return it != m_floats.end() ? &it->second : nullptr;
+    }
     bool isEmpty() const { return m_colors.empty() && m_floats.empty(); }
     void Clear() {
         m_colors.clear();
@@ -30,8 +41,8 @@ public:
     }
 
 private:
-    std::map<std::string, Color> m_colors;
-    std::map<std::string, float> m_floats;
+    std::map<std::string, Color, std::less<>> m_colors;
+    std::map<std::string, float, std::less<>> m_floats;
 };
 
 }  // namespace engine

@@ -40,18 +40,18 @@ Bounds Renderer::bounds() const {
 }
 
 Color Renderer::ResolveColor(size_t slot, const char* property, Color fallback) const {
-    if (m_block.HasColor(property)) return m_block.GetColor(property);
+    if (const Color* c = m_block.FindColor(property)) return *c;
     const Material* m = slot < m_materials.size() ? m_materials[slot].get() : nullptr;
     if (!m && !m_materials.empty()) m = m_materials.back().get();
-    if (m && m->HasColor(property)) return m->GetColor(property);
+    if (const Color* c = m ? m->FindColor(property) : nullptr) return *c;
     return fallback;
 }
 
 float Renderer::ResolveFloat(size_t slot, const char* property, float fallback) const {
-    if (m_block.HasFloat(property)) return m_block.GetFloat(property);
+    if (const float* f = m_block.FindFloat(property)) return *f;
     const Material* m = slot < m_materials.size() ? m_materials[slot].get() : nullptr;
     if (!m && !m_materials.empty()) m = m_materials.back().get();
-    if (m && m->HasFloat(property)) return m->GetFloat(property);
+    if (const float* f = m ? m->FindFloat(property) : nullptr) return *f;
     return fallback;
 }
 

@@ -106,14 +106,14 @@ struct Look {
 
     Color ResolveColor(size_t slot, const char* property, Color fallback) const {
         if (renderer) return renderer->ResolveColor(slot, property, fallback);
-        if (block && block->HasColor(property)) return block->GetColor(property);
-        if (material && material->HasColor(property)) return material->GetColor(property);
+        if (const Color* c = block ? block->FindColor(property) : nullptr) return *c;
+        if (const Color* c = material ? material->FindColor(property) : nullptr) return *c;
         return fallback;
     }
     float ResolveFloat(size_t slot, const char* property, float fallback) const {
         if (renderer) return renderer->ResolveFloat(slot, property, fallback);
-        if (block && block->HasFloat(property)) return block->GetFloat(property);
-        if (material && material->HasFloat(property)) return material->GetFloat(property);
+        if (const float* f = block ? block->FindFloat(property) : nullptr) return *f;
+        if (const float* f = material ? material->FindFloat(property) : nullptr) return *f;
         return fallback;
     }
 };

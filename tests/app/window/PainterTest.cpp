@@ -234,6 +234,61 @@ TEST_F(PainterTest, LinesAreThickPolylines) {
     EXPECT_TRUE(Near(canvas->At(50, 50), kRed));  // the joint is filled
 }
 
+// A frame whose end repeats the last frame's lays that end from a layer
+// drawn once; the picture is the one drawing every command gives.
+TEST_F(PainterTest, AnUnchangedEndComesFromTheLayerAndLooksTheSame) {
+    auto frameWith = [](float moving, Color last) {
+        DisplayList list = ListOf(100, 100, Color(0.2f, 0.3f, 0.4f, 1.0f));
+        list.commands.push_back(RectCommand(moving, 30, 20, 40, Color(1, 1, 0, 1)));
+        for (int i = 0; i < 10; ++i) {
+            DrawCommand c = RectCommand(5.0f * i, 10.0f + 3.0f * i, 40, 30, Color(0.1f * i, 0.5f, 1.0f - 0.1f * i, 0.35f));
+            c.cornerRadius = i % 3 == 0 ? 8.0f : 0.0f;
+            c.shadowSize = i == 4 ? 6.0f : 0.0f;
+            c.shadowColor = Color(0, 0, 0, 0.5f);
+            if (i == 7) {
+                c.clipX = 40;
+                c.clipY = 0;
+                c.clipWidth = 30;
+                c.clipHeight = 100;
+            }
+            list.commands.push_back(c);
+        }
+        list.commands.back().color = last;
+        return list;
+    };
+    auto pixels = [&] {
+        std::vector<Rgba> all;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) all.push_back(canvas->At(x, y));
+        return all;
+    };
+    // What the painter showed against what a painter without a past draws.
+    auto expectSame = [&](const DisplayList& list, const char* what) {
+        std::vector<Rgba> got = pixels();
+        Painter fresh;
+        fresh.Paint(list, canvas->width(), canvas->height());
+        canvas->Read();
+        std::vector<Rgba> want = pixels();
+        int off = 0;
+        for (size_t i = 0; i < got.size(); ++i)
+            if (!Near(got[i], want[i], 2)) ++off;
+        EXPECT_EQ(off, 0) << what;
+    };
+    const Color teal(0, 0.6f, 0.6f, 0.5f);
+    for (int frame = 0; frame < 4; ++frame) Paint(frameWith(10.0f * frame, teal));
+    EXPECT_EQ(painter->stats().layerCommands, 10u);
+    EXPECT_EQ(painter->stats().layerBuilds, 1u);  // drawn once, on the second frame that ended alike
+    expectSame(frameWith(30.0f, teal), "from the layer");
+
+    // A changed end is drawn straight, then goes to the layer afresh.
+    Paint(frameWith(5.0f, Color(1, 0, 0, 0.5f)));
+    EXPECT_EQ(painter->stats().layerCommands, 0u);
+    expectSame(frameWith(5.0f, Color(1, 0, 0, 0.5f)), "after a change");
+    Paint(frameWith(15.0f, Color(1, 0, 0, 0.5f)));
+    EXPECT_EQ(painter->stats().layerBuilds, 2u);
+    expectSame(frameWith(15.0f, Color(1, 0, 0, 0.5f)), "from the new layer");
+}
+
 TEST(PainterScaling, StretchesTheListToTheTargetSize) {
     PaintCanvas canvas(200, 300);
     Painter painter;
