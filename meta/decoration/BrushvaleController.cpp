@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include "core/facade/Umbrella.h"
 #include "core/progress/BaseBank.h"
+#include "engine/time/Time.h"
+#include "presentation/audio/AudioAccess.h"
+#include "presentation/audio/AudioClipReference.h"
+#include "presentation/audio/AudioSoundList.h"
+#include "presentation/vorlen/Vorlen.h"
 #include "engine/camera/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "meta/bank/GameBank.h"
@@ -11,6 +17,7 @@
 #include "meta/decoration/BrushvaleEvents.h"
 #include "meta/decoration/BrushvaleManager.h"
 #include "meta/decoration/BrushvaleQueue.h"
+#include "meta/decoration/BrushvaleRendererController.h"
 #include "meta/decoration/Paintable.h"
 #include "settings/models/brushvale/BrushvaleData.h"
 #include "settings/profiles/records/BrushvaleProfileData.h"
@@ -25,6 +32,17 @@ int64_t PaintPoints() {
 
 // What an object still needs, never below 0 (a cost of 0 or less needs nothing).
 int64_t StillNeeded(int32_t cost, int32_t painted) { return std::max<int64_t>(0, int64_t{cost} - painted); }
+
+constexpr int32_t kFillChannel = 8;
+constexpr int32_t kEmptyChannel = 7;
+
+// A sound of the shipped list, or null before the audio service exists.
+const VLAudio::AudioClipReference* Clip(VLAudio::AudioClipReference VLAudio::AudioSoundList::*entry) {
+    ZUDiru::Umbrella::AudioAccess* audio = ZUDiru::Umbrella::Audio();
+    if (!audio) return nullptr;
+    std::shared_ptr<VLAudio::AudioSoundList> list = audio->AudioSoundList();
+    return list ? &((*list).*entry) : nullptr;
+}
 
 }  // namespace
 
@@ -144,4 +162,168 @@ int BrushvaleController::PreSpawnNextAmount() {
         }
     }
     return last;
+}
+
+void BrushvaleController::OnBuildButton(bool pointerDown) {
+    if (pointerDown) {
+        OnPaintStarted();
+    } else {
+        OnPaintStopped();
+    }
+    m_buildButtonPressed = pointerDown;
+}
+
+void BrushvaleController::OnPaintStarted() {
+    if (m_paintTaskStored || m_nonPaintingFlowActive) return;
+    m_paintTaskStored = true;
+    m_paintTaskRunning = true;
+    if (m_remainingPaintPoints > 0) {
+        if (const VLAudio::AudioClipReference* clip = Clip(&VLAudio::AudioSoundList::brushvaleFillButton)) {
+            Vorlen::PlaySFX(clip, 0, false, true, nullptr, kFillChannel, 1.0f);
+        }
+    }
+    m_taskRoom = m_visibleBrushvale;
+    m_activePaintable = m_taskRoom ? m_taskRoom->GetActivePaintable() : engine::Handle<Paintable>();
+    if (!m_activePaintable) {
+        m_paintTaskRunning = false;
+        return;
+    }
+    if (m_remainingPaintPoints <= 0) {
+        AllPaintPointsUsed();
+        return;
+    }
+    m_fill = m_minFillAmount;
+    PaintStep();
+}
+
+void BrushvaleController::OnPaintStopped() {
+    if (!m_paintTaskStored) return;
+    Vorlen::StopSFX(kFillChannel);
+    m_paintTaskStored = false;
+    m_paintTaskRunning = false;
+}
+
+void BrushvaleController::AllPaintPointsUsed() {
+    OnPaintStopped();
+    BrushvaleEvents::SendBrushvaleViewState(BrushvaleState::NEXT);
+    if (const VLAudio::AudioClipReference* clip = Clip(&VLAudio::AudioSoundList::brushvaleEmptyPaint)) {
+        Vorlen::PlayOneShotSFX(clip, 1.0f, kEmptyChannel, 1.0f);
+    }
+}
+
+void BrushvaleController::PaintStep() {
+    if (!m_activePaintable) {
+        m_paintTaskRunning = false;
+        return;
+    }
+    if (m_hapticTimer > m_hapticDelay) {
+        m_hapticTimer = 0.0f;
+        Vorlen::TriggerHaptics(Vorlen::HapticType::MEDIUM);
+    }
+    Paintable& paintable = *m_activePaintable;
+    const int64_t needed = std::max<int64_t>(0, int64_t{paintable.Requirement()} - paintable.Painted());
+    const int64_t amount = std::min({needed, static_cast<int64_t>(m_fill), m_remainingPaintPoints});
+    m_remainingPaintPoints -= amount;
+    if (!paintable.IsComplete()) {
+        paintable.AddPainted(static_cast<int32_t>(amount));
+        for (int64_t i = 0; i < amount; ++i) m_flights.push_back({m_activePaintable, m_taskRoom, PAINT_FLIGHT_SEC});
+    }
+    if (m_fill < m_maxFillAmount) ++m_fill;
+    if (paintable.IsComplete()) {
+        m_paintTaskRunning = false;
+        return;
+    }
+    if (m_remainingPaintPoints <= 0) {
+        AllPaintPointsUsed();
+        return;
+    }
+    m_stepWait = m_fillDelay;
+}
+
+void BrushvaleController::OnPaintObjectReached(engine::Handle<Paintable> target, engine::Handle<Brushvale> room) {
+    if (!target) return;
+    target->OnParticleReached();
+    UpdateProgressDisplay();
+    if (target != m_activePaintable || !target->IsComplete()) return;
+    if (room && room->IsComplete()) {
+        BrushvaleCompleteFlow();
+    } else {
+        PaintableCompleteFlow();
+    }
+}
+
+void BrushvaleController::Then(float waitSeconds, std::function<void()> action) {
+    m_flow.push_back({waitSeconds, std::move(action)});
+}
+
+void BrushvaleController::PaintableCompleteFlow() {
+    m_nonPaintingFlowActive = true;
+    UpdateProgressDisplay();
+    OnPaintStopped();
+    BrushvaleManager* manager = BrushvaleManager::Instance();
+    if (manager && m_activePaintable) manager->SpawnPaintableCompleteVFX(m_activePaintable->transform()->position());
+    Then(NEXT_PAINTABLE_CELEBRATION_DELAY, [this] {
+        m_activePaintable = m_visibleBrushvale ? m_visibleBrushvale->GetActivePaintable() : engine::Handle<Paintable>();
+        m_nonPaintingFlowActive = false;
+        UpdateProgressDisplay();
+    });
+    Then(NEXT_PAINTABLE_PAINT_DELAY, [this] {
+        if (m_buildButtonPressed) OnPaintStarted();
+    });
+}
+
+void BrushvaleController::BrushvaleCompleteFlow() {
+    if (m_nonPaintingFlowActive) return;
+    OnPaintStopped();
+    BrushvaleEvents::SendBrushvaleViewState(BrushvaleState::BLANK);
+    m_nonPaintingFlowActive = true;
+    BrushvaleManager* manager = BrushvaleManager::Instance();
+    float wait = 0.0f;
+    if (m_visibleBrushvale) {
+        for (const auto& paintable : m_visibleBrushvale->OrderedPaintables()) {
+            engine::Handle<Paintable> p = paintable;
+            Then(wait, [manager, p] {
+                if (manager && p) manager->SpawnPaintableCompleteVFX(p->transform()->position());
+            });
+            wait = m_nextPaintableDelay;
+        }
+    }
+    Then(wait + m_nextBrushvaleDelay, [this] {
+        engine::Handle<Brushvale> next = m_brushvaleQueue ? m_brushvaleQueue->PreviewNext() : engine::Handle<Brushvale>();
+        if (next && next->BrushvaleRendererController()) next->ToggleMaterial();
+        const bool nothingToPaint = !next || next->OrderedPaintables().empty() || m_remainingPaintPoints <= 0;
+        BrushvaleEvents::SendBrushvaleViewState(nothingToPaint ? BrushvaleState::NEXT : BrushvaleState::BUILD);
+        m_nonPaintingFlowActive = false;
+        UpdateProgressDisplay();
+    });
+}
+
+void BrushvaleController::Update() {
+    const float dt = engine::Time::deltaTime();
+    if (!m_flights.empty()) {
+        std::vector<Flight> arrived;
+        for (auto it = m_flights.begin(); it != m_flights.end();) {
+            it->remaining -= dt;
+            if (it->remaining > 0.0f) {
+                ++it;
+                continue;
+            }
+            arrived.push_back(*it);
+            it = m_flights.erase(it);
+        }
+        for (const Flight& flight : arrived) OnPaintObjectReached(flight.target, flight.room);
+    }
+    if (!m_flow.empty()) {
+        m_flow.front().wait -= dt;
+        if (m_flow.front().wait <= 0.0f) {
+            std::function<void()> action = std::move(m_flow.front().action);
+            m_flow.erase(m_flow.begin());
+            if (action) action();
+        }
+    }
+    if (m_paintTaskRunning && !m_nonPaintingFlowActive) {
+        m_hapticTimer += dt;
+        m_stepWait -= dt;
+        if (m_stepWait <= 0.0f) PaintStep();
+    }
 }

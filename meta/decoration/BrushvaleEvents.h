@@ -19,7 +19,12 @@ public:
     static inline engine::Event<engine::Handle<Brushvale>> OnBrushvaleUpdated;
     static void SendBrushvaleUpdated(engine::Handle<Brushvale> visible) { OnBrushvaleUpdated.Invoke(visible); }
 
+    // The view's state (BLANK while a room is celebrated, NEXT when nothing more can be painted).
+    static inline engine::Event<BrushvaleState> OnBrushvaleViewState;
+    static void SendBrushvaleViewState(BrushvaleState state) { OnBrushvaleViewState.Invoke(state); }
+
     static void ResetForTests() {
+        OnBrushvaleViewState.Clear();
         OnBrushvaleSceneLoaded.Clear();
         OnBrushvaleUpdated.Clear();
     }

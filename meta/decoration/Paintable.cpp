@@ -11,25 +11,27 @@ void Paintable::Config(const std::string& brushvaleID,
                        const std::shared_ptr<const Balancy::Models::VLBrushvale::PaintableData>& entry) {
     m_brushvaleID = brushvaleID;
     m_requirement = entry ? entry->PaintableCost() : 0;
+    auto record = BrushvaleBalancyHelper::GetPaintableDataForId(m_brushvaleID, m_paintableID);
+    m_painted = record ? record->AmountPainted() : 0;
+    m_received = m_painted;
+    m_recordComplete = record && record->IsComplete();
     m_configured = true;
     RefreshLook();
 }
 
-int32_t Paintable::Painted() const {
-    if (!m_configured) return 0;
-    auto record = BrushvaleBalancyHelper::GetPaintableDataForId(m_brushvaleID, m_paintableID);
-    return record ? record->AmountPainted() : 0;
+void Paintable::OnParticleReached() {
+    ++m_received;
+    if (IsComplete()) RefreshLook();
 }
 
 bool Paintable::IsComplete() const {
     if (!m_configured) return false;
-    auto record = BrushvaleBalancyHelper::GetPaintableDataForId(m_brushvaleID, m_paintableID);
-    return record && record->IsComplete();
+    return m_recordComplete || m_received >= m_requirement;
 }
 
 float Paintable::PaintPercentage() const {
     if (m_requirement <= 0) return 1.0f;
-    const float share = static_cast<float>(Painted()) / static_cast<float>(m_requirement);
+    const float share = static_cast<float>(m_received) / static_cast<float>(m_requirement);
     return share < 0.0f ? 0.0f : (share > 1.0f ? 1.0f : share);
 }
 

@@ -28,7 +28,13 @@ public:
     bool IsConfigured() const { return m_configured; }
 
     int32_t Requirement() const { return m_requirement; }
-    int32_t Painted() const;
+    // Points shown on the object: launched at it, and arrived. Both start from
+    // the record as it stood when the room was configured.
+    int32_t Painted() const { return m_painted; }
+    int32_t Received() const { return m_received; }
+    void AddPainted(int32_t amount) { m_painted += amount; }
+    // One paint object arrived.
+    void OnParticleReached();
     bool IsComplete() const;
     // How much of the object is painted, 0 to 1; an object that costs nothing is fully painted.
     float PaintPercentage() const;
@@ -39,6 +45,9 @@ private:
     std::string m_paintableID;
     std::string m_brushvaleID;
     int32_t m_requirement = 0;
+    int32_t m_painted = 0;
+    int32_t m_received = 0;
+    bool m_recordComplete = false;
     bool m_configured = false;
     engine::Handle<BrushvaleRendererController> m_look;
 };

@@ -182,4 +182,76 @@ TEST_F(BrushvaleControllerTest, AnObjectThatCostsNothingIsFullyPainted) {
     }
 }
 
+TEST_F(BrushvaleControllerTest, APressWithoutPointsEndsAtOnceAndAsksForTheNextStep) {
+    BrushvaleController& controller = Load(BrushvaleState::BUILD);
+    std::vector<BrushvaleState> states;
+    BrushvaleEvents::OnBrushvaleViewState.Subscribe([&](BrushvaleState s) { states.push_back(s); });
+    controller.OnBuildButton(true);
+    EXPECT_FALSE(controller.IsPainting());
+    EXPECT_EQ(states, (std::vector<BrushvaleState>{BrushvaleState::NEXT}));
+    EXPECT_EQ(controller.PaintObjectsInFlight(), 0u);
+}
+
+TEST_F(BrushvaleControllerTest, HoldingTheButtonPaintsObjectAfterObjectUntilThePointsAreGone) {
+    SetPoints(30);
+    BrushvaleController& controller = Load(BrushvaleState::BUILD);
+    std::vector<BrushvaleState> states;
+    BrushvaleEvents::OnBrushvaleViewState.Subscribe([&](BrushvaleState s) { states.push_back(s); });
+    const auto& order = controller.VisibleBrushvale()->OrderedPaintables();
+    controller.OnBuildButton(true);
+    Frames(9, 1.0 / 30.0);  // 0.3 s: 1 + 2 + 3 + 4 objects launched
+    EXPECT_EQ(order[0]->Painted(), 10);
+    EXPECT_LT(order[0]->Received(), 10) << "still in flight";
+    EXPECT_EQ(controller.RemainingPaintPoints(), 20);
+    Frames(15, 1.0 / 30.0);
+    EXPECT_TRUE(order[0]->IsComplete());
+    EXPECT_TRUE(controller.NonPaintingFlowActive());
+    EXPECT_FALSE(controller.IsPainting());
+    // Still held: painting goes on 2 seconds later with the walls.
+    Frames(70, 1.0 / 30.0);
+    EXPECT_GT(order[1]->Painted(), 0);
+    Frames(300, 1.0 / 30.0);
+    EXPECT_TRUE(order[1]->IsComplete());
+    EXPECT_EQ(order[2]->Received(), 5);
+    EXPECT_FALSE(order[2]->IsComplete());
+    EXPECT_EQ(controller.RemainingPaintPoints(), 0);
+    EXPECT_FALSE(controller.IsPainting());
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back(), BrushvaleState::NEXT);
+}
+
+TEST_F(BrushvaleControllerTest, LettingGoStopsTheLaunchingButWhatFliesStillArrives) {
+    SetPoints(30);
+    BrushvaleController& controller = Load(BrushvaleState::BUILD);
+    const auto& order = controller.VisibleBrushvale()->OrderedPaintables();
+    controller.OnBuildButton(true);
+    Frames(4, 1.0 / 30.0);
+    controller.OnBuildButton(false);
+    const int32_t launched = order[0]->Painted();
+    EXPECT_GT(launched, 0);
+    EXPECT_GT(controller.PaintObjectsInFlight(), 0u);
+    Frames(30, 1.0 / 30.0);
+    EXPECT_EQ(order[0]->Painted(), launched);
+    EXPECT_EQ(order[0]->Received(), launched);
+    EXPECT_EQ(controller.RemainingPaintPoints(), 30 - launched);
+}
+
+TEST_F(BrushvaleControllerTest, AFinishedRoomIsCelebratedAndTheViewMovesToTheNextRoom) {
+    ShipOrder(kTwoRooms);
+    SetPoints(5);
+    BrushvaleController& controller = Load(BrushvaleState::BUILD);
+    std::vector<BrushvaleState> states;
+    BrushvaleEvents::OnBrushvaleViewState.Subscribe([&](BrushvaleState s) { states.push_back(s); });
+    ASSERT_EQ(controller.VisibleBrushvale()->BrushvaleID(), "room_porch");
+    controller.OnBuildButton(true);
+    Frames(30, 1.0 / 30.0);
+    EXPECT_TRUE(controller.VisibleBrushvale()->IsComplete());
+    EXPECT_TRUE(controller.NonPaintingFlowActive());
+    Frames(120, 1.0 / 30.0);
+    EXPECT_FALSE(controller.NonPaintingFlowActive());
+    EXPECT_EQ(controller.Queue()->VisibleIndex(), 1);
+    EXPECT_EQ(controller.VisibleBrushvale()->BrushvaleID(), "room_cabin");
+    EXPECT_EQ(states, (std::vector<BrushvaleState>{BrushvaleState::NEXT, BrushvaleState::BLANK, BrushvaleState::NEXT}));
+}
+
 }  // namespace
