@@ -182,6 +182,16 @@ TEST_F(BrushvaleControllerTest, AnObjectThatCostsNothingIsFullyPainted) {
     }
 }
 
+TEST_F(BrushvaleControllerTest, AnotherAnnouncementOrALoadDuringTheLoadMakesNoSecondRoom) {
+    Manager().LoadBrushvaleScene(BrushvaleState::PREVIEW);
+    Manager().LoadBrushvaleScene(BrushvaleState::BUILD);
+    Frames(4);
+    Load(BrushvaleState::PREVIEW);
+    // The first room and two beyond it, once, under one controller.
+    EXPECT_EQ(engine::Object::FindObjectsOfType<Brushvale>(true).size(), 3u);
+    EXPECT_EQ(engine::Object::FindObjectsOfType<BrushvaleController>(true).size(), 1u);
+}
+
 TEST_F(BrushvaleControllerTest, APressWithoutPointsEndsAtOnceAndAsksForTheNextStep) {
     BrushvaleController& controller = Load(BrushvaleState::BUILD);
     std::vector<BrushvaleState> states;
