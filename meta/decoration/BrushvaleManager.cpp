@@ -42,7 +42,7 @@ void BrushvaleManager::Init() {
     if (!m_brushvaleContainer) m_brushvaleContainer = BrushvaleRooms::ShippedContainer();
     if (!m_lockedMaterial) m_lockedMaterial = BrushvaleRooms::LockedMaterial();
     SetupOrderedBrushvales();
-    if (!m_paintableCompleteVFX) {
+    if (!m_paintableCompleteVFX && engine::Templates::IsRegistered(BrushvaleRooms::COMPLETE_VFX)) {
         engine::Handle<engine::GameObject> effect = engine::Templates::Load(BrushvaleRooms::COMPLETE_VFX);
         if (effect) SetPaintableCompleteVFX(effect->GetComponent<engine::ParticleSystem>().get());
     }
