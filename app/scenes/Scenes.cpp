@@ -19,6 +19,7 @@
 #include "gameplay/analytics/MilestoneBalancyLoaded.h"
 #include "meta/bank/BalancyInventory.h"
 #include "meta/market/BalancyMarketInterface.h"
+#include "meta/levelcomplete/LevelCompleteTemplates.h"
 #include "meta/rewards/RewardTemplates.h"
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/controls/Selectable.h"
@@ -160,6 +161,7 @@ void RegisterScenes() {
     RegisterGameTemplates();
     InstallRenderFeatures();
     RewardTemplates::RegisterAll();
+    LevelCompleteTemplates::RegisterAll();
     engine::Engine::AddLoadHook(&LogUILifecycle);
     engine::Engine::AddLoadHook(&LogLiveOpsMilestones);
     engine::SceneManager::RegisterScene(ZUDiru::Bootstrap::MAIN_SCENE_NAME, &BuildMainScene);
