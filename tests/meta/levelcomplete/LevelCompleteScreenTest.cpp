@@ -7,6 +7,8 @@
 
 #include "core/facade/Umbrella.h"
 #include "core/progress/ProgressManager.h"
+#include "core/save/buckets/game/BucketBoosters.h"
+#include "presentation/vorlen/Vorlen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/UIText.h"
@@ -201,6 +203,25 @@ TEST_F(LevelCompleteScreenTest, ABoxDueWhenTheScreenGoesEarlyIsStillPaidOnce) {
     engine::Object::Destroy(screen->gameObject());
     Frames(2);
     EXPECT_EQ(Count("coin"), start + reward + boxCoins);
+}
+
+TEST_F(LevelCompleteScreenTest, TheBoxPaysBoosterUsesOnlyOfUnlockedBoosters) {
+    const int32_t axes = Count("hammer_booster"), saws = Count("chainsaw_booster");
+    Handle<LevelCompleteScreen> first = Show(5);
+    Seconds(6.0f);
+    ASSERT_TRUE(first->PrizeGiven());
+    EXPECT_EQ(Count("hammer_booster"), axes) << "both boosters locked: only coins";
+    EXPECT_EQ(Count("chainsaw_booster"), saws);
+    engine::Object::Destroy(first->gameObject());
+    Frames(2);
+
+    Vorlen::SetBool(BucketBoosters::BUCKET_UNLOCKED, true, "hammer_booster");
+    const int32_t axeInBox = Balancy::DataEditor::Gameplay::ChestReward()->Axe();
+    Handle<LevelCompleteScreen> second = Show(10);
+    Seconds(6.0f);
+    ASSERT_TRUE(second->PrizeGiven());
+    EXPECT_EQ(Count("hammer_booster"), axes + axeInBox);
+    EXPECT_EQ(Count("chainsaw_booster"), saws) << "the saw is still locked";
 }
 
 TEST_F(LevelCompleteScreenTest, ContinueAfterAClaimLeadsOnOnceAndPaysNothingMore) {
