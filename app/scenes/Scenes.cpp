@@ -20,6 +20,7 @@
 #include "meta/bank/BalancyInventory.h"
 #include "meta/market/BalancyMarketInterface.h"
 #include "meta/decoration/BrushvaleRooms.h"
+#include "meta/levelcomplete/LevelCompleteTemplates.h"
 #include "meta/rewards/RewardTemplates.h"
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/controls/Selectable.h"
@@ -162,6 +163,7 @@ void RegisterScenes() {
     InstallRenderFeatures();
     RewardTemplates::RegisterAll();
     BrushvaleRooms::RegisterAll();
+    LevelCompleteTemplates::RegisterAll();
     engine::Engine::AddLoadHook(&LogUILifecycle);
     engine::Engine::AddLoadHook(&LogLiveOpsMilestones);
     engine::SceneManager::RegisterScene(ZUDiru::Bootstrap::MAIN_SCENE_NAME, &BuildMainScene);

@@ -48,7 +48,7 @@ in_order() {  # log text...: the lines appear in this order among the game's lin
 }
 
 # One run: levels 1 and 2 from the start screen to their wins.
-run "$work/win" 2700 "$here/play/win_first_levels.txt"
+run "$work/win" 3000 "$here/play/win_first_levels.txt"
 log="$work/win/quibbet_log.txt"
 in_order "$log" \
     "Level start: 1" "Moves left: 7" \
@@ -62,6 +62,12 @@ in_order "$log" \
     "Swipe: vertical +1 at 3,3" "Swipe: vertical +1 at 0,2" "Plank cleared: 0 left" "Level won: 2" \
     "Level start: 3"
 count "$log" "Swipe: " 10
+# Each win pays its coins once on the level-complete screen, which leads on.
+count "$log" "Reward paid: level_reward_1: " 1
+count "$log" "Reward paid: level_reward_2: " 1
+expect "$log" 'Debug analytic: bnf_level_complete_screen_start'
+expect "$log" 'Debug analytic: bnf_level_complete_screen_end'
+refuse "$log" "KEY NOT FOUND"
 count "$log" "Plank cleared: " 10
 refuse "$log" "Game over: "
 expect "$log" "Tutorial started: FTUE.how_to_play"
@@ -86,7 +92,7 @@ refuse "$log" "Level start: [12]$"
 count "$log" "Tutorial started: " 0
 
 # Level 1 won, then wasted moves on level 2: the last one leaves planks on the board.
-run "$work/lose" 2700 "$here/play/lose_level_two.txt"
+run "$work/lose" 3000 "$here/play/lose_level_two.txt"
 log="$work/lose/quibbet_log.txt"
 in_order "$log" \
     "Level start: 1" "Level won: 1" "Level start: 2" "Moves left: 9" \

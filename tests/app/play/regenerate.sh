@@ -21,7 +21,7 @@ sed '/^[0-9]* swipe/,$d' "$win" > "$work/start.plan"
 run 1000 "$work/start.txt"
 sed '/^[0-9]* level 2/,$d' "$win" > "$work/level1.plan"
 "$here/make_script.py" "$work/level1.plan" "$work/log.txt" > "$work/level1.txt"
-run 1700 "$work/level1.txt"
+run 1900 "$work/level1.txt"
 grep -q "Level start: 2" "$work/log.txt" || { echo "level 1 was not won: check $win" >&2; exit 1; }
 for plan in "$here"/*.plan; do
     "$here/make_script.py" "$plan" "$work/log.txt" > "${plan%.plan}.txt"
