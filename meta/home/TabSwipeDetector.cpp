@@ -17,7 +17,7 @@ void TabSwipeDetector::OnEnable() {
 
 void TabSwipeDetector::OnDisable() { TabToolbarEvents::TabChangingEnabledChanged.UnsubscribeOwner(this); }
 
-void TabSwipeDetector::Update() {
+void TabSwipeDetector::LateUpdate() {
     if (!m_isEnabled) return;
     Step(VLInput::GetMouseButtonDown(0), VLInput::GetMouseButton(0), VLInput::GetMouseButtonUp(0),
          engine::Input::PointerPosition(0), engine::Time::unscaledDeltaTime(), static_cast<float>(engine::Screen::width()));

@@ -23,7 +23,8 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
+    // After the input gate has sampled this frame (its Update may run after ours).
+    void LateUpdate() override;
 
 private:
     void OnTabChangingEnabledChanged(bool enabled);
