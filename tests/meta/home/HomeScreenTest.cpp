@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "core/facade/Umbrella.h"
+#include "core/input/VLInputController.h"
+#include "engine/input/Input.h"
+#include "engine/runtime/Screen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Templates.h"
@@ -23,6 +27,7 @@
 #include "meta/home/TabToolbar.h"
 #include "meta/home/TabToolbarEvents.h"
 #include "meta/home/TabToolbarWidgets.h"
+#include "meta/home/TapTracker.h"
 #include "presentation/screens/ScreenManager.h"
 #include "tests/presentation/widgets/WidgetServices.h"
 
@@ -301,6 +306,54 @@ TEST_F(HomeScreenTest, BadgesCountAndDropWhatIsNotSticky) {
     EXPECT_EQ(text->text(), "1");
     TabToolbarEvents::SendClearNotification(0);
     EXPECT_FALSE(badge->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// Taps and swipes read through the real input gate, whichever of them runs
+// its frame first.
+class HomeInputTest : public widgettest::WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        engine::Screen::SetSize(1000, 1600);
+        // Made before the gate, so their frames would come first.
+        tracker = engine::GameObject::Create("Taps")->AddComponent<TapTracker>();
+        swipe = engine::GameObject::Create("Swipe")->AddComponent<TabSwipeDetector>();
+        gate = engine::GameObject::Create("Input")->AddComponent<ZUDiru::Input::VLInputController>();
+        gate->Initialise({});
+        ZUDiru::Umbrella::InitialiseCoreUmbrella(nullptr, nullptr, nullptr, nullptr, {}, nullptr, nullptr, nullptr,
+                                                 gate, nullptr, {});
+        TabToolbarEvents::Swiped.Subscribe([this](int dir) { swipes.push_back(dir); });
+    }
+    void TearDown() override {
+        TabToolbarEvents::ResetForTests();
+        ZUDiru::Umbrella::ResetForTests();
+        WidgetTest::TearDown();
+    }
+    engine::Handle<TapTracker> tracker;
+    engine::Handle<TabSwipeDetector> swipe;
+    engine::Handle<ZUDiru::Input::VLInputController> gate;
+    std::vector<int> swipes;
+};
+
+TEST_F(HomeInputTest, TapsAndSwipesAreSeenThroughTheGate) {
+    int taps = 0;
+    tracker->StartTracking([&] { ++taps; });
+    Frames(1);
+    engine::Input::FeedPointer(0, engine::PointerAction::Down, 800.0f, 800.0f);
+    Frames(1);
+    EXPECT_EQ(taps, 1);
+    for (float x : {700.0f, 600.0f, 500.0f}) {
+        engine::Input::FeedPointer(0, engine::PointerAction::Move, x, 800.0f);
+        Frames(1, 0.02);
+    }
+    engine::Input::FeedPointer(0, engine::PointerAction::Up, 500.0f, 800.0f);
+    Frames(1, 0.02);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(swipes, std::vector<int>{1});
 }
 
 }  // namespace
