@@ -25,6 +25,7 @@
 #include "gameplay/level/LevelManager.h"
 #include "gameplay/level/LevelRegistry.h"
 #include "gameplay/tutorial/TutorialTemplates.h"
+#include "meta/home/HomeTemplates.h"
 #include "engine/scene/Templates.h"
 #include "presentation/templates/GameTemplates.h"
 
@@ -46,6 +47,8 @@ void RegisterGameTemplates() {
     LevelRegistry::RegisterTypes();
     BoardLook::Register();
     HudTemplates::RegisterAll();
+    // The home screen stands over the plain start screen.
+    HomeTemplates::RegisterAll();
     // After the level's views: it puts the booster bar on the game screen.
     BoosterTemplates::RegisterAll();
     TutorialTemplates::RegisterAll();

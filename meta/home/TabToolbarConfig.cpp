@@ -19,6 +19,7 @@ bool ReadNonNegative(const ZUDiru::Utils::JsonValue& json, const char* name, flo
 
 bool TabToolbarConfig::FromJson(const ZUDiru::Utils::JsonValue& json) {
     if (!json.IsTable()) return false;
-    return ReadNonNegative(json, "swipeIgnoreThreshold", swipeIgnoreThreshold) &&
+    return ReadNonNegative(json, "highlightAnimDuration", highlightAnimDuration) &&
+           ReadNonNegative(json, "swipeIgnoreThreshold", swipeIgnoreThreshold) &&
            ReadNonNegative(json, "fastSwipeTime", fastSwipeTime);
 }

@@ -15,7 +15,7 @@ void TapTracker::StartTracking(TapCallback onTap) {
     m_isTracking = true;
 }
 
-void TapTracker::Update() {
+void TapTracker::LateUpdate() {
     if (!m_isTracking) return;
     if (!VLInput::GetMouseButtonDown(0)) return;
     ++m_numTaps;

@@ -24,7 +24,8 @@ public:
 
 protected:
     void Start() override;
-    void Update() override;
+    // After the input gate has sampled this frame (its Update may run after ours).
+    void LateUpdate() override;
 
 private:
     int32_t m_numTaps = 0;

@@ -84,7 +84,7 @@ refuse "$log" '[:,[][[:space:]]*-\?\(NaN\|nan\)'
 refuse "$log" 'level_progress\\":null'
 
 # A restart on the same data: Play starts the level after the two won ones.
-printf '760 0 down 360 154\n762 0 up 360 154\n' > "$work/play.txt"
+printf '760 0 down 360 250\n762 0 up 360 250\n' > "$work/play.txt"
 run "$work/win" 1000 "$work/play.txt"
 expect "$log" "Level start: 3"
 refuse "$log" "Level start: [12]$"

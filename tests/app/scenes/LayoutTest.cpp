@@ -177,11 +177,13 @@ TEST_F(LayoutTest, TheStartScreensPiecesNeverOverlapAtAnySize) {
         StartScreen* screen = engine::Object::FindObjectOfType<StartScreen>().get();
         ASSERT_NE(screen, nullptr);
         const engine::Transform* root = screen->transform();
-        std::vector<std::pair<std::string, Rect>> pieces = {{"title", ScreenRectOf(root, "Content/Logo")},
-                                                            {"board", ScreenRectOf(root, "Content/Board")},
-                                                            {"level", ScreenRectOf(root, "Content/LevelPill")},
-                                                            {"play", ScreenRectOf(root, "Content/PlayButton")}};
-        for (const char* tag : {"Content/HardTag", "Content/SuperHardTag"}) {
+        // The home view's pieces, and the tab toolbar under them.
+        std::vector<std::pair<std::string, Rect>> pieces = {{"title", ScreenRectOf(root, "Pages/Content/Logo")},
+                                                            {"map", ScreenRectOf(root, "Pages/Content/MapBoard")},
+                                                            {"level", ScreenRectOf(root, "Pages/Content/LevelPill")},
+                                                            {"play", ScreenRectOf(root, "Pages/Content/PlayButton")},
+                                                            {"toolbar", ScreenRectOf(root, "Toolbar")}};
+        for (const char* tag : {"Pages/Content/HardTag", "Pages/Content/SuperHardTag"}) {
             const engine::Transform* t = root->Find(tag);
             if (t && t->gameObject()->activeInHierarchy()) pieces.emplace_back(tag, ScreenRectOf(root, tag));
         }
