@@ -30,6 +30,8 @@
 #include "presentation/canvas/VorlenCanvas.h"
 #include "presentation/look/Kit.h"
 #include "presentation/look/Theme.h"
+#include "presentation/rating/RatingInterface.h"
+#include "presentation/rating/RatingTemplates.h"
 #include "presentation/templates/GameTemplates.h"
 #include "settings/datasheets/DataSheetAnalytics.h"
 #include "settings/quality/QualityDataDownloader.h"
@@ -98,6 +100,9 @@ void ConfigureFirstScene(ZUDiru::Bootstrap& bootstrap, ZUDiru::SplashScreen::Spl
         audio->SetAudioSoundList(VLAudio::AudioSoundList::Load(kSoundList));
     }
     bootstrap.SetAudioInterface(audio);
+    auto rating = bootstrap.gameObject()->AddComponent<VLRating::Interface::RatingInterface>();
+    if (rating) rating->SetRatingPopUp(Templates::Load(Look::RatingTemplates::kRatingPopUp));
+    bootstrap.SetRatingInterface(rating);
     // Every control the player presses taps.
     if (auto tapper = bootstrap.gameObject()->AddComponent<AudioAutoButton>())
         tapper->SetSelectionQueries(
@@ -164,6 +169,7 @@ void RegisterScenes() {
     RewardTemplates::RegisterAll();
     BrushvaleRooms::RegisterAll();
     LevelCompleteTemplates::RegisterAll();
+    Look::RatingTemplates::RegisterAll();
     engine::Engine::AddLoadHook(&LogUILifecycle);
     engine::Engine::AddLoadHook(&LogLiveOpsMilestones);
     engine::SceneManager::RegisterScene(ZUDiru::Bootstrap::MAIN_SCENE_NAME, &BuildMainScene);
