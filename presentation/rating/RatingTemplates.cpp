@@ -92,13 +92,13 @@ Handle<ShapeGraphic> StarShape(engine::Transform* parent, const std::string& nam
 }  // namespace
 
 Handle<GameObject> RatingTemplates::BuildRatingPopUp() {
-    GameTemplates::PopUpShell shell = GameTemplates::BuildPopUpShell("PopUp-Rating", {900.0f, 980.0f});
+    GameTemplates::PopUpShell shell = GameTemplates::BuildPopUpShell("PopUp-Rating", {900.0f, 860.0f});
     engine::Transform* panel = shell.panel->transform();
     Handle<EmbossedText> title = Kit::Ribbon(panel, "", 820.0f);
     title->SetFontSize(50);
 
     Handle<Text> content = Kit::BodyText(panel, "Content", "", {760.0f, 220.0f});
-    Place(content, {0.0f, 200.0f});
+    Place(content, {0.0f, 170.0f});
 
     Handle<VLRating::UI::RatePopUp> popUp = shell.root->AddComponent<VLRating::UI::RatePopUp>();
     VLRating::UI::RatePopUp::Parts parts;
@@ -106,7 +106,7 @@ Handle<GameObject> RatingTemplates::BuildRatingPopUp() {
     parts.content = content;
 
     Handle<RectTransform> row = UIFactory::CreateRect("Stars", panel, {5.0f * kStarSize, kStarSize});
-    Place(row, {0.0f, 0.0f});
+    Place(row, {0.0f, -10.0f});
     for (int32_t i = 0; i < 5; ++i) {
         Handle<Image> hit = UIFactory::CreateImage("Star" + std::to_string(i + 1), row->transform(), Color::clear(),
                                                    {kStarSize, kStarSize});
@@ -128,7 +128,7 @@ Handle<GameObject> RatingTemplates::BuildRatingPopUp() {
     }
 
     Handle<Button> confirm = Kit::GlossyButton(panel, "Confirm", "", ButtonStyle::Green, {600.0f, 160.0f});
-    Place(confirm, {0.0f, -250.0f});
+    Place(confirm, {0.0f, -225.0f});
     parts.confirmButton = confirm->gameObject();
     parts.buttonText = confirm->GetComponentInChildren<Text>();
     OnClick(confirm, popUp, &VLRating::UI::RatePopUp::OnConfirmPressed);
