@@ -204,7 +204,7 @@ TEST_F(MediationSdkTest, AnInterstitialRunsItsCountdownAndClosesOnceClosable) {
     sdk.ShowInterstitial("c", "x");
     Step();
     EXPECT_EQ(Take(), (Lines{"int loaded b", "int display failed b FullscreenAdAlreadyShowing",
-                             "int display failed c FullscreenAdNotReady"}));
+                             "int display failed c FullscreenAdAlreadyShowing"}));
 
     Run(sdk.GetTiming().closableAfterSeconds);
     view = sdk.ShowingFullscreen();
@@ -219,6 +219,9 @@ TEST_F(MediationSdkTest, AnInterstitialRunsItsCountdownAndClosesOnceClosable) {
     EXPECT_EQ(Take(), (Lines{"int clicked a", "int hidden a"}));
     Run(20.0);
     EXPECT_TRUE(Take().empty());  // the end card's own close was called off
+    sdk.ShowInterstitial("c", "x");
+    Step();
+    EXPECT_EQ(Take(), (Lines{"int display failed c FullscreenAdNotReady"}));
 }
 
 TEST_F(MediationSdkTest, ARewardedVideoPaysOnlyWhenItRanToTheEnd) {
