@@ -6,6 +6,7 @@
 
 #include "ads/mediation/MAXBannersProvider.h"
 #include "ads/mediation/MAXFullscreenProvider.h"
+#include "ads/mediation/MediationAdOverlay.h"
 #include "ads/mediation/MediationSdkHost.h"
 #include "core/ads/CoreCompetitorImpressionData.h"
 #include "core/ads/CoreMediatorImpressionData.h"
@@ -32,6 +33,12 @@ namespace {
 std::string& SdkKeySetting() {
     static std::string key;
     return key;
+}
+
+// What the stand-in shows; made again after an engine reset.
+engine::Handle<MediationAdOverlay>& Overlay() {
+    static engine::Handle<MediationAdOverlay> overlay;
+    return overlay;
 }
 
 AdsProviderMAX::ConsentSource& ConsentSourceSetting() {
@@ -82,6 +89,7 @@ void AdsProviderMAX::Init(engine::Handle<engine::GameObject> parentObject) {
     (void)parentObject;
     Log("AdsProviderMax Init");
     MediationSdkHost::Install();
+    if (!Overlay()) Overlay() = MediationAdOverlay::Install();
     MediationSdk& sdk = MediationSdk::Instance();
     if (m_initToken) sdk.OnSdkInitialized.Unsubscribe(m_initToken);
     m_initToken = sdk.OnSdkInitialized.Subscribe(
