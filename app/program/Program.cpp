@@ -33,6 +33,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/time/Time.h"
 #include "presentation/install/PresentationInstallers.h"
+#include "ads/manager/GameAdsManager.h"
 #include "platform/crash/CrashReporter.h"
 #include "platform/files/DataFolder.h"
 #include "platform/notifications/MobileNotifications.h"
@@ -250,6 +251,7 @@ int RunProgram(const ProgramOptions& options) {
 
     engine::Engine::AddLoadHook([] { ZUDiru::Utils::ActionsDispatcher::Initialize(); });
     RegisterPresentationInstallers();
+    VLAds::Ads::GameAdsManager::Install();
     RegisterScenes();
 
     std::unique_ptr<Window> window;
