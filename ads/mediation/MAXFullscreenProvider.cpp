@@ -60,8 +60,8 @@ MAXFullscreenProvider::MAXFullscreenProvider(AdsProviderMAX& adsProvider, MAXAdP
       m_format(format) {}
 
 MAXFullscreenProvider::~MAXFullscreenProvider() {
+    // The waits see this and end without running anything.
     *m_alive = false;
-    StopTask(m_retry);
     for (auto& unsubscribe : m_unsubscribe) unsubscribe();
     VLGameSettings::GameSettingsEvents::GameSettingsUpdated.Unsubscribe(m_settingsToken);
 }
@@ -129,7 +129,7 @@ engine::Coroutine MAXFullscreenProvider::WaitAndDo(float time, std::function<voi
 }
 
 void MAXFullscreenProvider::StopTask(engine::Coroutine& task) {
-    if (task.IsRunning())
+    if (task.IsRunning() && ZUDiru::Utils::CoroutineHelper::Exist())
         if (ZUDiru::Utils::CoroutineHelper* host = ZUDiru::Utils::CoroutineHelper::Instance()) host->Stop(task);
     task = {};
 }
