@@ -251,6 +251,7 @@ int RunProgram(const ProgramOptions& options) {
     engine::Engine::AddLoadHook([] { ZUDiru::Utils::ActionsDispatcher::Initialize(); });
     RegisterPresentationInstallers();
     RegisterScenes();
+    if (!options.minigame.empty()) RegisterMiniGameScene(options.minigame);
 
     std::unique_ptr<Window> window;
     if (!options.headless && HasDisplay()) {
