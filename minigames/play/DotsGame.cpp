@@ -207,6 +207,7 @@ void DotsGame::BuildScene() {
             engine::tween::DOScale(dot->Visual()->transform(), selected ? 1.22f : 1.0f, 0.12f);
             if (selected) {
                 self->m_chainPops++;
+                self->m_chainPeak = std::max(self->m_chainPeak, self->m_chainPops);
                 MiniGameKit::Play(&VLAudio::AudioSoundList::globalButtonNeutral,
                                   1.0f + 0.07f * static_cast<float>(std::min(self->m_chainPops, 10)));
             } else if (self->m_chainPops > 0) {
@@ -214,7 +215,13 @@ void DotsGame::BuildScene() {
             }
         },
         self);
-    DotfallEvents::DotsUnselected.Subscribe([self] { self->m_chainPops = 0; }, self);
+    DotfallEvents::DotsUnselected.Subscribe(
+        [self] {
+            if (self->m_chainPeak > 0) MiniGameKit::Log("Dots: chain of " + std::to_string(self->m_chainPeak) + " dropped");
+            self->m_chainPops = 0;
+            self->m_chainPeak = 0;
+        },
+        self);
     DotfallEvents::DotPopped.Subscribe(
         [self](Dot* dot) {
             if (self->m_over || !dot) return;
@@ -251,6 +258,7 @@ void DotsGame::BuildScene() {
             MiniGameKit::Log("Dots: chain of " + std::to_string(self->m_chainPops) + " popped, moves left " +
                              std::to_string(self->m_movesLeft));
             self->m_chainPops = 0;
+            self->m_chainPeak = 0;
             self->RefreshHud();
         },
         self);

@@ -71,6 +71,7 @@ private:
     int32_t m_score = 0;
     int32_t m_movesLeft = 0;
     int32_t m_chainPops = 0;
+    int32_t m_chainPeak = 0;
     bool m_turnRunning = false;
     bool m_over = false;
     std::vector<engine::EventToken> m_tokens;
