@@ -339,7 +339,8 @@ void DotsGame::BuildRound(const DotsBoard& board) {
     tray->rectTransform()->SetAnchoredPosition({0.0f, kBoardY});
 
     Handle<engine::UI::RectTransform> gridRect = UIFactory::CreateRect("Grid", round->transform(), {10.0f, 10.0f});
-    gridRect->SetAnchoredPosition({0.0f, kBoardY});
+    // The layout sits half a spacing toward the low end of each axis: centre it on the tray.
+    gridRect->SetAnchoredPosition({(pitch - size) / 2.0f, kBoardY + (pitch - size) / 2.0f});
     Handle<VLGrid::Grid> grid = gridRect->gameObject()->AddComponent<VLGrid::Grid>();
     VLGrid::GridData data;
     data.column = board.columns;

@@ -209,7 +209,8 @@ void MergeGame::BuildRound(const MergeBoard& board) {
     tray->rectTransform()->SetAnchoredPosition({0.0f, kBoardY});
 
     Handle<engine::UI::RectTransform> gridRect = UIFactory::CreateRect("Grid", round->transform(), {10.0f, 10.0f});
-    gridRect->SetAnchoredPosition({0.0f, kBoardY});
+    // The layout sits half a spacing toward the low end of each axis: centre it on the tray.
+    gridRect->SetAnchoredPosition({(pitch - size) / 2.0f, kBoardY + (pitch - size) / 2.0f});
     m_grid = gridRect->gameObject()->AddComponent<VLGrid::Grid>();
     VLGrid::GridData data;
     data.column = board.columns;
@@ -362,5 +363,6 @@ void MergeGame::EndRound(bool won) {
 void MergeGame::RefreshHud() {
     if (m_bar.left) m_bar.left->SetText("Score " + std::to_string(m_score));
     if (m_bar.right && !m_content.boards.empty())
-        m_bar.right->SetText("Goal: " + Name(m_content.boards[m_board].goal));
+        m_bar.right->SetText("Goal: " + Name(m_content.boards[m_board].goal) + " (" +
+                             std::to_string(m_content.boards[m_board].goal) + ")");
 }

@@ -4,7 +4,8 @@
 Each plan line is "FRAME drag c,r c,r ..." (press on the first cell, pass through the others,
 release on the last), "FRAME release-off c,r" (press there, release off the board) or
 "FRAME tap X Y" (pixels). The layout is the games' own: the board fits 960 x 1180 (dots) or
-960 x 1120 (merge) canvas units, centred 90 (dots) or 110 (merge) units below the middle, on a
+960 x 1120 (merge) canvas units, centred 90 (dots) or 110 (merge) units below the middle (the grid moved half a spacing
+so its cells sit centred), on a
 1080 x 1920 canvas scaled into the 720 x 1280 headless screen."""
 import sys
 
@@ -18,8 +19,8 @@ def layout(kind, columns, rows):
     spacing = pitch - size
 
     def cell(c, r):
-        u = (c - columns / 2) * (spacing + size) + size / 2
-        v = (r - rows / 2) * (spacing + size) + size / 2
+        u = (c - columns / 2) * (spacing + size) + size / 2 + spacing / 2
+        v = (r - rows / 2) * (spacing + size) + size / 2 + spacing / 2
         return W / 2 + u * SCALE, H / 2 + (y + v) * SCALE
 
     return cell
