@@ -224,7 +224,13 @@ void DotsGame::BuildScene() {
         self);
     DotfallEvents::DotPopped.Subscribe(
         [self](Dot* dot) {
-            if (self->m_over || !dot) return;
+            if (!dot) return;
+            // The next kind shows at its plain size.
+            if (dot->Visual()) {
+                engine::tween::DOTween::Kill(dot->Visual()->transform());
+                dot->Visual()->transform()->SetLocalScale(Vector3::one());
+            }
+            if (self->m_over) return;
             ++self->m_score;
             self->RefreshHud();
             // A ring of the dot's colour that grows and fades where it stood.
@@ -266,6 +272,10 @@ void DotsGame::BuildScene() {
     DotfallEvents::PowerUpCreated.Subscribe(
         [self](Dot* dot) {
             if (!dot || !dot->GetPowerUpData()) return;
+            if (dot->Visual()) {
+                engine::tween::DOTween::Kill(dot->Visual()->transform());
+                dot->Visual()->transform()->SetLocalScale(Vector3::one());
+            }
             MiniGameKit::Log("Dots: " + dot->GetPowerUpData()->clientId + " power-up made at " +
                              std::to_string(dot->GetLocation().x) + "," + std::to_string(dot->GetLocation().y));
             MiniGameKit::Play(&VLAudio::AudioSoundList::keyObtained);
