@@ -109,22 +109,9 @@ public:
     void OnExit() override {}
 };
 
-// A state prepared for elements; nothing creates it yet.
-class HiddenState : public IState {
-public:
-    explicit HiddenState(VLGrid::SlotElement* element) : m_element(element) {}
-    void OnEnter() override {}
-    void OnUpdate() override {}
-    void OnFixedUpdate() override {}
-    void OnExit() override {}
-
-private:
-    engine::Handle<VLGrid::SlotElement> m_element;
-};
-
 }  // namespace VLGridSystem::Merge
 
-// States prepared for elements; nothing creates them yet.
+// A state component prepared for elements; nothing creates it yet.
 class IdleState : public VLGrid::SlotState {
 public:
     void OnEnter() override {}
@@ -136,6 +123,7 @@ private:
     engine::Handle<VLGrid::SlotElement> m_element;
 };
 
+// States prepared for elements (each holds its element); nothing creates them yet.
 template <int Tag>
 class ElementState : public IState {
 public:
@@ -150,3 +138,6 @@ private:
 };
 using DraggedState = ElementState<0>;
 using MergeState = ElementState<1>;
+namespace VLGridSystem::Merge {
+using HiddenState = ElementState<2>;
+}

@@ -43,6 +43,22 @@ std::optional<MergeRules::Piece> PieceOf(const VLGrid::DataPtr& data) {
         return MergeRules::Piece{state->clientId, state->level};
     return MergeRules::Piece{data->clientId, 0};
 }
+
+// The slot under the piece in hand becomes the selected one; it lights up when the piece may go there.
+template <class SlotT>
+void Highlight(Handle<SlotT>& previous, Handle<SlotT>& selected, SlotT* slot, const VLGrid::DataPtr& inHand) {
+    if (!slot) return;
+    previous = selected;
+    selected = slot;
+    if (previous) previous->UpdateHighlightState(false);
+    const std::optional<MergeRules::Piece> piece = PieceOf(inHand);
+    slot->UpdateHighlightState(piece && MergeRules::Highlights(PieceOf(slot->Data()), *piece));
+}
+
+bool Merges(VLGrid::Slot* slot, const VLGrid::DataPtr& inHand, bool sameKind) {
+    const std::optional<MergeRules::Piece> piece = PieceOf(inHand);
+    return slot && piece && MergeRules::DropOnto(PieceOf(slot->Data()), *piece, sameKind) == MergeRules::Drop::Merge;
+}
 }  // namespace
 
 // --- Factories ---------------------------------------------------------------------------
@@ -175,19 +191,11 @@ void MergeController::OnDragged(VLGrid::Slot* slot, Vector3 position) {
 }
 
 void MergeController::HighlightSlot(VLGrid::Slot* slot) {
-    auto* merge = dynamic_cast<MergeSlot*>(slot);
-    if (!merge || !m_draggedElement) return;
-    m_previousSlot = m_selectedSlot;
-    m_selectedSlot = merge;
-    if (m_previousSlot) m_previousSlot->UpdateHighlightState(false);
-    const std::optional<MergeRules::Piece> inHand = PieceOf(m_draggedElement->Data());
-    merge->UpdateHighlightState(inHand && MergeRules::Highlights(PieceOf(merge->Data()), *inHand));
+    if (m_draggedElement) Highlight(m_previousSlot, m_selectedSlot, dynamic_cast<MergeSlot*>(slot), m_draggedElement->Data());
 }
 
 bool MergeController::CanMerge(VLGrid::Slot* slot) const {
-    if (!slot || !m_draggedElement) return false;
-    std::optional<MergeRules::Piece> inHand = PieceOf(m_draggedElement->Data());
-    return inHand && MergeRules::DropOnto(PieceOf(slot->Data()), *inHand, true) == MergeRules::Drop::Merge;
+    return m_draggedElement && Merges(slot, m_draggedElement->Data(), true);
 }
 
 void MergeController::OnReleased(VLGrid::Slot* slot, Vector3) {
@@ -295,19 +303,12 @@ void SlotWithStatesGridController::OnDragged(VLGrid::Slot* slot, Vector3 positio
 }
 
 void SlotWithStatesGridController::HighlightSlot(VLGrid::Slot* slot) {
-    auto* merge = dynamic_cast<MergeSlotWithStates*>(slot);
-    if (!merge || !m_draggedElement) return;
-    m_previousSlot = m_selectedSlot;
-    m_selectedSlot = merge;
-    if (m_previousSlot) m_previousSlot->UpdateHighlightState(false);
-    const std::optional<MergeRules::Piece> inHand = PieceOf(m_draggedElement->Data());
-    merge->UpdateHighlightState(inHand && MergeRules::Highlights(PieceOf(merge->Data()), *inHand));
+    if (m_draggedElement)
+        Highlight(m_previousSlot, m_selectedSlot, dynamic_cast<MergeSlotWithStates*>(slot), m_draggedElement->Data());
 }
 
 bool SlotWithStatesGridController::CanMerge(VLGrid::Slot* slot) const {
-    if (!slot || !m_draggedElement) return false;
-    std::optional<MergeRules::Piece> inHand = PieceOf(m_draggedElement->Data());
-    return inHand && MergeRules::DropOnto(PieceOf(slot->Data()), *inHand, false) == MergeRules::Drop::Merge;
+    return m_draggedElement && Merges(slot, m_draggedElement->Data(), false);
 }
 
 void SlotWithStatesGridController::OnReleased(VLGrid::Slot* slot, Vector3) {

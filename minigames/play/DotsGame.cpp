@@ -157,24 +157,17 @@ DotsContent DotsContent::Load() {
         num("killRandomDotsToPop", t.killRandomDotsToPop);
         num("animateTime", content.animateTime);
     }
-    if (auto list = MiniGameKit::LoadJson("MiniGames/Dots/Boards.json")) {
-        for (const std::string& path : MiniGameKit::ReadStrings(list->Find("boards"))) {
-            std::optional<ZUDiru::Utils::JsonValue> json = MiniGameKit::LoadJson(path + ".json");
-            if (!json) continue;
-            DotsBoard board;
-            board.name = json->Find("name") ? json->Find("name")->GetString(path) : path;
-            auto num = [&](const char* key, int32_t& field) {
-                if (const ZUDiru::Utils::JsonValue* v = json->Find(key)) field = v->ToInt32(field);
-            };
-            num("columns", board.columns);
-            num("rows", board.rows);
-            num("moves", board.moves);
-            num("target", board.target);
-            num("seed", board.seed);
-            board.kinds = json->Find("kinds") ? json->Find("kinds")->GetString() : std::string();
-            board.start = MiniGameKit::ReadStrings(json->Find("start"));
-            if (board.columns > 0 && board.rows > 0 && !board.kinds.empty()) content.boards.push_back(board);
-        }
+    for (const auto& [path, json] : MiniGameKit::LoadBoardFiles("MiniGames/Dots/Boards.json")) {
+        DotsBoard board;
+        board.name = json.Find("name") ? json.Find("name")->GetString(path) : path;
+        MiniGameKit::ReadInt(json, "columns", board.columns);
+        MiniGameKit::ReadInt(json, "rows", board.rows);
+        MiniGameKit::ReadInt(json, "moves", board.moves);
+        MiniGameKit::ReadInt(json, "target", board.target);
+        MiniGameKit::ReadInt(json, "seed", board.seed);
+        board.kinds = json.Find("kinds") ? json.Find("kinds")->GetString() : std::string();
+        board.start = MiniGameKit::ReadStrings(json.Find("start"));
+        if (board.columns > 0 && board.rows > 0 && !board.kinds.empty()) content.boards.push_back(board);
     }
     return content;
 }
@@ -334,31 +327,13 @@ void DotsGame::StartRound(size_t boardIndex) {
 }
 
 void DotsGame::BuildRound(const DotsBoard& board) {
-    Handle<engine::UI::RectTransform> round = UIFactory::CreateStretched("Round", m_parts.canvas->transform());
-    m_round = Handle<engine::GameObject>(round->gameObject());
-    // Above the backdrop, under the HUD and the round-over panel.
-    round->transform()->SetSiblingIndex(1);
-    const float pitch = MiniGameKit::FitPitch(board.columns, board.rows, kBoardArea);
-    const float size = std::floor(pitch * 0.86f);
-
-    Handle<engine::UI::Image> tray = UIFactory::CreateImage(
-        "Tray", round->transform(), {0.16f, 0.08f, 0.03f, 0.45f},
-        {pitch * static_cast<float>(board.columns) + 40.0f, pitch * static_cast<float>(board.rows) + 40.0f}, 48.0f);
-    tray->SetOutline(6.0f, Look::Theme::kPillEdge);
-    tray->SetRaycastTarget(false);
-    tray->rectTransform()->SetAnchoredPosition({0.0f, kBoardY});
-
-    Handle<engine::UI::RectTransform> gridRect = UIFactory::CreateRect("Grid", round->transform(), {10.0f, 10.0f});
-    // The layout sits half a spacing toward the low end of each axis: centre it on the tray.
-    gridRect->SetAnchoredPosition({(pitch - size) / 2.0f, kBoardY + (pitch - size) / 2.0f});
-    Handle<VLGrid::Grid> grid = gridRect->gameObject()->AddComponent<VLGrid::Grid>();
-    VLGrid::GridData data;
-    data.column = board.columns;
-    data.row = board.rows;
-    data.slotSize = {static_cast<int32_t>(size), static_cast<int32_t>(size)};
-    data.slotSpacing = pitch - size;
-    data.slotTemplate = kDotTemplate;
-    grid->SetGridData(data);
+    MiniGameKit::BoardFrame frame = MiniGameKit::BuildBoard(m_parts.canvas->transform(), board.columns, board.rows,
+                                                            kBoardArea, kBoardY, 0.86f, kDotTemplate);
+    m_round = Handle<engine::GameObject>(frame.round->gameObject());
+    Handle<VLGrid::Grid> grid = frame.grid;
+    Handle<engine::UI::RectTransform> round = frame.round;
+    const float size = frame.size;
+    Handle<engine::UI::RectTransform> gridRect = grid->GetComponent<engine::UI::RectTransform>();
 
     Handle<engine::UI::RectTransform> lineRect = UIFactory::CreateRect("Line", gridRect->transform(), {10.0f, 10.0f});
     Handle<LineController> line = lineRect->gameObject()->AddComponent<LineController>();
@@ -394,18 +369,12 @@ void DotsGame::BuildRound(const DotsBoard& board) {
     m_finder = host->AddComponent<MoveFinder>();
     m_finder->SetGrid(m_controller);
 
-    std::vector<DotDataPtr> starting(static_cast<size_t>(board.columns * board.rows));
-    for (int32_t r = 0; r < board.rows && r < static_cast<int32_t>(board.start.size()); ++r) {
-        const std::string& line = board.start[static_cast<size_t>(board.rows - 1 - r)];
-        for (int32_t c = 0; c < board.columns && c < static_cast<int32_t>(line.size()); ++c)
-            starting[static_cast<size_t>(c + r * board.columns)] = m_content.Kind(line[static_cast<size_t>(c)]);
-    }
+    std::vector<DotDataPtr> starting;
+    for (char letter : MiniGameKit::StartCells(board.start, board.columns, board.columns * board.rows))
+        starting.push_back(m_content.Kind(letter));
     m_controller->SetStartingKinds(std::move(starting));
     m_controller->SetUpBoard();
-    // The template is drawn at one size; each slot is scaled to the board's pitch.
-    for (auto& column : grid->Slots())
-        for (Handle<VLGrid::Slot>& slot : column)
-            if (slot) slot->transform()->SetLocalScale(Vector3::one() * (size / kDotSize));
+    MiniGameKit::ScaleSlots(*grid, size, kDotSize);
 
     m_input = host->AddComponent<VLGrid::InputHandlerUI>();
     m_input->SetGrid(grid);

@@ -124,22 +124,15 @@ MergeContent MergeContent::Load() {
             }
         }
     }
-    if (auto list = MiniGameKit::LoadJson("MiniGames/Merge/Boards.json")) {
-        for (const std::string& path : MiniGameKit::ReadStrings(list->Find("boards"))) {
-            std::optional<ZUDiru::Utils::JsonValue> json = MiniGameKit::LoadJson(path + ".json");
-            if (!json) continue;
-            MergeBoard board;
-            board.name = json->Find("name") ? json->Find("name")->GetString(path) : path;
-            auto num = [&](const char* key, int32_t& field) {
-                if (const ZUDiru::Utils::JsonValue* v = json->Find(key)) field = v->ToInt32(field);
-            };
-            num("columns", board.columns);
-            num("rows", board.rows);
-            num("goal", board.goal);
-            num("seed", board.seed);
-            board.start = MiniGameKit::ReadStrings(json->Find("start"));
-            if (board.columns > 0 && board.rows > 0) content.boards.push_back(board);
-        }
+    for (const auto& [path, json] : MiniGameKit::LoadBoardFiles("MiniGames/Merge/Boards.json")) {
+        MergeBoard board;
+        board.name = json.Find("name") ? json.Find("name")->GetString(path) : path;
+        MiniGameKit::ReadInt(json, "columns", board.columns);
+        MiniGameKit::ReadInt(json, "rows", board.rows);
+        MiniGameKit::ReadInt(json, "goal", board.goal);
+        MiniGameKit::ReadInt(json, "seed", board.seed);
+        board.start = MiniGameKit::ReadStrings(json.Find("start"));
+        if (board.columns > 0 && board.rows > 0) content.boards.push_back(board);
     }
     return content;
 }
@@ -196,29 +189,12 @@ void MergeGame::StartRound(size_t boardIndex) {
 }
 
 void MergeGame::BuildRound(const MergeBoard& board) {
-    Handle<engine::UI::RectTransform> round = UIFactory::CreateStretched("Round", m_parts.canvas->transform());
-    m_round = Handle<engine::GameObject>(round->gameObject());
-    round->transform()->SetSiblingIndex(1);
-    const float pitch = MiniGameKit::FitPitch(board.columns, board.rows, kBoardArea);
-    const float size = std::floor(pitch * 0.92f);
-    Handle<engine::UI::Image> tray = UIFactory::CreateImage(
-        "Tray", round->transform(), {0.16f, 0.08f, 0.03f, 0.45f},
-        {pitch * static_cast<float>(board.columns) + 40.0f, pitch * static_cast<float>(board.rows) + 40.0f}, 48.0f);
-    tray->SetOutline(6.0f, Look::Theme::kPillEdge);
-    tray->SetRaycastTarget(false);
-    tray->rectTransform()->SetAnchoredPosition({0.0f, kBoardY});
-
-    Handle<engine::UI::RectTransform> gridRect = UIFactory::CreateRect("Grid", round->transform(), {10.0f, 10.0f});
-    // The layout sits half a spacing toward the low end of each axis: centre it on the tray.
-    gridRect->SetAnchoredPosition({(pitch - size) / 2.0f, kBoardY + (pitch - size) / 2.0f});
-    m_grid = gridRect->gameObject()->AddComponent<VLGrid::Grid>();
-    VLGrid::GridData data;
-    data.column = board.columns;
-    data.row = board.rows;
-    data.slotSize = {static_cast<int32_t>(size), static_cast<int32_t>(size)};
-    data.slotSpacing = pitch - size;
-    data.slotTemplate = kSlotTemplate;
-    m_grid->SetGridData(data);
+    MiniGameKit::BoardFrame frame = MiniGameKit::BuildBoard(m_parts.canvas->transform(), board.columns, board.rows,
+                                                            kBoardArea, kBoardY, 0.92f, kSlotTemplate);
+    m_round = Handle<engine::GameObject>(frame.round->gameObject());
+    m_grid = frame.grid;
+    Handle<engine::UI::RectTransform> round = frame.round;
+    const float size = frame.size;
 
     // The piece in hand, drawn over the board.
     Handle<engine::UI::RectTransform> fakeRect = UIFactory::CreateRect("InHand", round->transform(), {kSlotSize, kSlotSize});
@@ -242,17 +218,12 @@ void MergeGame::BuildRound(const MergeBoard& board) {
     controller->SetFakeElement(fake);
     controller->SetUp();
     fakeRect->transform()->SetAsLastSibling();
-    for (auto& column : m_grid->Slots())
-        for (Handle<VLGrid::Slot>& slot : column)
-            if (slot) slot->transform()->SetLocalScale(Vector3::one() * (size / kSlotSize));
-    for (int32_t r = 0; r < board.rows && r < static_cast<int32_t>(board.start.size()); ++r) {
-        const std::string& line = board.start[static_cast<size_t>(board.rows - 1 - r)];
-        for (int32_t c = 0; c < board.columns && c < static_cast<int32_t>(line.size()); ++c) {
-            const char ch = line[static_cast<size_t>(c)];
-            if (ch >= '1' && ch <= '9')
-                if (auto level = m_content.Level(ch - '0')) m_grid->OccupySlot({c, r}, level);
-        }
-    }
+    MiniGameKit::ScaleSlots(*m_grid, size, kSlotSize);
+    const std::vector<char> start = MiniGameKit::StartCells(board.start, board.columns, board.columns * board.rows);
+    for (size_t i = 0; i < start.size(); ++i)
+        if (start[i] >= '1' && start[i] <= '9')
+            if (auto level = m_content.Level(start[i] - '0'))
+                m_grid->OccupySlot({static_cast<int32_t>(i) % board.columns, static_cast<int32_t>(i) / board.columns}, level);
     m_input = host->AddComponent<VLGrid::InputHandlerUI>();
     m_input->SetGrid(m_grid);
     m_input->SetController(Handle<VLGrid::BaseGridController>(controller.get()));

@@ -1,11 +1,13 @@
 #include "minigames/play/MiniGameKit.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/debug/Debugger.h"
 #include "core/debug/SharedSystems.h"
 #include "core/facade/Umbrella.h"
 #include "core/json/JsonSerializer.h"
+#include "engine/scene/Transform.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
 #include "engine/ui/Canvas.h"
@@ -137,6 +139,64 @@ void Play(VLAudio::AudioClipReference VLAudio::AudioSoundList::*entry, float pit
 }
 
 void Log(const std::string& text) { ZUDiru::Debugging::Debugger::Log(text, SharedSystems::Systems::GAME_CORE); }
+
+BoardFrame BuildBoard(engine::Transform* canvas, int32_t columns, int32_t rows, engine::Vector2 area, float y,
+                      float fill, const std::string& slotTemplate) {
+    BoardFrame frame;
+    frame.round = UIFactory::CreateStretched("Round", canvas);
+    frame.round->transform()->SetSiblingIndex(1);
+    frame.pitch = FitPitch(columns, rows, area);
+    frame.size = std::floor(frame.pitch * fill);
+    Handle<engine::UI::Image> tray = UIFactory::CreateImage(
+        "Tray", frame.round->transform(), {0.16f, 0.08f, 0.03f, 0.45f},
+        {frame.pitch * static_cast<float>(columns) + 40.0f, frame.pitch * static_cast<float>(rows) + 40.0f}, 48.0f);
+    tray->SetOutline(6.0f, Theme::kPillEdge);
+    tray->SetRaycastTarget(false);
+    tray->rectTransform()->SetAnchoredPosition({0.0f, y});
+    Handle<engine::UI::RectTransform> gridRect = UIFactory::CreateRect("Grid", frame.round->transform(), {10.0f, 10.0f});
+    const float spacing = frame.pitch - frame.size;
+    // The layout sits half a spacing toward the low end of each axis: centre it on the tray.
+    gridRect->SetAnchoredPosition({spacing / 2.0f, y + spacing / 2.0f});
+    frame.grid = gridRect->gameObject()->AddComponent<VLGrid::Grid>();
+    VLGrid::GridData data;
+    data.column = columns;
+    data.row = rows;
+    data.slotSize = {static_cast<int32_t>(frame.size), static_cast<int32_t>(frame.size)};
+    data.slotSpacing = spacing;
+    data.slotTemplate = slotTemplate;
+    frame.grid->SetGridData(data);
+    return frame;
+}
+
+void ScaleSlots(VLGrid::Grid& grid, float size, float templateSize) {
+    for (auto& column : grid.Slots())
+        for (Handle<VLGrid::Slot>& slot : column)
+            if (slot) slot->transform()->SetLocalScale(engine::Vector3::one() * (size / templateSize));
+}
+
+std::vector<std::pair<std::string, ZUDiru::Utils::JsonValue>> LoadBoardFiles(const std::string& listPath) {
+    std::vector<std::pair<std::string, ZUDiru::Utils::JsonValue>> boards;
+    std::optional<ZUDiru::Utils::JsonValue> list = LoadJson(listPath);
+    if (!list) return boards;
+    for (const std::string& path : ReadStrings(list->Find("boards")))
+        if (std::optional<ZUDiru::Utils::JsonValue> json = LoadJson(path + ".json")) boards.emplace_back(path, std::move(*json));
+    return boards;
+}
+
+void ReadInt(const ZUDiru::Utils::JsonValue& json, const char* key, int32_t& field) {
+    if (const ZUDiru::Utils::JsonValue* v = json.Find(key)) field = v->ToInt32(field);
+}
+
+std::vector<char> StartCells(const std::vector<std::string>& rows, int32_t columns, int32_t count) {
+    std::vector<char> cells(static_cast<size_t>(std::max(count, 0)), ' ');
+    const int32_t height = columns > 0 ? count / columns : 0;
+    for (int32_t r = 0; r < height && r < static_cast<int32_t>(rows.size()); ++r) {
+        const std::string& line = rows[static_cast<size_t>(height - 1 - r)];
+        for (int32_t c = 0; c < columns && c < static_cast<int32_t>(line.size()); ++c)
+            cells[static_cast<size_t>(c + r * columns)] = line[static_cast<size_t>(c)];
+    }
+    return cells;
+}
 
 float FitPitch(int32_t columns, int32_t rows, engine::Vector2 area) {
     if (columns <= 0 || rows <= 0) return 0.0f;

@@ -9,6 +9,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Math.h"
 #include "engine/scene/Handle.h"
+#include "minigames/grid/Grid.h"
 #include "presentation/audio/AudioSoundList.h"
 
 namespace engine {
@@ -74,5 +75,24 @@ void Log(const std::string& text);
 
 // The biggest square cell pitch that fits columns x rows into the area.
 float FitPitch(int32_t columns, int32_t rows, engine::Vector2 area);
+
+// A round's board: a stretched holder under the canvas (above the backdrop, under the HUD), a
+// tray, and the grid (not laid out yet) whose cells fill `fill` of the pitch.
+struct BoardFrame {
+    engine::Handle<engine::UI::RectTransform> round;
+    engine::Handle<VLGrid::Grid> grid;
+    float pitch = 0.0f;
+    float size = 0.0f;
+};
+BoardFrame BuildBoard(engine::Transform* canvas, int32_t columns, int32_t rows, engine::Vector2 area, float y,
+                      float fill, const std::string& slotTemplate);
+// Slot templates are drawn at one size; each laid-out slot is scaled to the board's cells.
+void ScaleSlots(VLGrid::Grid& grid, float size, float templateSize);
+
+// The board files a list names ({"boards": [path, ...]}, each path without ".json"), read.
+std::vector<std::pair<std::string, ZUDiru::Utils::JsonValue>> LoadBoardFiles(const std::string& listPath);
+void ReadInt(const ZUDiru::Utils::JsonValue& json, const char* key, int32_t& field);
+// The characters of a board's "start" rows (top row first) by cell, column + row * columns; ' ' where none.
+std::vector<char> StartCells(const std::vector<std::string>& rows, int32_t columns, int32_t count);
 
 }  // namespace MiniGameKit
