@@ -168,3 +168,38 @@ TEST_F(DotsControllerTest, TheMoveFinderReadsTheLiveBoard) {
     finder->FindAllMoves({});
     EXPECT_LE(finder->RecursiveRuns(), 2 + 9) << "each start after the cap takes one step";
 }
+
+TEST_F(DotsControllerTest, AShuffleOnABoardTooSmallForAChainDealsAtRandomAndEnds) {
+    Build({"RB", "GR"});
+    Handle<PowerUpShuffle> shuffle = controller->gameObject()->AddComponent<PowerUpShuffle>();
+    shuffle->Configure(controller, manager);
+    int completed = 0;
+    DotfallEvents::ShuffleCompleted.Subscribe([&] { ++completed; });
+    shuffle->PerformPowerUp(nullptr);
+    EXPECT_TRUE(shuffle->IsShuffling());
+    Frames(60);
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(shuffle->IsShuffling());
+    EXPECT_TRUE(Logged("W Shuffle: the board is too small for a chain; the dots are dealt at random"));
+    // Every dot is back home.
+    for (int32_t x = 0; x < 2; ++x)
+        for (int32_t y = 0; y < 2; ++y)
+            EXPECT_EQ(controller->GetDot(x, y)->transform()->localPosition(),
+                      controller->GetGrid()->GetGridData().GetSlotLocalPosition(x, y));
+}
+
+TEST_F(DotsControllerTest, ALoopPopsTheDotsInsideIt) {
+    Build({"BBBBB", "BRRRB", "BRGRB", "BRRRB", "BBBBB"});
+    auto loopData = std::make_shared<DotData>();
+    loopData->powerUp = true;
+    Handle<PowerUpEncapsulate> loop = controller->gameObject()->AddComponent<PowerUpEncapsulate>();
+    loop->SetPowerUpData(loopData);
+    manager->SetPowerUps({Handle<PowerUp>(loop.get()), Handle<PowerUp>(column.get())});
+    manager->ConfigurePowerUps();
+    Drag({{1, 1}, {2, 1}, {3, 1}, {3, 2}, {3, 3}, {2, 3}, {1, 3}, {1, 2}});
+    EXPECT_TRUE(controller->GetDot(2, 2)->IsPopped()) << "the green dot inside pops";
+    EXPECT_EQ(controller->GetDot(2, 2)->GetData(), kinds[0]) << "in the loop's kind";
+    Frames(120);
+    EXPECT_EQ(popped, 9) << "eight chain dots and the one inside, once";
+    EXPECT_EQ(turns, 1);
+}

@@ -1,7 +1,9 @@
 #include <cmath>
 
 #include "../MiniGameTestKit.h"
+#include "engine/camera/Camera.h"
 #include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/runtime/Screen.h"
 #include "minigames/grid/Grid.h"
 #include "minigames/grid/GridInput.h"
@@ -169,6 +171,33 @@ TEST_F(GridTest, AWorldSpaceReleaseThatMissesTheGridCancels) {
     engine::Input::FeedPointer(0, engine::PointerAction::Up, 10.0f, 10.0f);
     Frames(1);
     EXPECT_EQ(controller->calls, (std::vector<std::string>{"cancel"}));
+}
+
+TEST_F(GridTest, AWorldSpaceGridTakesPressesOnItsColliderAndCancelsAReleaseBesideIt) {
+    Handle<VLGrid::Grid> grid = MakeGrid(3, 3, 0.0f);
+    Handle<engine::GameObject> cameraObject = engine::GameObject::Create("Camera");
+    Handle<engine::Camera> camera = cameraObject->AddComponent<engine::Camera>();
+    camera->SetOrthographic(true);
+    camera->SetOrthographicSize(5.0f);
+    cameraObject->transform()->SetPosition({0.0f, 0.0f, -10.0f});
+    Handle<engine::BoxCollider> collider = grid->gameObject()->AddComponent<engine::BoxCollider>();
+    Handle<RecordingController> controller = grid->gameObject()->AddComponent<RecordingController>();
+    controller->SetGrid(grid);
+    Handle<VLGrid::InputHandlerWS> input = grid->gameObject()->AddComponent<VLGrid::InputHandlerWS>();
+    input->SetGrid(grid);
+    input->SetController(Handle<VLGrid::BaseGridController>(controller.get()));
+    input->SetCollider(collider);
+    input->SetCamera(camera);
+    Frames(1);
+    EXPECT_EQ(collider->size(), (Vector3{3.0f, 3.0f, 0.0f}));
+    const float cx = static_cast<float>(engine::Screen::width()) / 2.0f, cy = static_cast<float>(engine::Screen::height()) / 2.0f;
+    engine::Input::FeedPointer(0, engine::PointerAction::Down, cx, cy);
+    Frames(1);
+    // Far beside the grid: the ray misses the collider, and the gesture ends with nothing in hand.
+    engine::Input::FeedPointer(0, engine::PointerAction::Up, cx + static_cast<float>(engine::Screen::width()) * 0.45f, cy);
+    Frames(1);
+    EXPECT_EQ(controller->calls, (std::vector<std::string>{"press 1,1", "cancel"}));
+    EXPECT_FALSE(input->IsDragging());
 }
 
 // --- State machines ------------------------------------------------------------------------
