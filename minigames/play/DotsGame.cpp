@@ -191,6 +191,7 @@ void DotsGame::BuildScene() {
     game->m_content = DotsContent::Load();
     DotfallConfigRef::Set(game->m_content.tuning);
     game->m_bar = MiniGameKit::BuildTopBar(parts.view->transform());
+    MiniGameKit::BuildHint(parts.view->transform(), "Drag through 3 or more dots of one colour");
     game->m_panel.Build(parts.canvas->transform());
     DotsGame* self = game.get();
     DotfallEvents::DotSelected.Subscribe(

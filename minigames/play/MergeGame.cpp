@@ -149,6 +149,7 @@ void MergeGame::BuildScene() {
     game->m_parts = parts;
     game->m_content = MergeContent::Load();
     game->m_bar = MiniGameKit::BuildTopBar(parts.view->transform());
+    MiniGameKit::BuildHint(parts.view->transform(), "Drag a piece onto an equal one to grow it");
     game->m_panel.Build(parts.canvas->transform());
     MergeGame* self = game.get();
     MergeEvents::MergeCompleted.Subscribe([self] { ++self->m_merges; }, self);

@@ -51,7 +51,7 @@ Handle<Look::EmbossedText> Pill(engine::Transform* parent, const std::string& na
     pill->SetRaycastTarget(false);
     pill->rectTransform()->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
     pill->rectTransform()->SetAnchoredPosition(at);
-    return Kit::Label(pill->transform(), "Text", "", 54, Theme::kLightText, {width - 30.0f, 100.0f});
+    return Kit::Label(pill->transform(), "Text", "", 48, Theme::kLightText, {width - 30.0f, 100.0f});
 }
 }  // namespace
 
@@ -64,6 +64,12 @@ TopBar BuildTopBar(engine::Transform* view) {
     bar.left = Pill(view, "ScorePill", {-250.0f, -270.0f}, 440.0f);
     bar.right = Pill(view, "MovesPill", {250.0f, -270.0f}, 440.0f);
     return bar;
+}
+
+void BuildHint(engine::Transform* view, const std::string& text) {
+    Handle<Look::EmbossedText> hint = Kit::Label(view, "Hint", text, 44, Theme::kLightText, {1000.0f, 90.0f});
+    hint->rectTransform()->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    hint->rectTransform()->SetAnchoredPosition({0.0f, 110.0f});
 }
 
 void RoundPanel::Build(engine::Transform* canvas) {

@@ -44,6 +44,8 @@ struct TopBar {
     engine::Handle<Look::EmbossedText> right;  // moves or goal
 };
 TopBar BuildTopBar(engine::Transform* view);
+// A line of how to play at the bottom of the view.
+void BuildHint(engine::Transform* view, const std::string& text);
 
 // A cream panel over a dimmer with a ribbon, a line of text and one button; hidden until shown.
 class RoundPanel {
