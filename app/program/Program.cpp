@@ -256,6 +256,7 @@ int RunProgram(const ProgramOptions& options) {
     VLAds::Ads::GameAdsManager::Install();
     VLAds::Ads::AdsProviderMAX::RegisterProviderKind();
     RegisterScenes();
+    if (!options.minigame.empty()) RegisterMiniGameScene(options.minigame);
 
     std::unique_ptr<Window> window;
     if (!options.headless && HasDisplay()) {

@@ -22,6 +22,8 @@
 #include "meta/decoration/BrushvaleRooms.h"
 #include "meta/levelcomplete/LevelCompleteTemplates.h"
 #include "meta/rewards/RewardTemplates.h"
+#include "minigames/play/DotsGame.h"
+#include "minigames/play/MergeGame.h"
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/controls/Selectable.h"
 #include "presentation/audio/AudioAutoButton.h"
@@ -179,6 +181,13 @@ void RegisterScenes() {
     setup.waitForCanvasOverride = true;
     setup.configure = &ConfigureFirstScene;
     ZUDiru::Bootstrap::RegisterFirstScene(std::move(setup));
+}
+
+bool RegisterMiniGameScene(const std::string& name) {
+    if (name == "dots") engine::SceneManager::RegisterScene(ZUDiru::Bootstrap::MAIN_SCENE_NAME, &DotsGame::BuildScene);
+    else if (name == "merge") engine::SceneManager::RegisterScene(ZUDiru::Bootstrap::MAIN_SCENE_NAME, &MergeGame::BuildScene);
+    else return false;
+    return true;
 }
 
 }  // namespace app
