@@ -22,6 +22,8 @@
 #include "core/utils/ActionsDispatcher.h"
 #include "core/time/NTPServerTimeManager.h"
 #include "core/debug/Debugger.h"
+#include "core/attribution/AppsFlyerProvider.h"
+#include "core/device/DeviceSettings.h"
 #include "core/location/VLHuqAndroidNative.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/runtime/Application.h"
@@ -35,6 +37,8 @@
 #include "presentation/install/PresentationInstallers.h"
 #include "platform/crash/CrashReporter.h"
 #include "platform/files/DataFolder.h"
+#include "platform/attribution/AttributionSdk.h"
+#include "platform/consent/ConsentSdk.h"
 #include "platform/notifications/MobileNotifications.h"
 #include "platform/system/PlatformLog.h"
 #include "platform/system/Reachability.h"
@@ -103,6 +107,13 @@ void ConfigureSdks(const ProgramOptions& options) {
     if (options.openNotification)
         platform::notifications::MobileNotifications::SetOpeningIntent(*options.openNotification);
     ZUDiru::Native::Huq::VLHuqAndroidNative::SetApiKey(options.locationKey);
+    platform::attribution::AttributionSdk::SetStorageFolder(platform::DataFolder::Path());
+    VLAttribution::Attribution::AppsFlyerProvider::SetDevKey(options.attributionDevKey);
+    VLAttribution::Attribution::AppsFlyerProvider::SetEventEndpoint(options.attributionEndpoint);
+    // The consent form's region follows the device's region.
+    if (options.region) ZUDiru::Utils::DeviceSettings::SetRegionOverride(*options.region);
+    const std::string region = options.region ? *options.region : ZUDiru::Utils::DeviceSettings().GetRegion();
+    platform::consent::ConsentSdk::SetRegionAnswer(platform::consent::ConsentSdk::RegionAnswerForCountry(region));
 }
 
 void PollQuitSignal() {

@@ -11,6 +11,7 @@
 #include "core/facade/CoreAccess.h"
 #include "core/facade/Umbrella.h"
 #include "presentation/localisation/TextWrapper.h"
+#include "presentation/consent/ConsentFormPopUp.h"
 #include "presentation/consent/VLIDFAPopUp.h"
 #include "presentation/popups/PopUpForceConnection.h"
 #include "presentation/popups/PopUpInfo.h"
@@ -347,6 +348,48 @@ using Look::Place;
     return shell.root;
 }
 
+Handle<GameObject> GameTemplates::BuildConsentFormPopUp() {
+    using ZUDiru::UI::ConsentFormPopUp;
+    PopUpShell shell = BuildPopUpShell("PopUp-ConsentForm", {900.0f, 1180.0f});
+    Transform* panel = shell.panel->transform();
+    Localise(Kit::Ribbon(panel, ""), ConsentFormPopUp::TITLE_KEY);
+
+    // A shield: what the player's choice protects.
+    Handle<Image> badge = Badge(panel, ButtonStyle::Blue, 190.0f);
+    Place(badge, {0.0f, 330.0f});
+    Handle<ShapeGraphic> shield = BadgeArt(badge);
+    shield->AddShape(ShapeGraphic::RoundedRect({0.0f, 14.0f}, {96.0f, 84.0f}, 18.0f), Color::white());
+    shield->AddShape(ShapeGraphic::Circle({0.0f, -28.0f}, 48.0f), Color::white());
+    shield->AddShape(ShapeGraphic::RoundedRect({-14.0f, -2.0f}, {14.0f, 40.0f}, 7.0f), {0.16f, 0.45f, 0.80f, 1.0f});
+    shield->AddShape(ShapeGraphic::RoundedRect({14.0f, 10.0f}, {14.0f, 64.0f}, 7.0f), {0.16f, 0.45f, 0.80f, 1.0f});
+
+    Handle<Text> body = Kit::BodyText(panel, "Body", "", {760.0f, 290.0f});
+    Place(body, {0.0f, 90.0f});
+    Localise(body, ConsentFormPopUp::BODY_KEY);
+    Handle<Text> footer = Kit::BodyText(panel, "Footer", "", {760.0f, 100.0f});
+    footer->SetFontSize(36);
+    Place(footer, {0.0f, -90.0f});
+    Localise(footer, ConsentFormPopUp::FOOTER_KEY);
+
+    Handle<Button> consent = Kit::GlossyButton(panel, "Consent", "", ButtonStyle::Green, {600.0f, 150.0f});
+    Place(consent, {0.0f, -230.0f});
+    Localise(consent->GetComponentInChildren<Text>(), ConsentFormPopUp::CONSENT_KEY);
+    Handle<Button> noConsent = Kit::GlossyButton(panel, "NoConsent", "", ButtonStyle::Wood, {600.0f, 120.0f});
+    Place(noConsent, {0.0f, -385.0f});
+    Localise(noConsent->GetComponentInChildren<Text>(), ConsentFormPopUp::NO_CONSENT_KEY);
+    Handle<Text> linkText;
+    Handle<Button> link = TextButton(panel, "PrivacyLink", {500.0f, 80.0f}, linkText);
+    Place(link, {0.0f, -505.0f});
+    Localise(linkText, ConsentFormPopUp::LINK_KEY);
+
+    Handle<ConsentFormPopUp> popUp = shell.root->AddComponent<ConsentFormPopUp>();
+    popUp->SetButtons(consent, noConsent, link);
+    OnClick(consent, popUp, &ConsentFormPopUp::OnConsentPressed);
+    OnClick(noConsent, popUp, &ConsentFormPopUp::OnNoConsentPressed);
+    OnClick(link, popUp, &ConsentFormPopUp::OnPrivacyLinkPressed);
+    return shell.root;
+}
+
 void GameTemplates::RegisterAll() {
     engine::Templates::Register(TemplatePaths::kSplash, &GameTemplates::BuildSplash);
     engine::Templates::Register(TemplatePaths::kLoadingScreen, &GameTemplates::BuildLoadingScreen);
@@ -355,6 +398,7 @@ void GameTemplates::RegisterAll() {
     engine::Templates::Register(TemplatePaths::kIDFA, &GameTemplates::BuildIDFAPopUp);
     engine::Templates::Register(TemplatePaths::kVorlenIDFA, &GameTemplates::BuildVorlenIDFAPopUp);
     engine::Templates::Register(TemplatePaths::kSettings, &GameTemplates::BuildSettingsPopUp);
+    engine::Templates::Register(TemplatePaths::kConsentForm, &GameTemplates::BuildConsentFormPopUp);
 }
 
 }  // namespace Look
