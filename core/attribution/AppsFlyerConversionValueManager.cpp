@@ -244,8 +244,8 @@ void AppsFlyerConversionValueManager::SendRawValueSinceLastCVUpdate() {
             const double pending = ReadRevenue(BucketAttribution::REVENUE_SINCE_LAST_CV_UPDATE);
             if (pending <= 0.0) return;
             Log("Sending revenue to AppsFlyer: " + Number(pending));
-            SendRevenueToAppsFlyer(pending);
-            WriteRevenue(BucketAttribution::REVENUE_SINCE_LAST_CV_UPDATE, 0.0);
+            // Kept for the next rise when the SDK did not take it.
+            if (SendRevenueToAppsFlyer(pending)) WriteRevenue(BucketAttribution::REVENUE_SINCE_LAST_CV_UPDATE, 0.0);
             return;
         }
         case Method::IMPRESSION: {
@@ -265,11 +265,11 @@ void AppsFlyerConversionValueManager::SendRawValueSinceLastCVUpdate() {
         case Method::SESSION_TIME: {
             const int64_t total = stats ? stats->GetAccumulativeSessionTimeSeconds() : 0;
             const int64_t last = core ? core->GetLong(BucketAttribution::SESSION_TIME_SINCE_LAST_CV_UPDATE, 0) : 0;
-            const double revenue = static_cast<double>(total - last) * SESSION_TIME_TO_REVENUE_COEFFICIENT;
+            const float revenue = static_cast<float>(total - last) * SESSION_TIME_TO_REVENUE_COEFFICIENT;
             Log("Sending session time to AppsFlyer, timeSinceLastUpdate: " + std::to_string(total - last) +
                 " revenue: " + Number(revenue));
-            SendRevenueToAppsFlyer(revenue);
-            if (core) core->SetLong(BucketAttribution::SESSION_TIME_SINCE_LAST_CV_UPDATE, total);
+            if (SendRevenueToAppsFlyer(revenue) && core)
+                core->SetLong(BucketAttribution::SESSION_TIME_SINCE_LAST_CV_UPDATE, total);
             return;
         }
         case Method::COUNTRY:
@@ -278,8 +278,8 @@ void AppsFlyerConversionValueManager::SendRawValueSinceLastCVUpdate() {
     }
 }
 
-void AppsFlyerConversionValueManager::SendRevenueToAppsFlyer(double revenue) {
-    platform::attribution::AttributionSdk::SendEvent(APPSFLYER_REVENUE_EVENT,
+bool AppsFlyerConversionValueManager::SendRevenueToAppsFlyer(double revenue) {
+    return platform::attribution::AttributionSdk::SendEvent(APPSFLYER_REVENUE_EVENT,
                                                      {{APPSFLYER_REVENUE_PARAM, ZUDiru::Utils::TextFormat::Fixed(revenue, 8)}});
 }
 

@@ -50,7 +50,8 @@ public:
     void AddRevenue(double revenue);
     void AddImpression();
     void SendRawValueSinceLastCVUpdate();
-    void SendRevenueToAppsFlyer(double revenue);
+    // False when the SDK did not take it (not running).
+    bool SendRevenueToAppsFlyer(double revenue);
     // Never above 63, whatever the table's length.
     int32_t CalculateConversionValue(float value) const;
     int32_t CalculateConversionValue(const std::string& value) const;

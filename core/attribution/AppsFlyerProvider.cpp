@@ -157,10 +157,6 @@ void AppsFlyerProvider::Initialise() {
     m_consentToken = DEZEZO::GDPR::GDPREvents::GDPRCanTrackEvent.Subscribe([this](bool canTrack) { CheckGDPRState(canTrack); });
     for (engine::Event<>* event : {&ZUDiru::Events::CoreEvents::PlayerCreated, &ZUDiru::Events::CoreEvents::PlayerUpdated})
         m_plainTokens.emplace_back(event, event->Subscribe([this] { SetCustomerUserID(); }));
-    if (!m_appsFlyerConversionValueManager) {
-        m_ownedConversionValueManager = std::make_unique<AppsFlyerConversionValueManager>();
-        m_appsFlyerConversionValueManager = m_ownedConversionValueManager.get();
-    }
 }
 
 // Recorded events go to the endpoint through the request queue, kept offline until sent.
@@ -255,6 +251,11 @@ void AppsFlyerProvider::OnAppsFlyerStarted(int32_t) {
     CheckUserDeclined();
     m_appsFlyerEventsManager = std::make_unique<AppsFlyerEventsManager>();
     m_appsFlyerEventsManager->LogAppsFlyerAdRevenue(m_enableAppsFlyerRevenueSdk);
+    // Conversion values are the running SDK's business: computed from its start on.
+    if (!m_appsFlyerConversionValueManager) {
+        m_ownedConversionValueManager = std::make_unique<AppsFlyerConversionValueManager>();
+        m_appsFlyerConversionValueManager = m_ownedConversionValueManager.get();
+    }
 }
 
 void AppsFlyerProvider::DoOnApplicationPause(bool pause) {

@@ -64,7 +64,7 @@ private:
     void InstallSender();
 
     AppsFlyerConversionValueManager* m_appsFlyerConversionValueManager = nullptr;
-    // Made once the install may use attribution; its raw values reach the SDK only while it runs.
+    // Made when the SDK has reported its start.
     std::unique_ptr<AppsFlyerConversionValueManager> m_ownedConversionValueManager;
     std::unique_ptr<AppsFlyerEventsManager> m_appsFlyerEventsManager;
     std::unique_ptr<AppsFlyerCrossPromoManager> m_appsFlyerCrossPromoManager;
