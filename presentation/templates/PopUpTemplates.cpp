@@ -1,5 +1,7 @@
 #include "presentation/templates/GameTemplates.h"
 
+#include <vector>
+
 #include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Templates.h"
@@ -354,28 +356,30 @@ Handle<GameObject> GameTemplates::BuildConsentFormPopUp() {
     Transform* panel = shell.panel->transform();
     Localise(Kit::Ribbon(panel, ""), ConsentFormPopUp::TITLE_KEY);
 
-    // A shield: what the player's choice protects.
+    // A shield with a tick: the player's data is looked after.
     Handle<Image> badge = Badge(panel, ButtonStyle::Blue, 190.0f);
     Place(badge, {0.0f, 330.0f});
     Handle<ShapeGraphic> shield = BadgeArt(badge);
-    shield->AddShape(ShapeGraphic::RoundedRect({0.0f, 14.0f}, {96.0f, 84.0f}, 18.0f), Color::white());
-    shield->AddShape(ShapeGraphic::Circle({0.0f, -28.0f}, 48.0f), Color::white());
-    shield->AddShape(ShapeGraphic::RoundedRect({-14.0f, -2.0f}, {14.0f, 40.0f}, 7.0f), {0.16f, 0.45f, 0.80f, 1.0f});
-    shield->AddShape(ShapeGraphic::RoundedRect({14.0f, 10.0f}, {14.0f, 64.0f}, 7.0f), {0.16f, 0.45f, 0.80f, 1.0f});
+    const std::vector<Vector2> outline = {{-50.0f, 52.0f}, {0.0f, 64.0f},   {50.0f, 52.0f},  {50.0f, 4.0f},
+                                          {34.0f, -34.0f}, {0.0f, -62.0f}, {-34.0f, -34.0f}, {-50.0f, 4.0f}};
+    shield->AddShape(outline, Color::white(), {0.88f, 0.93f, 1.0f, 1.0f});
+    const Color tick{0.16f, 0.45f, 0.80f, 1.0f};
+    shield->AddShape({{-20.8f, 10.7f}, {-2.8f, -9.3f}, {-13.2f, -18.7f}, {-31.2f, 1.3f}}, tick);
+    shield->AddShape({{-13.1f, -9.2f}, {22.9f, 28.8f}, {33.1f, 19.2f}, {-2.9f, -18.8f}}, tick);
 
-    Handle<Text> body = Kit::BodyText(panel, "Body", "", {760.0f, 290.0f});
-    Place(body, {0.0f, 90.0f});
+    Handle<Text> body = Kit::BodyText(panel, "Body", "", {760.0f, 280.0f});
+    Place(body, {0.0f, 105.0f});
     Localise(body, ConsentFormPopUp::BODY_KEY);
     Handle<Text> footer = Kit::BodyText(panel, "Footer", "", {760.0f, 100.0f});
     footer->SetFontSize(36);
-    Place(footer, {0.0f, -90.0f});
+    Place(footer, {0.0f, -105.0f});
     Localise(footer, ConsentFormPopUp::FOOTER_KEY);
 
     Handle<Button> consent = Kit::GlossyButton(panel, "Consent", "", ButtonStyle::Green, {600.0f, 150.0f});
-    Place(consent, {0.0f, -230.0f});
+    Place(consent, {0.0f, -245.0f});
     Localise(consent->GetComponentInChildren<Text>(), ConsentFormPopUp::CONSENT_KEY);
     Handle<Button> noConsent = Kit::GlossyButton(panel, "NoConsent", "", ButtonStyle::Wood, {600.0f, 120.0f});
-    Place(noConsent, {0.0f, -385.0f});
+    Place(noConsent, {0.0f, -395.0f});
     Localise(noConsent->GetComponentInChildren<Text>(), ConsentFormPopUp::NO_CONSENT_KEY);
     Handle<Text> linkText;
     Handle<Button> link = TextButton(panel, "PrivacyLink", {500.0f, 80.0f}, linkText);

@@ -13,6 +13,7 @@
 #include "core/utils/UrlEscape.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIText.h"
 #include "platform/system/Reachability.h"
 #include "presentation/audio/AudioAccess.h"
@@ -76,7 +77,13 @@ void SettingsPopUp::Start() {
         engine::GameObject* privacy = m_controls.privacyPolicyButton.get();
         engine::UI::Text* label = privacy ? privacy->GetComponentInChildren<engine::UI::Text>().get() : nullptr;
         const std::string text = gdpr->GetPrivacyButtonText();
-        if (label && !text.empty()) label->SetText(text);
+        if (label && !text.empty()) {
+            label->SetText(text);
+            // A longer name still fits its button.
+            const float room = label->rectTransform()->rect().width * 0.85f;
+            while (room > 0.0f && label->fontSize() > 20 && label->EstimateSize(text, 0.0f).x > room)
+                label->SetFontSize(label->fontSize() - 2);
+        }
     }
 
     Umbrella::CoreAccess* core = Umbrella::Core();
