@@ -3,20 +3,15 @@
 #include <charconv>
 #include <chrono>
 #include <cstdio>
-#include <deque>
 #include <fstream>
 #include <utility>
 
+#include "platform/callbacks/LaterCallbacks.h"
 #include "platform/system/PlatformLog.h"
 
 namespace platform::attribution {
 
 namespace {
-
-struct Pending {
-    uint64_t queuedAt = 0;
-    std::function<void()> run;
-};
 
 struct State {
     bool initialised = false;
@@ -32,8 +27,7 @@ struct State {
     AttributionSdk::Sender sender;
     std::vector<std::string> recorded;
     std::vector<std::string> calls;
-    uint64_t updates = 0;
-    std::deque<Pending> pending;
+    LaterCallbacks pending{"AttributionSdk"};
 };
 
 State& S() {
@@ -41,7 +35,7 @@ State& S() {
     return state;
 }
 
-void Later(std::function<void()> run) { S().pending.push_back({S().updates, std::move(run)}); }
+void Later(std::function<void()> run) { S().pending.Add(std::move(run)); }
 
 std::string Quote(const std::string& text) {
     std::string out = "\"";
@@ -227,19 +221,7 @@ void AttributionSdk::SetSender(Sender sender) { S().sender = std::move(sender); 
 const std::vector<std::string>& AttributionSdk::Recorded() { return S().recorded; }
 const std::vector<std::string>& AttributionSdk::Calls() { return S().calls; }
 
-void AttributionSdk::Update() {
-    State& s = S();
-    ++s.updates;
-    while (!s.pending.empty() && s.pending.front().queuedAt < s.updates) {
-        Pending next = std::move(s.pending.front());
-        s.pending.pop_front();
-        try {
-            if (next.run) next.run();
-        } catch (...) {
-            PlatformLog::Error("AttributionSdk: a callback failed");
-        }
-    }
-}
+void AttributionSdk::Update() { S().pending.Run(); }
 
 void AttributionSdk::ResetForTests() { S() = State(); }
 

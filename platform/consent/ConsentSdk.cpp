@@ -3,21 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <deque>
 #include <utility>
 
 #include "platform/store/IPreferenceStore.h"
 #include "platform/store/Prefs.h"
+#include "platform/callbacks/LaterCallbacks.h"
 #include "platform/system/PlatformLog.h"
 
 namespace platform::consent {
 
 namespace {
-
-struct Pending {
-    uint64_t queuedAt = 0;
-    std::function<void()> run;
-};
 
 struct State {
     RegionAnswer region = RegionAnswer::Unknown;
@@ -30,8 +25,7 @@ struct State {
     std::optional<FormError> nextInfoError;
     std::optional<FormError> nextLoadError;
     bool formShowing = false;
-    uint64_t updates = 0;
-    std::deque<Pending> pending;
+    LaterCallbacks pending{"ConsentSdk"};
     std::vector<std::string> journal;
     // Answers stored while no preference store is set.
     std::string memoryAnswer;
@@ -42,7 +36,7 @@ State& S() {
     return state;
 }
 
-void Later(std::function<void()> run) { S().pending.push_back({S().updates, std::move(run)}); }
+void Later(std::function<void()> run) { S().pending.Add(std::move(run)); }
 
 void Record(std::string line) { S().journal.push_back(std::move(line)); }
 
@@ -223,22 +217,9 @@ void ConsentSdk::ShowForm(Completion dismissed) {
 
 void ConsentForm::Show(Completion dismissed) { ConsentSdk::ShowForm(std::move(dismissed)); }
 
-void ConsentSdk::Update() {
-    State& s = S();
-    ++s.updates;
-    // Only what was queued before this pass: a completion that queues more waits a frame.
-    while (!s.pending.empty() && s.pending.front().queuedAt < s.updates) {
-        Pending next = std::move(s.pending.front());
-        s.pending.pop_front();
-        try {
-            if (next.run) next.run();
-        } catch (...) {
-            PlatformLog::Write(PlatformLog::Level::Error, "ConsentSdk: a callback failed");
-        }
-    }
-}
+void ConsentSdk::Update() { S().pending.Run(); }
 
-bool ConsentSdk::HasPendingCallbacks() { return !S().pending.empty(); }
+bool ConsentSdk::HasPendingCallbacks() { return !S().pending.Empty(); }
 bool ConsentSdk::IsFormShowing() { return S().formShowing; }
 const std::vector<std::string>& ConsentSdk::Journal() { return S().journal; }
 

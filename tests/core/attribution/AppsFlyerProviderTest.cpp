@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "platform/consent/ConsentSdk.h"
 #include "tests/core/consent/ConsentTestSupport.h"
 #include "tests/core/startup/BootedSdk.h"
+#include "tests/platform/http/LoopbackServer.h"
 
 using platform::attribution::AttributionSdk;
 using platform::consent::ConsentSdk;
@@ -180,4 +183,27 @@ TEST_F(AppsFlyerProviderTest, TheCustomerUserIdListsTheIdsInOrdinalKeyOrder) {
     ASSERT_NE(vendor, std::string::npos);
     EXPECT_LT(install, vendor);
     EXPECT_NE(id.find('\n'), std::string::npos) << "pretty-printed";
+}
+
+TEST_F(AppsFlyerProviderTest, WithAnEndpointRecordedEventsGoThroughTheRequestQueue) {
+    LoopbackServer server;
+    ASSERT_TRUE(server.ok());
+    server.server().Post("/events", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("ok", "text/plain");
+    });
+    AppsFlyerProvider::SetDevKey(kDevKey);
+    AppsFlyerProvider::SetEventEndpoint(server.Url("/events"));
+    Start("US");
+    Frames(3);
+    Purchase();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (server.Requests().empty() && std::chrono::steady_clock::now() < deadline) {
+        engine::Engine::Step(0.25);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(server.Requests().size(), 1u);
+    const LoopbackServer::Seen seen = server.Requests()[0];
+    EXPECT_EQ(seen.method, "POST");
+    EXPECT_NE(seen.body.find("\"name\":\"af_purchase\""), std::string::npos);
+    EXPECT_EQ(seen.body.find(kDevKey), std::string::npos);
 }
