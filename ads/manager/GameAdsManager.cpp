@@ -13,7 +13,7 @@
 #include "core/facade/AnalyticsAccess.h"
 #include "core/facade/CoreAccess.h"
 #include "core/facade/Umbrella.h"
-#include "core/gdpr/GDPREvents.h"
+#include "core/consent/GDPREvents.h"
 #include "core/json/JsonSerializer.h"
 #include "core/startup/EventsQueue.h"
 #include "core/utils/TypeName.h"

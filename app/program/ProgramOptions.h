@@ -41,6 +41,15 @@ struct ProgramOptions {
     bool sound = false;
     // Opens a grid mini-game instead of the plank game (--minigame dots|merge).
     std::string minigame;
+    // The device's region (--region CODE, or "unknown" for a device that cannot tell);
+    // none by default, so the locale's. The consent form's rules follow it.
+    std::optional<std::string> region;
+    // Developer key of the attribution SDK (--attribution-dev-key KEY); none by default,
+    // and without one it never starts.
+    std::string attributionDevKey;
+    // Where recorded attribution events are sent (--attribution-endpoint URL); none by
+    // default, so they stay in the journal in the data folder.
+    std::string attributionEndpoint;
     bool showHelp = false;
 };
 

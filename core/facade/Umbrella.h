@@ -46,6 +46,14 @@ namespace VLGameSettings {
 class GameSettingsManager;
 }
 
+namespace DEZEZO::GDPR {
+class GDPRManager;
+}
+
+namespace VLAttribution::Attribution {
+class AttributionManager;
+}
+
 namespace VLGameCore {
 namespace LoadGame {
 class VLLoadManager;
@@ -74,6 +82,8 @@ public:
     class CoreAccess;
     class GameCoreAccess;
     class GameSettingsAccess;
+    class GDPRAccess;
+    class AttributionAccess;
     // Defined with their services in presentation/.
     class AudioAccess;
     class HapticsAccess;
@@ -88,6 +98,8 @@ public:
     static CoreAccess* Core();
     static GameCoreAccess* GameCore();
     static GameSettingsAccess* GameSettings();
+    static GDPRAccess* GDPR();
+    static AttributionAccess* Attribution();
     static AudioAccess* Audio();
     static HapticsAccess* Haptics();
     static LocalisationAccess* Localisation();
@@ -116,6 +128,9 @@ public:
                                            VLGameCore::Bank::BaseBank* baseBank);
     // A null manager still publishes an access object; it answers neutral values.
     static void InitialiseGameSettingsUmbrella(VLGameSettings::GameSettingsManager* gameSettingsManager);
+
+    static void InitialiseGDPRUmbrella(DEZEZO::GDPR::GDPRManager* gdprManager);
+    static void InitialiseAttributionUmbrella(VLAttribution::Attribution::AttributionManager* attributionManager);
 
     // Drops every access object. The start-up object calls it when it goes,
     // so nothing keeps pointing at its services.

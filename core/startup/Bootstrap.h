@@ -94,6 +94,12 @@ class AudioInterface;
 namespace VLRating::Interface {
 class RatingInterface;
 }
+namespace DEZEZO::GDPR {
+class GDPRManager;
+}
+namespace VLAttribution::Attribution {
+class AttributionManager;
+}
 
 namespace ZUDiru {
 
@@ -192,6 +198,8 @@ public:
     Network::NetworkSettingsManager* GetNetworkSettingsManager() const { return m_networkSettingsManager.get(); }
     IDFA::VLIDFAManager* GetIDFAManager() const { return m_idfaManager.get(); }
     UI::CoreUI* GetCoreUI() const { return m_coreUI.get(); }
+    DEZEZO::GDPR::GDPRManager* GetGDPRManager() const { return m_gdprManager.get(); }
+    VLAttribution::Attribution::AttributionManager* GetAttributionManager() const { return m_attributionManager.get(); }
     // The audio plug-in set on the object (may be unset).
     engine::Handle<VLAudio::Interface::AudioInterface> GetAudioInterface() const { return m_audioInterface; }
     engine::Handle<VLRating::Interface::RatingInterface> GetRatingInterface() const { return m_ratingInterface; }
@@ -293,6 +301,8 @@ private:
     std::unique_ptr<VLGameSettings::GameSettingsManager> m_gameSettingsManager;
     engine::Handle<VLAds::Ads::AdsManager> m_adsManager;
     std::unique_ptr<VLAnalytics::Analytics::AnalyticsManager> m_analyticsManager;
+    std::unique_ptr<DEZEZO::GDPR::GDPRManager> m_gdprManager;
+    std::unique_ptr<VLAttribution::Attribution::AttributionManager> m_attributionManager;
 
     bool m_secondHalfDone = false;
 };

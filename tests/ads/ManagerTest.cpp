@@ -8,7 +8,7 @@
 #include "core/ads/AdEvents.h"
 #include "core/events/CoreEvents.h"
 #include "core/facade/Umbrella.h"
-#include "core/gdpr/GDPREvents.h"
+#include "core/consent/GDPREvents.h"
 #include "core/json/JsonSerializer.h"
 #include "tests/ads/support/AdsTestKit.h"
 

@@ -10,7 +10,7 @@
 #include "core/analytics/BaseProvider.h"
 #include "core/ads/AdSystemBase.h"
 #include "core/facade/AdsAccess.h"
-#include "core/gdpr/GDPREvents.h"
+#include "core/consent/GDPREvents.h"
 #include "core/json/JsonValue.h"
 #include "core/settings/GameSettings.h"
 #include "core/settings/ads/Ads.h"

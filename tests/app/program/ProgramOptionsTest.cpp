@@ -80,6 +80,26 @@ TEST(ProgramOptions, NotificationAndLocationKeyHaveNoDefault) {
     EXPECT_EQ(ads->adsSdkKey, "ads-key_1");
 }
 
+TEST(ProgramOptions, RegionAndAttributionSettingsHaveNoDefault) {
+    std::string error;
+    auto none = ParseProgramOptions({}, error);
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->region);
+    EXPECT_TRUE(none->attributionDevKey.empty());
+    EXPECT_TRUE(none->attributionEndpoint.empty());
+
+    auto given = ParseProgramOptions({"--region", "de", "--attribution-dev-key", "k", "--attribution-endpoint",
+                                      "https://127.0.0.1:8443/events"},
+                                     error);
+    ASSERT_TRUE(given) << error;
+    EXPECT_EQ(given->region, "de");
+    EXPECT_EQ(given->attributionDevKey, "k");
+    EXPECT_EQ(given->attributionEndpoint, "https://127.0.0.1:8443/events");
+    auto unknown = ParseProgramOptions({"--region", "unknown"}, error);
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->region, "");
+}
+
 TEST(ProgramOptions, RefusesBadArguments) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames"}, {"--frames", "-1"}, {"--frames", "12x"}, {"--data-dir"}, {"--bogus"},
@@ -88,6 +108,8 @@ TEST(ProgramOptions, RefusesBadArguments) {
         {"--analytics-endpoint"}, {"--analytics-endpoint", "ftp://127.0.0.1/x"}, {"--analytics-endpoint", "http://"},
         {"--data-sheet-host"}, {"--data-sheet-host", "ftp://host/"}, {"--liveops-content", "file:///etc"}, {"--data-sheet-host", "/etc/passwd"},
         {"--request-timeout"}, {"--request-timeout", "0"}, {"--request-timeout", "-1"}, {"--request-timeout", "2s"},
+        {"--region"}, {"--region", "DEU"}, {"--region", "1a"}, {"--attribution-dev-key", ""},
+        {"--attribution-endpoint", "ftp://host/"},
     };
     for (const auto& args : bad) {
         std::string error;

@@ -4,13 +4,18 @@
 
 namespace DEZEZO::GDPR {
 
-// The consent state: whether tracking is allowed, announced when it is known.
+// Whether tracking is allowed, raised at once and again two seconds (game
+// time) later each time the consent manager evaluates its rule.
 class GDPREvents {
 public:
     GDPREvents() = delete;
 
     static engine::Event<bool> GDPRCanTrackEvent;
+    static engine::Event<bool> DelayedGDPRCanTrackEvent;
+
     static void SendGDPRCanTrackEvent(bool canTrack);
+    static void SendDelayedGDPRCanTrackEvent(bool canTrack);
+
     static void ResetForTests();
 };
 
