@@ -43,7 +43,12 @@ constexpr double kMaxFrameStep = 0.25;
 
 AdSystemInterstitials::AdSystemInterstitials() : AdSystemBase("Interstitials") {}
 
-AdSystemInterstitials::~AdSystemInterstitials() { Unsubscribe(); }
+AdSystemInterstitials::~AdSystemInterstitials() {
+    Unsubscribe();
+    m_life.reset();
+    ClearInterstitialClearPopUp();
+    ClearAdBreakPopup();
+}
 
 void AdSystemInterstitials::Initialise(const ProviderList& providers,
                                        engine::Handle<Interface::AdsInterface> adsInterface) {
@@ -163,8 +168,8 @@ void AdSystemInterstitials::TryToShowInterstitial(const std::string& location, s
             CheckProbabilityForConsecutiveAd();
             if (CanShowAdBreakPopup(canShowAdBreakPopup, providerReady)) {
                 const uint64_t id = m_requestId;
-                ShowAdBreakPopup([this, id] {
-                    if (id == m_requestId) ShowInterstitialAd("", "");
+                ShowAdBreakPopup([this, id, life = Life()] {
+                    if (!life.expired() && id == m_requestId) ShowInterstitialAd("", "");
                 });
             } else {
                 ShowInterstitialAd("", "");
@@ -203,8 +208,8 @@ bool AdSystemInterstitials::TryShowProviderAd(std::string& rejectionCauseMediato
     SetAdShowing(true);
     const uint64_t id = m_requestId;
     std::weak_ptr<AdsProviderBase> weak = provider;
-    provider->ShowInterstitial(m_currentAdLocation.value_or(""), [this, id, weak] {
-        if (id != m_requestId) return;
+    provider->ShowInterstitial(m_currentAdLocation.value_or(""), [this, id, weak, life = Life()] {
+        if (life.expired() || id != m_requestId) return;
         std::shared_ptr<AdsProviderBase> shown = weak.lock();
         SendPelionAdEvent(AdInteraction::SHOWN, shown ? shown->GetWaterfallIndex() : -1);
     });
@@ -224,7 +229,9 @@ bool AdSystemInterstitials::CanShowAdBreakPopup(bool canShowAdBreakPopup, bool p
 void AdSystemInterstitials::ShowAdBreakPopup(std::function<void()> show) {
     engine::Handle<engine::GameObject> prefab = m_delegate ? m_delegate->GetAdBreakPopup() : engine::Handle<engine::GameObject>();
     if (prefab)
-        m_adBreakPopup = ZUDiru::UI::PopUpBase::ShowPopup<UI::AdBreakPopupBase>(prefab, [this] { ClearAdBreakPopup(); });
+        m_adBreakPopup = ZUDiru::UI::PopUpBase::ShowPopup<UI::AdBreakPopupBase>(prefab, [this, life = Life()] {
+            if (!life.expired()) ClearAdBreakPopup();
+        });
     else
         Log("ShowAdBreakPopup - the ad-break pop-up template is missing");
     if (!m_adBreakPopup) {
@@ -233,9 +240,9 @@ void AdSystemInterstitials::ShowAdBreakPopup(std::function<void()> show) {
         return;
     }
     const uint64_t id = m_requestId;
-    m_adBreakPopup->Initialize(std::move(show), [this, id] {
+    m_adBreakPopup->Initialize(std::move(show), [this, id, life = Life()] {
         // The player took the pop-up's other offer: the request ends here, once.
-        if (id == m_requestId) CallInterstitialCallback();
+        if (!life.expired() && id == m_requestId) CallInterstitialCallback();
     });
 }
 
@@ -250,8 +257,8 @@ void AdSystemInterstitials::ShowClearPopUp() {
         m_delegate ? m_delegate->GetInterstitialClearPrefab() : engine::Handle<engine::GameObject>();
     if (!prefab) return;
     const uint64_t id = m_requestId;
-    m_clearInterstitialPopUp = ZUDiru::UI::PopUpBase::ShowPopup<ZUDiru::UI::PopUpBase>(prefab, [this, id] {
-        if (id == m_requestId) ClearInterstitialAd();
+    m_clearInterstitialPopUp = ZUDiru::UI::PopUpBase::ShowPopup<ZUDiru::UI::PopUpBase>(prefab, [this, id, life = Life()] {
+        if (!life.expired() && id == m_requestId) ClearInterstitialAd();
     });
     if (!m_clearInterstitialPopUp && m_adCallback && !m_showAccepted) {
         Log("Interstitial Ad - the clear pop-up could not be shown, ending the request");

@@ -31,7 +31,12 @@ constexpr double kMaxFrameStep = 0.25;
 
 AdSystemRewardVideos::AdSystemRewardVideos() : AdSystemBase("Reward Videos") {}
 
-AdSystemRewardVideos::~AdSystemRewardVideos() { Unsubscribe(); }
+AdSystemRewardVideos::~AdSystemRewardVideos() {
+    Unsubscribe();
+    m_life.reset();
+    // The blocker holds this system as its delegate: it goes with it.
+    RemoveRewardAdBlocker();
+}
 
 void AdSystemRewardVideos::Initialise(const ProviderList& providers,
                                       engine::Handle<Interface::AdsInterface> adsInterface) {
@@ -128,7 +133,9 @@ bool AdSystemRewardVideos::TryShowProviderAd() {
     m_sinceShowAccepted = 0.0;
     SetAdShowing(true);
     provider->ShowRewardedVideo(m_currentAdLocation.value_or(""),
-                                [this] { SendPelionAdEvent(AdInteraction::SHOWN, 0); });
+                                [this, life = std::weak_ptr<int>(m_life)] {
+                                    if (!life.expired()) SendPelionAdEvent(AdInteraction::SHOWN, 0);
+                                });
     return true;
 }
 
