@@ -377,9 +377,9 @@ void AdSystemInterstitials::OnClicked(const std::string&) {
 
 void AdSystemInterstitials::OnStarted() {
     Log("Interstitial Ad - started event ");
-    if (IsXPromoSimulationMode()) return;
-    if (!m_showAccepted) return;
+    if (!m_showAccepted) return;  // late: its request has ended already
     m_adOnScreen = true;
+    if (IsXPromoSimulationMode()) return;
     AdEvents::SendAdStartedShowEvent();
 }
 

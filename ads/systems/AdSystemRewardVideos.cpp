@@ -214,9 +214,9 @@ void AdSystemRewardVideos::OnLoaded() {
 
 void AdSystemRewardVideos::OnStarted() {
     Log("Rewarded Ad - started event ");
-    if (IsXPromoSimulationMode()) return;
     if (!m_showAccepted) return;  // late: its request has ended already
     m_adOnScreen = true;
+    if (IsXPromoSimulationMode()) return;
     OnAdStarted();
     RemoveRewardAdBlocker();
 }

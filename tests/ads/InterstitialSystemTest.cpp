@@ -237,4 +237,17 @@ TEST_F(InterstitialTest, TheSplashInterstitialIsTriedOnceOnQualifyingBootsBefore
     }
 }
 
+TEST_F(InterstitialTest, InSimulationModeTheCallbackWaitsForTheNextRequest) {
+    adstest::AdsTreeSpec spec;
+    spec.simulation = true;
+    script = [](adstest::ScriptedAdsProvider& p) { p.adLength = 0.5; };
+    BootAds(spec);
+    ZUDiru::Umbrella::Ads()->ShowInterstitialAd("level_end", Counter());
+    Step(15.0, 0.25);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(ZUDiru::Umbrella::Core()->GetInt(ZUDiru::SaveData::BucketUseStats::INTERSTITIALS_WATCHED, 0), 0);
+    ZUDiru::Umbrella::Ads()->ShowInterstitialAd("level_end", [] {});
+    EXPECT_EQ(calls, 1);
+}
+
 }  // namespace
