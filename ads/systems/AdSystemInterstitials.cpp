@@ -13,6 +13,7 @@
 #include "core/ads/CoreAdImpressionData.h"
 #include "core/ads/CoreMediatorImpressionData.h"
 #include "core/analytics/schemas/AdAnalyticsEvents.h"
+#include "core/crash/FirebaseAdsTracker.h"
 #include "core/events/GameCoreEvents.h"
 #include "core/facade/AnalyticsAccess.h"
 #include "core/facade/CoreAccess.h"
@@ -390,6 +391,7 @@ void AdSystemInterstitials::OnFinished() {
         return;
     }
     SendPelionAdEvent(AdInteraction::CLOSED, 0);
+    ZUDiru::Firebase::FirebaseAdsTracker::FirebaseAdWatchedEvent();
     if (IsXPromoSimulationMode()) return;
     if (ZUDiru::Umbrella::CoreAccess* core = ZUDiru::Umbrella::Core())
         core->SetInt(ZUDiru::SaveData::BucketUseStats::INTERSTITIALS_WATCHED,

@@ -12,6 +12,7 @@
 #include "core/ads/CoreAdImpressionData.h"
 #include "core/ads/CoreMediatorImpressionData.h"
 #include "core/analytics/schemas/AdAnalyticsEvents.h"
+#include "core/crash/FirebaseAdsTracker.h"
 #include "core/facade/AnalyticsAccess.h"
 #include "core/facade/Umbrella.h"
 #include "core/settings/GameSettings.h"
@@ -236,6 +237,7 @@ void AdSystemRewardVideos::OnSkipped() {
 void AdSystemRewardVideos::OnRewarded() {
     Log("Rewarded Ad - rewarded event ");
     SendPelionAdEvent(AdInteraction::REWARDED, 0);
+    ZUDiru::Firebase::FirebaseAdsTracker::FirebaseAdWatchedEvent();
     if (IsXPromoSimulationMode()) return;
     if (!m_showAccepted) {
         Log("Rewarded Ad - rewarded event after its request ended");
