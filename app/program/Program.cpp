@@ -34,6 +34,7 @@
 #include "engine/time/Time.h"
 #include "presentation/install/PresentationInstallers.h"
 #include "ads/manager/GameAdsManager.h"
+#include "ads/mediation/AdsProviderMAX.h"
 #include "platform/crash/CrashReporter.h"
 #include "platform/files/DataFolder.h"
 #include "platform/notifications/MobileNotifications.h"
@@ -104,6 +105,7 @@ void ConfigureSdks(const ProgramOptions& options) {
     if (options.openNotification)
         platform::notifications::MobileNotifications::SetOpeningIntent(*options.openNotification);
     ZUDiru::Native::Huq::VLHuqAndroidNative::SetApiKey(options.locationKey);
+    VLAds::Ads::AdsProviderMAX::SetSdkKey(options.adsSdkKey);
 }
 
 void PollQuitSignal() {
@@ -252,7 +254,9 @@ int RunProgram(const ProgramOptions& options) {
     engine::Engine::AddLoadHook([] { ZUDiru::Utils::ActionsDispatcher::Initialize(); });
     RegisterPresentationInstallers();
     VLAds::Ads::GameAdsManager::Install();
+    VLAds::Ads::AdsProviderMAX::RegisterProviderKind();
     RegisterScenes();
+    if (!options.minigame.empty()) RegisterMiniGameScene(options.minigame);
 
     std::unique_ptr<Window> window;
     if (!options.headless && HasDisplay()) {
