@@ -21,6 +21,7 @@
 #include "meta/market/BalancyMarketInterface.h"
 #include "meta/decoration/BrushvaleRooms.h"
 #include "meta/levelcomplete/LevelCompleteTemplates.h"
+#include "meta/sounds/ButtonSounds.h"
 #include "meta/rewards/RewardTemplates.h"
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/controls/Selectable.h"
@@ -164,6 +165,8 @@ void RegisterScenes() {
     RewardTemplates::RegisterAll();
     BrushvaleRooms::RegisterAll();
     LevelCompleteTemplates::RegisterAll();
+    // Last of the templates: every view's buttons get their sounds.
+    ButtonSounds::BindTemplates();
     engine::Engine::AddLoadHook(&LogUILifecycle);
     engine::Engine::AddLoadHook(&LogLiveOpsMilestones);
     engine::SceneManager::RegisterScene(ZUDiru::Bootstrap::MAIN_SCENE_NAME, &BuildMainScene);
