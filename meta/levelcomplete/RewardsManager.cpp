@@ -137,8 +137,10 @@ bool RewardsManager::PayGiftBox(int32_t level) {
 bool RewardsManager::PayOwedRewards() {
     const int32_t won = Level(-1);
     if (won <= 0) return false;
-    const bool coins = PayLevelReward(won, GetLevelCompleteReward());
-    const bool box = ShouldReceivePrize(won) && PayGiftBox(won);
+    BalancyInventory* inventory = BalancyInventory::Exist() ? BalancyInventory::Instance() : nullptr;
+    if (!inventory) return false;
+    const bool coins = !inventory->WasGranted(LevelRewardKey(won)) && PayLevelReward(won, GetLevelCompleteReward());
+    const bool box = ShouldReceivePrize(won) && !inventory->WasGranted(GiftBoxKey(won)) && PayGiftBox(won);
     if (coins || box)
         Debugger::Log("RewardsManager: level " + std::to_string(won) + " was won before its rewards were paid; paid now",
                       SharedSystems::GAME_CORE);

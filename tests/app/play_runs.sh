@@ -50,8 +50,9 @@ in_order() {  # log text...: the lines appear in this order among the game's lin
     [ -z "$missing" ] || fail "$log" "missing in the log, or out of order: $missing"
 }
 
-# One run: levels 1 to 3 from the home screen through their level-complete screens, then Home.
-run "$work/win" 4000 "$here/play/win_first_levels.txt"
+# One run: levels 1 to 3 from the home screen through their level-complete screens, then Home,
+# where the locked shop and rooms tabs are tapped.
+run "$work/win" 4200 "$here/play/win_first_levels.txt"
 log="$work/win/quibbet_log.txt"
 in_order "$log" \
     "Screen shown: home_screen" \

@@ -225,6 +225,8 @@ TEST_F(BetweenLevelsTest, LevelsWonFromTheHomeScreenPayOnceAndKeepWhatWasPaidAcr
         << "expected \"" << expected << "\" after the restart; the runs' lines:\n" << GameLines(all);
     EXPECT_NE(all.find("Home screen: " + std::to_string(kStartCoins) + " coins, gift box 0/2"), std::string::npos)
         << "a fresh player's home screen";
+    // The texts of the screens between levels, the gift box's among them, are all in the shipped table.
+    EXPECT_EQ(all.find("KEY NOT FOUND"), std::string::npos) << all.substr(all.find("KEY NOT FOUND") - 120, 160);
     RecordProperty("kills", kills);
 }
 
