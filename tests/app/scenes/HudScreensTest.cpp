@@ -45,6 +45,7 @@
 #include "gameplay/hud/PopUpGameOver.h"
 #include "gameplay/hud/PopUpLevelComplete.h"
 #include "meta/bank/GameBank.h"
+#include "meta/home/TabToolbarEvents.h"
 #include "meta/levelcomplete/LevelCompleteSfxScript.h"
 #include "meta/sounds/ButtonSounds.h"
 #include "meta/sounds/ProjectAudioScripts.h"
@@ -398,4 +399,6 @@ TEST_F(HudScreensTest, PressedButtonsAndAnOpeningPopUpAreHeard) {
     engine::UI::Button* tab = ButtonAt("Toolbar", "Tab2");
     ASSERT_NE(tab, nullptr);
     EXPECT_TRUE(HeardDuring([&] { tab->onClick().Invoke(); }).count("globalSwoosh"));
+    // A swipe of the home screen's pages.
+    EXPECT_TRUE(HeardDuring([] { TabToolbarEvents::SendSwiped(-1); }).count("swipe"));
 }
