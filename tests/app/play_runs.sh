@@ -124,8 +124,10 @@ refuse "$log" "Level won: 2"
 # The same script in a window on a virtual screen of another size: its points
 # are scaled to the window and its frames step as headless ones, so every
 # gesture lands (not just the first) and level 1 is won as headless.
+# (The X libraries and the GL driver keep allocations past exit: a sanitized
+# build checks this run for everything but leaks, which the headless runs cover.)
 if command -v xvfb-run >/dev/null; then
-    SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 414x736x24" "$program" --offline --dev-log --content-dir "$content" \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 414x736x24" "$program" --offline --dev-log --content-dir "$content" \
         --data-dir "$work/window" --frames 1500 --input "$here/play/win_first_levels.txt" 2>/dev/null
     log="$work/window/quibbet_log.txt"
     expect "$log" "Window: [0-9.]* frames a second"
