@@ -33,6 +33,8 @@
 #include "engine/scene/Resources.h"
 #include "engine/time/Time.h"
 #include "presentation/install/PresentationInstallers.h"
+#include "ads/manager/GameAdsManager.h"
+#include "ads/mediation/AdsProviderMAX.h"
 #include "platform/crash/CrashReporter.h"
 #include "platform/files/DataFolder.h"
 #include "platform/notifications/MobileNotifications.h"
@@ -103,6 +105,7 @@ void ConfigureSdks(const ProgramOptions& options) {
     if (options.openNotification)
         platform::notifications::MobileNotifications::SetOpeningIntent(*options.openNotification);
     ZUDiru::Native::Huq::VLHuqAndroidNative::SetApiKey(options.locationKey);
+    VLAds::Ads::AdsProviderMAX::SetSdkKey(options.adsSdkKey);
 }
 
 void PollQuitSignal() {
@@ -263,6 +266,8 @@ int RunProgram(const ProgramOptions& options) {
 
     engine::Engine::AddLoadHook([] { ZUDiru::Utils::ActionsDispatcher::Initialize(); });
     RegisterPresentationInstallers();
+    VLAds::Ads::GameAdsManager::Install();
+    VLAds::Ads::AdsProviderMAX::RegisterProviderKind();
     RegisterScenes();
 
     std::unique_ptr<Window> window;

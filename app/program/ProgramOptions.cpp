@@ -101,6 +101,14 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
                 return std::nullopt;
             }
             options.locationKey = *v;
+        } else if (arg == "--ads-sdk-key") {
+            const std::string* v = value("--ads-sdk-key");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--ads-sdk-key takes a key";
+                return std::nullopt;
+            }
+            options.adsSdkKey = *v;
         } else if (std::string* address = arg == "--analytics-endpoint" ? &options.analyticsEndpoint
                                           : arg == "--liveops-content"  ? &options.liveOpsContent
                                           : arg == "--data-sheet-host"  ? &options.dataSheetHost
@@ -143,6 +151,7 @@ const char* ProgramUsage() {
            "                     [--offline] [--ntp-server HOST[:PORT]] [--open-notification DATA]\n"
            "                     [--location-key KEY] [--analytics-endpoint URL] [--data-sheet-host URL]\n"
            "                     [--liveops-content URL] [--request-timeout SECONDS] [--input FILE] [--sound]\n"
+           "                     [--ads-sdk-key KEY]\n"
            "  --frames N    quit after N frames (headless or in the window)\n"
            "  --input FILE  pointer events, one a line: frame finger down|move|up x y\n"
            "                (pixels of a 720x1280 screen, y up; frame 1 is the first); in the\n"

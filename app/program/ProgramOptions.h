@@ -23,6 +23,8 @@ struct ProgramOptions {
     std::optional<std::string> openNotification;
     // API key of the location SDK (--location-key KEY); none by default, and without one it never starts.
     std::string locationKey;
+    // The ad-mediation account's SDK key (--ads-sdk-key KEY); none by default. Never logged.
+    std::string adsSdkKey;
     // Where analytics batches go (--analytics-endpoint URL, http or https); none by
     // default, so events wait in the offline store unless the remote settings name one.
     std::string analyticsEndpoint;

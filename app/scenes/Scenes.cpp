@@ -31,6 +31,8 @@
 #include "presentation/canvas/VorlenCanvas.h"
 #include "presentation/look/Kit.h"
 #include "presentation/look/Theme.h"
+#include "presentation/rating/RatingInterface.h"
+#include "presentation/rating/RatingTemplates.h"
 #include "presentation/templates/GameTemplates.h"
 #include "settings/datasheets/DataSheetAnalytics.h"
 #include "settings/quality/QualityDataDownloader.h"
@@ -99,6 +101,9 @@ void ConfigureFirstScene(ZUDiru::Bootstrap& bootstrap, ZUDiru::SplashScreen::Spl
         audio->SetAudioSoundList(VLAudio::AudioSoundList::Load(kSoundList));
     }
     bootstrap.SetAudioInterface(audio);
+    auto rating = bootstrap.gameObject()->AddComponent<VLRating::Interface::RatingInterface>();
+    if (rating) rating->SetRatingPopUp(Templates::Load(Look::RatingTemplates::kRatingPopUp));
+    bootstrap.SetRatingInterface(rating);
     // Every control the player presses taps.
     if (auto tapper = bootstrap.gameObject()->AddComponent<AudioAutoButton>())
         tapper->SetSelectionQueries(
@@ -165,6 +170,7 @@ void RegisterScenes() {
     RewardTemplates::RegisterAll();
     BrushvaleRooms::RegisterAll();
     LevelCompleteTemplates::RegisterAll();
+    Look::RatingTemplates::RegisterAll();
     // Last of the templates: every view's buttons get their sounds.
     ButtonSounds::BindTemplates();
     engine::Engine::AddLoadHook(&LogUILifecycle);

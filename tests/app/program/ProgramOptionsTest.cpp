@@ -74,12 +74,16 @@ TEST(ProgramOptions, NotificationAndLocationKeyHaveNoDefault) {
     ASSERT_TRUE(given) << error;
     EXPECT_EQ(given->openNotification, "{\"id\":\"M\"}");
     EXPECT_EQ(given->locationKey, "k-1");
+    EXPECT_TRUE(none->adsSdkKey.empty());
+    auto ads = ParseProgramOptions({"--ads-sdk-key", "ads-key_1"}, error);
+    ASSERT_TRUE(ads) << error;
+    EXPECT_EQ(ads->adsSdkKey, "ads-key_1");
 }
 
 TEST(ProgramOptions, RefusesBadArguments) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames"}, {"--frames", "-1"}, {"--frames", "12x"}, {"--data-dir"}, {"--bogus"},
-        {"--open-notification"}, {"--location-key"}, {"--location-key", ""},
+        {"--open-notification"}, {"--location-key"}, {"--location-key", ""}, {"--ads-sdk-key"}, {"--ads-sdk-key", ""},
         {"--ntp-server"}, {"--ntp-server", "host:0"}, {"--ntp-server", "host:70000"}, {"--ntp-server", ":123"},
         {"--analytics-endpoint"}, {"--analytics-endpoint", "ftp://127.0.0.1/x"}, {"--analytics-endpoint", "http://"},
         {"--data-sheet-host"}, {"--data-sheet-host", "ftp://host/"}, {"--liveops-content", "file:///etc"}, {"--data-sheet-host", "/etc/passwd"},
