@@ -8,6 +8,7 @@ need=(cmake ninja-build g++ pkg-config libgtest-dev libgmock-dev libbenchmark-de
       libcurl4-openssl-dev libsqlite3-dev
       libsdl2-mixer-dev       # the sound card, through SDL2_mixer
       libcpp-httplib-dev      # cpp-httplib only serves loopback HTTP in the tests
+      xvfb xauth              # a scripted run in a window on a virtual screen (a test)
       rapidjson-dev nlohmann-json3-dev)  # benchmark comparisons only
 # Playing also opens links (the feedback mail) through xdg-open.
 [ "${1:-}" = "play" ] && need+=(xdg-utils)

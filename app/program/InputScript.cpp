@@ -7,6 +7,8 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/runtime/Screen.h"
+
 namespace app {
 
 namespace {
@@ -72,17 +74,20 @@ std::optional<InputScript> InputScript::Load(const std::string& path, std::strin
 
 int32_t InputScript::LastFrame() const { return m_events.empty() ? 0 : m_events.back().frame; }
 
-void InputScript::FeedUpTo(int32_t frame) {
+void InputScript::FeedUpTo(int32_t frame, int32_t screenWidth, int32_t screenHeight) {
+    const float sx = screenWidth > 0 ? static_cast<float>(screenWidth) / engine::Screen::kDefaultWidth : 1.0f;
+    const float sy = screenHeight > 0 ? static_cast<float>(screenHeight) / engine::Screen::kDefaultHeight : 1.0f;
     while (m_next < m_events.size() && m_events[m_next].frame <= frame) {
         const Event& e = m_events[m_next++];
-        engine::Input::FeedPointer(e.finger, e.action, e.x, e.y);
+        engine::Input::FeedPointer(e.finger, e.action, e.x * sx, e.y * sy);
     }
 }
 
 void InputScript::InstallAsFeed() const {
     auto script = std::make_shared<InputScript>(*this);
     script->m_next = 0;
-    engine::Input::SetFeed([script](int32_t frame) { script->FeedUpTo(frame); });
+    engine::Input::SetFeed(
+        [script](int32_t frame) { script->FeedUpTo(frame, engine::Screen::width(), engine::Screen::height()); });
 }
 
 }  // namespace app

@@ -10,14 +10,17 @@
 
 namespace app {
 
-// Timed pointer events for a scripted (headless) run, one a line:
+// Timed pointer events for a scripted run, one a line:
 //
 //   frame finger down|move|up x y
 //
 // frame: the engine frame (1 = the first) whose input snapshot sees the
-// event; finger: 0 to 9; x, y: pixels, y up. Blank lines and lines starting
-// with '#' are skipped. Lines need not be in frame order (they are sorted,
-// keeping the file order within a frame).
+// event; finger: 0 to 9; x, y: pixels of the headless screen (720 x 1280),
+// y up. On a screen of another size (a window) the points are scaled to it,
+// so a script made headless lands on the same controls in a window of the
+// same shape. Blank lines and lines starting with '#' are skipped. Lines need
+// not be in frame order (they are sorted, keeping the file order within a
+// frame).
 class InputScript {
 public:
     struct Event {
@@ -36,8 +39,9 @@ public:
     // The frame of the last event (0 when empty).
     int32_t LastFrame() const;
 
-    // Feeds the events of frames up to this one that were not fed yet.
-    void FeedUpTo(int32_t frame);
+    // Feeds the events of frames up to this one that were not fed yet, scaled
+    // from the headless screen to a screen of this size.
+    void FeedUpTo(int32_t frame, int32_t screenWidth, int32_t screenHeight);
     // Installs the script as the engine's input feed (the script is copied).
     void InstallAsFeed() const;
 

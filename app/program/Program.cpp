@@ -131,11 +131,15 @@ void PollQuitSignal() {
     if (g_quitSignalled.exchange(false)) engine::Application::Quit();
 }
 
-void RunHeadless(const ProgramOptions& options) {
-    // Stepped time: timers see exactly the frames that ran, however fast they run.
+// Stepped time: timers see exactly the frames that ran, however fast they run.
+void UseSteppedClock() {
     auto clock = std::make_shared<engine::ManualClock>(0.0, engine::SystemWallClock().EpochMilliseconds());
     engine::Time::SetClock(clock);
     engine::Time::SetWallClock(clock);
+}
+
+void RunHeadless(const ProgramOptions& options) {
+    UseSteppedClock();
     int frame = 0;
     // Heard runs keep to the sound card's pace.
     const auto started = std::chrono::steady_clock::now();
@@ -205,20 +209,29 @@ private:
     int m_draws = 0;
 };
 
-void RunWindowed(Window& window) {
+// A scripted window run steps the same frames a headless run does (each
+// 1/60 s of game time, whatever the drawing costs), so the script's timed
+// events meet the game in the same state; only the script moves the pointer.
+void RunWindowed(Window& window, const ProgramOptions& options, bool scripted) {
     window.SetBackHandler([] { ZUDiru::Events::CoreEvents::SendSystemBackPressedEvent(); });
+    if (scripted) {
+        UseSteppedClock();
+        window.SetMouseFeedsPointer(false);
+    }
     window.FrameSeconds();
     // The quality tier's sampler sees the real frame times from the start.
     FrameRateTracker::StartTracking();
     FrameRateLog log;
+    int frame = 0;
     while (!engine::Engine::QuitRequested()) {
-        if (!window.PumpEvents()) {
+        if (!window.PumpEvents() || (options.frames && frame >= *options.frames)) {
             engine::Application::Quit();
             break;
         }
         const double seconds = window.FrameSeconds();
         const auto started = std::chrono::steady_clock::now();
-        engine::Engine::Step(seconds);
+        engine::Engine::Step(scripted ? kHeadlessFrameSeconds : seconds);
+        ++frame;
         FrameRateTracker::SampleFrame(static_cast<float>(seconds));
         const auto stepped = std::chrono::steady_clock::now();
         window.Present(CurrentDisplayList());
@@ -291,7 +304,7 @@ int RunProgram(const ProgramOptions& options) {
     engine::render::FrameRenderer::SetClearColor(kBackground);
     engine::Engine::Boot(kFirstScene);
     if (script) script->InstallAsFeed();
-    if (window) RunWindowed(*window);
+    if (window) RunWindowed(*window, options, script.has_value());
     else RunHeadless(options);
     // Leaving goes through the background first, as on a phone: the session
     // ends and data is written by the pause path, then the quit path runs.

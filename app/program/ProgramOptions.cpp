@@ -181,8 +181,10 @@ const char* ProgramUsage() {
            "                     [--liveops-content URL] [--request-timeout SECONDS] [--input FILE] [--sound]\n"
            "                     [--ads-sdk-key KEY]\n"
            "                     [--region CODE|unknown] [--attribution-dev-key KEY] [--attribution-endpoint URL]\n"
-           "  --input FILE  headless: pointer events, one a line: frame finger down|move|up x y\n"
-           "                (pixels, y up; frame 1 is the first)\n"
+           "  --frames N    quit after N frames (headless or in the window)\n"
+           "  --input FILE  pointer events, one a line: frame finger down|move|up x y\n"
+           "                (pixels of a 720x1280 screen, y up; frame 1 is the first); in the\n"
+           "                window they are scaled to its size and each frame steps 1/60 s\n"
            "  --sound       headless: play the sound on the audio device, in real time\n"
            "  --minigame dots|merge  play a grid mini-game instead of the plank game\n";
 }

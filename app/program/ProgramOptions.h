@@ -9,7 +9,7 @@ namespace app {
 
 struct ProgramOptions {
     bool headless = false;
-    // Headless only: frames to step before quitting; none = until a signal.
+    // Frames to step before quitting; none = until a signal (or the window closes).
     std::optional<int> frames;
     std::string dataDir;
     std::string contentDir;
@@ -35,7 +35,7 @@ struct ProgramOptions {
     // Where the LiveOps documents are downloaded from (--liveops-content URL); none by default,
     // so the shipped documents (or the local copy of an earlier download) are used.
     std::string liveOpsContent;
-    // Headless only: timed pointer events to play (--input FILE, see InputScript).
+    // Timed pointer events to play (--input FILE, see InputScript), headless or in the window.
     std::string inputScript;
     // Headless only: play the sound on the audio device too (--sound), frames paced in real time.
     bool sound = false;

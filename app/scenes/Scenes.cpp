@@ -21,6 +21,7 @@
 #include "meta/market/BalancyMarketInterface.h"
 #include "meta/decoration/BrushvaleRooms.h"
 #include "meta/levelcomplete/LevelCompleteTemplates.h"
+#include "meta/sounds/ButtonSounds.h"
 #include "meta/rewards/RewardTemplates.h"
 #include "minigames/play/DotsGame.h"
 #include "minigames/play/MergeGame.h"
@@ -172,6 +173,8 @@ void RegisterScenes() {
     BrushvaleRooms::RegisterAll();
     LevelCompleteTemplates::RegisterAll();
     Look::RatingTemplates::RegisterAll();
+    // Last of the templates: every view's buttons get their sounds.
+    ButtonSounds::BindTemplates();
     engine::Engine::AddLoadHook(&LogUILifecycle);
     engine::Engine::AddLoadHook(&LogLiveOpsMilestones);
     engine::SceneManager::RegisterScene(ZUDiru::Bootstrap::MAIN_SCENE_NAME, &BuildMainScene);

@@ -180,7 +180,7 @@ bool Window::PumpEvents() {
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
-                if (event.button.button != SDL_BUTTON_LEFT) break;
+                if (event.button.button != SDL_BUTTON_LEFT || !m_mouseFeedsPointer) break;
                 bool down = event.type == SDL_MOUSEBUTTONDOWN;
                 engine::Vector2 p = WindowToScreen(static_cast<float>(event.button.x), static_cast<float>(event.button.y),
                                                    m_impl->windowSize, m_impl->drawableSize);
@@ -189,6 +189,7 @@ bool Window::PumpEvents() {
                 break;
             }
             case SDL_MOUSEMOTION: {
+                if (!m_mouseFeedsPointer) break;
                 engine::Vector2 p = WindowToScreen(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y),
                                                    m_impl->windowSize, m_impl->drawableSize);
                 engine::Input::FeedPointer(0, engine::PointerAction::Move, p.x, p.y);

@@ -35,6 +35,9 @@ public:
     bool Open(const char* title, int width, int height);
     // Called from PumpEvents for Escape (and a device back key).
     void SetBackHandler(std::function<void()> handler);
+    // Whether the mouse feeds finger 0 (on by default). A scripted run turns
+    // it off, so a watcher's mouse cannot break the script's gestures.
+    void SetMouseFeedsPointer(bool feeds) { m_mouseFeedsPointer = feeds; }
     // Feeds window events to the engine (pointer, focus, size, close). Answers false once closed.
     bool PumpEvents();
     // Draws the list and shows it.
@@ -50,6 +53,7 @@ private:
     struct Impl;
     void UpdateScreen();
     Impl* m_impl = nullptr;
+    bool m_mouseFeedsPointer = true;
 };
 
 }  // namespace app

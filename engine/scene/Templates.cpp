@@ -1,5 +1,6 @@
 #include "engine/scene/Templates.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/runtime/EngineInternal.h"
@@ -77,6 +78,18 @@ void Templates::Register(const std::string& path, Builder builder) {
 }
 
 bool Templates::IsRegistered(const std::string& path) { return detail::Registry().count(path) > 0; }
+
+Templates::Builder Templates::BuilderOf(const std::string& path) {
+    auto it = detail::Registry().find(path);
+    return it == detail::Registry().end() ? Builder() : it->second.builder;
+}
+
+std::vector<std::string> Templates::Paths() {
+    std::vector<std::string> paths;
+    for (const auto& [path, entry] : detail::Registry()) paths.push_back(path);
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
 
 Handle<GameObject> Templates::Load(const std::string& path) {
     auto it = detail::Registry().find(path);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Handle.h"
 
@@ -21,6 +22,11 @@ public:
     // Registering a path again replaces its builder (and drops a loaded template object).
     static void Register(const std::string& path, Builder builder);
     static bool IsRegistered(const std::string& path);
+    // The builder registered at the path (empty when none), so a caller can
+    // register a builder that wraps it.
+    static Builder BuilderOf(const std::string& path);
+    // Every registered path, sorted.
+    static std::vector<std::string> Paths();
     // The dormant template object of the path, built once: never active, never
     // awake, not found by Find; Instantiate on it builds a fresh copy.
     // A missing template: error line, null handle.

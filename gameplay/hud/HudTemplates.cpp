@@ -53,11 +53,6 @@ constexpr const char* kTopBarAnimator = "Animators/GameTopBar";
 constexpr const char* kPanelAnimator = "Animators/HudPanel";
 constexpr const char* kScreenGameOver = "Prefabs/Screens/Screen-GameOver";
 
-// Hard and extra-hard levels wear these colours.
-constexpr Color kHardTop{0.93f, 0.33f, 0.24f, 1.0f};
-constexpr Color kHardEdge{0.52f, 0.11f, 0.06f, 1.0f};
-constexpr Color kSuperTop{0.67f, 0.38f, 0.92f, 1.0f};
-constexpr Color kSuperEdge{0.32f, 0.13f, 0.50f, 1.0f};
 
 Handle<Text> LabelOf(const Handle<Button>& button) { return button ? button->GetComponentInChildren<Text>() : Handle<Text>(); }
 
@@ -180,9 +175,10 @@ Handle<GameObject> HudTemplates::BuildStartScreen() {
     Handle<Image> levelPill;
     Handle<EmbossedText> level = Pill(view, "LevelPill", {420.0f, 110.0f}, 56, levelPill);
     Pin(levelPill->rectTransform(), {0.5f, 0.215f}, {0.0f, 0.0f});
-    Handle<Image> hard = Tag(view, "HardTag", "StartScreen.Hard", kHardTop, kHardEdge, {360.0f, 76.0f});
+    Handle<Image> hard = Tag(view, "HardTag", "StartScreen.Hard", Theme::kHardTop, Theme::kHardEdge, {360.0f, 76.0f});
     Pin(hard->rectTransform(), {0.5f, 0.215f}, {0.0f, 96.0f});
-    Handle<Image> superHard = Tag(view, "SuperHardTag", "StartScreen.SuperHard", kSuperTop, kSuperEdge, {460.0f, 76.0f});
+    Handle<Image> superHard = Tag(view, "SuperHardTag", "StartScreen.SuperHard", Theme::kSuperHardTop,
+                                  Theme::kSuperHardEdge, {460.0f, 76.0f});
     Pin(superHard->rectTransform(), {0.5f, 0.215f}, {0.0f, 96.0f});
 
     Handle<Button> play = Kit::GlossyButton(view, "PlayButton", "", ButtonStyle::Green, {660.0f, 200.0f});
@@ -248,10 +244,11 @@ Handle<GameObject> HudTemplates::BuildGameScreen() {
     Handle<EmbossedText> level = Kit::Label(top->transform(), "LevelText", "", 76, Theme::kTitle, {520.0f, 110.0f},
                                             {0.1f, 0.05f, 0.0f, 0.75f});
     Pin(level->rectTransform(), {0.5f, 1.0f}, {0.0f, -105.0f});
-    Handle<Image> hard = Tag(top->transform(), "HardFrame", "GameScreen.Hard", kHardTop, kHardEdge, {260.0f, 64.0f});
+    Handle<Image> hard =
+        Tag(top->transform(), "HardFrame", "GameScreen.Hard", Theme::kHardTop, Theme::kHardEdge, {260.0f, 64.0f});
     Pin(hard->rectTransform(), {0.5f, 1.0f}, {0.0f, -195.0f});
     Handle<Image> superHard =
-        Tag(top->transform(), "ExtraHardFrame", "GameScreen.SuperHard", kSuperTop, kSuperEdge, {340.0f, 64.0f});
+        Tag(top->transform(), "ExtraHardFrame", "GameScreen.SuperHard", Theme::kSuperHardTop, Theme::kSuperHardEdge, {340.0f, 64.0f});
     Pin(superHard->rectTransform(), {0.5f, 1.0f}, {0.0f, -195.0f});
 
     // The moves counter: a cream medallion in a ring of the level's colour.
@@ -267,8 +264,8 @@ Handle<GameObject> HudTemplates::BuildGameScreen() {
     };
     const Look::ButtonColours wood = Look::ColoursOf(ButtonStyle::Wood);
     Handle<Image> normalFrame = ring("NormalFrame", wood.top, wood.edge);
-    Handle<Image> hardFrame = ring("HardRing", kHardTop, kHardEdge);
-    Handle<Image> superFrame = ring("ExtraHardRing", kSuperTop, kSuperEdge);
+    Handle<Image> hardFrame = ring("HardRing", Theme::kHardTop, Theme::kHardEdge);
+    Handle<Image> superFrame = ring("ExtraHardRing", Theme::kSuperHardTop, Theme::kSuperHardEdge);
     Handle<Image> disc = UIFactory::CreateImage("MovesIcon", moves->transform(), Theme::kCream, {180.0f, 180.0f}, 90.0f);
     disc->SetGradient(Theme::kCreamBottom);
     disc->SetOutline(5.0f, Theme::kPanelEdge);

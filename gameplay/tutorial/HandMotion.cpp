@@ -37,9 +37,10 @@ void HandMotion::Update() {
         const float p = std::fmod(m_time, SWIPE_PERIOD) / SWIPE_PERIOD;
         const float a = m_direction * 3.14159265f / 180.0f;
         const engine::Vector2 dir{std::cos(a), std::sin(a)};
-        // Appear, drag along, fade out at the far end.
-        const float along = p < 0.15f ? 0.0f : Smooth((p - 0.15f) / 0.55f);
-        offset = {dir.x * SWIPE_LENGTH * along, dir.y * SWIPE_LENGTH * along};
+        // Appear with the fingertip on the plank, rest there, push it a
+        // short way toward its shredder, fade out.
+        const float along = p < SWIPE_REST ? 0.0f : Smooth((p - SWIPE_REST) / 0.35f);
+        offset = {dir.x * m_length * along, dir.y * m_length * along};
         alpha = p < 0.12f ? p / 0.12f : (p > 0.78f ? std::max(0.0f, 1.0f - (p - 0.78f) / 0.16f) : 1.0f);
     }
     if (engine::UI::RectTransform* rect = hand->gameObject()->GetComponent<engine::UI::RectTransform>().get())

@@ -1,5 +1,7 @@
 #include "gameplay/tutorial/HowToPlayFTUEStage.h"
 
+#include <cmath>
+
 #include "core/events/GameCoreEvents.h"
 #include "engine/camera/Camera.h"
 #include "engine/scene/GameObject.h"
@@ -97,6 +99,19 @@ void HowToPlayFTUEStage::OnLevelLaidOut() {
     ProgressFTUE();
 }
 
+namespace {
+
+// How far apart two neighbouring cells stand on the panel.
+float CellOnPanel(const FTUEPanel& panel, engine::Camera& camera, BoardManager& board, engine::Vector2Int cell) {
+    const engine::Vector3 a = camera.WorldToScreenPoint(board.GetBrickPosition(cell.x, cell.y));
+    const engine::Vector3 b = camera.WorldToScreenPoint(board.GetBrickPosition(cell.x + 1, cell.y));
+    const engine::Vector2 pa = panel.ScreenToPanel({a.x, a.y});
+    const engine::Vector2 pb = panel.ScreenToPanel({b.x, b.y});
+    return std::hypot(pb.x - pa.x, pb.y - pa.y);
+}
+
+}  // namespace
+
 HowToPlayFTUEStage::HandTutorialData HowToPlayFTUEStage::DataForBrick(const Brick& brick) const {
     for (const HandTutorialData& data : m_tutorialDatas)
         for (const engine::Vector2Int& cell : brick.Coordinates())
@@ -141,6 +156,7 @@ void HowToPlayFTUEStage::HighlightBrick(const HandTutorialData& wanted) {
     hand->transform()->SetLocalScale(data.scale);
     if (HandMotion* motion = hand->gameObject()->GetComponent<HandMotion>().get()) {
         motion->SetDirection(data.euler.z);
+        motion->SetCellSize(CellOnPanel(*panel, *camera, *board, brick->Coordinates().front()));
         motion->Restart();
     }
     hand->gameObject()->SetActive(true);
@@ -164,6 +180,8 @@ void HowToPlayFTUEStage::LateUpdate() {
     m_handAt = {screen.x, screen.y};
     m_handScreen = size;
     panel->PlaceAtScreenPoint(hand, m_handAt);
+    if (HandMotion* motion = hand->gameObject()->GetComponent<HandMotion>().get())
+        motion->SetCellSize(CellOnPanel(*panel, *camera, *board, brick->Coordinates().front()));
 }
 
 void HowToPlayFTUEStage::HideHand() {

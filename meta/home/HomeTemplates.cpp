@@ -25,6 +25,7 @@
 #include "meta/home/TabSwipeDetector.h"
 #include "meta/home/TabToolbar.h"
 #include "meta/home/TabToolbarWidgets.h"
+#include "meta/levelcomplete/PrizeProgressWidget.h"
 #include "presentation/look/EmbossedText.h"
 #include "presentation/look/Kit.h"
 #include "presentation/look/ShapeGraphic.h"
@@ -51,10 +52,6 @@ using Look::Theme;
 
 namespace {
 
-constexpr Color kHard{0.93f, 0.33f, 0.24f, 1.0f};
-constexpr Color kHardEdge{0.52f, 0.11f, 0.06f, 1.0f};
-constexpr Color kSuper{0.67f, 0.38f, 0.92f, 1.0f};
-constexpr Color kSuperEdge{0.32f, 0.13f, 0.50f, 1.0f};
 constexpr Color kActive{0.45f, 0.78f, 0.26f, 1.0f};
 constexpr Color kActiveEdge{0.18f, 0.40f, 0.08f, 1.0f};
 constexpr Color kLater{0.80f, 0.66f, 0.46f, 1.0f};
@@ -178,8 +175,12 @@ Handle<SagaMapNode> BuildNode(Transform* parent, int index, Vector2 at) {
         float size;
     };
     const Look looks[SagaMapNode::kStateCount] = {
-        {kActive, kActiveEdge, 150.0f},  {kLater, kLaterEdge, 112.0f},  {kSuper, kSuperEdge, 150.0f},
-        {kSuper, kSuperEdge, 112.0f},    {kHard, kHardEdge, 150.0f},    {kHard, kHardEdge, 112.0f},
+        {kActive, kActiveEdge, 150.0f},
+        {kLater, kLaterEdge, 112.0f},
+        {Theme::kSuperHardTop, Theme::kSuperHardEdge, 150.0f},
+        {Theme::kSuperHardTop, Theme::kSuperHardEdge, 112.0f},
+        {Theme::kHardTop, Theme::kHardEdge, 150.0f},
+        {Theme::kHardTop, Theme::kHardEdge, 112.0f},
         {kLocked, Darker(kLocked, 0.5f), 100.0f}};
     std::vector<Handle<GameObject>> states;
     for (int s = 0; s < SagaMapNode::kStateCount; ++s) {
@@ -217,8 +218,9 @@ Handle<RectTransform> BuildMapBoard(Transform* view) {
     Pin(gift, {0.5f, 1.0f}, {0.0f, -80.0f});
     Handle<ShapeGraphic> present = Shapes("Present", gift->transform(), {110.0f, 110.0f});
     Pin(present->rectTransform(), {0.0f, 0.5f}, {55.0f, 0.0f});
-    present->AddShape(ShapeGraphic::RoundedRect({0.0f, -12.0f}, {84.0f, 64.0f}, 8.0f), kHard, Darker(kHard, 0.8f));
-    present->AddShape(ShapeGraphic::RoundedRect({0.0f, 26.0f}, {96.0f, 22.0f}, 6.0f), Darker(kHard, 1.1f), kHard);
+    present->AddShape(ShapeGraphic::RoundedRect({0.0f, -12.0f}, {84.0f, 64.0f}, 8.0f), Theme::kHardTop,
+                      Darker(Theme::kHardTop, 0.8f));
+    present->AddShape(ShapeGraphic::RoundedRect({0.0f, 26.0f}, {96.0f, 22.0f}, 6.0f), Darker(Theme::kHardTop, 1.1f), Theme::kHardTop);
     present->AddShape(ShapeGraphic::RoundedRect({0.0f, -2.0f}, {18.0f, 96.0f}, 3.0f), Theme::kCoinTop);
     present->AddShape(ShapeGraphic::Circle({-14.0f, 44.0f}, 14.0f, 16), Theme::kCoinTop);
     present->AddShape(ShapeGraphic::Circle({14.0f, 44.0f}, 14.0f, 16), Theme::kCoinTop);
@@ -235,8 +237,10 @@ Handle<RectTransform> BuildMapBoard(Transform* view) {
     fill->SetRaycastTarget(false);
     Handle<EmbossedText> count = Kit::Label(track->transform(), "Count", "", 36, Color::white(), {400.0f, 56.0f});
     count->rectTransform()->SetFullStretch();
-    Handle<HomeGiftBar> widget = gift->gameObject()->AddComponent<HomeGiftBar>();
+    Handle<PrizeProgressWidget> widget = gift->gameObject()->AddComponent<PrizeProgressWidget>();
     widget->SetParts(fill, Handle<Text>(count));
+    widget->SetReadsHomeSource(true);
+    widget->SetConfigureOnEnable(true);
 
     // The path and its stops.
     Handle<RectTransform> map = UIFactory::CreateRect("LevelMap", board->transform(), {560.0f, 600.0f});

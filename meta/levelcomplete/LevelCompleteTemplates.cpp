@@ -1,5 +1,6 @@
 #include "meta/levelcomplete/LevelCompleteTemplates.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -11,10 +12,12 @@
 #include "engine/ui/factory/UIFactory.h"
 #include "gameplay/analytics/BnfLevelCompleteScreenAnalytics.h"
 #include "gameplay/hud/ScreenAnimator.h"
+#include "meta/home/GiftProgress.h"
 #include "meta/levelcomplete/BoxPrizeWidget.h"
 #include "meta/levelcomplete/LevelCompleteScreen.h"
 #include "meta/levelcomplete/LevelCompleteSfxScript.h"
 #include "meta/levelcomplete/PrizeProgressWidget.h"
+#include "meta/levelcomplete/RewardsManager.h"
 #include "meta/rewards/StoredRewardsWidget.h"
 #include "meta/shop/RewardWidget.h"
 #include "presentation/audio/AudioAutoButton.h"
@@ -207,4 +210,9 @@ Handle<GameObject> LevelCompleteTemplates::BuildLevelCompleteScreen() {
 
 void LevelCompleteTemplates::RegisterAll() {
     engine::Templates::Register(LevelCompleteScreen::PREFAB_PATH, &LevelCompleteTemplates::BuildLevelCompleteScreen);
+    // The home screen's gift-box bar shows the rewards' own progress.
+    HomeGiftProgress::SetSource([] {
+        return std::optional<GiftBoxProgress>(
+            GiftBoxProgress{RewardsManager::GetCurrentProgressLevel(), RewardsManager::GetLevelModifier()});
+    });
 }

@@ -1,16 +1,31 @@
 #include "meta/levelcomplete/PrizeProgressWidget.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIText.h"
+#include "meta/home/GiftProgress.h"
 #include "meta/levelcomplete/RewardsManager.h"
 
-void PrizeProgressWidget::SetText(int32_t count) {
-    if (engine::UI::Text* text = m_text.get())
-        text->SetText(std::to_string(count) + "/" + std::to_string(RewardsManager::GetLevelModifier()));
+void PrizeProgressWidget::SetText(int32_t count) { SetText(count, RewardsManager::GetLevelModifier()); }
+
+void PrizeProgressWidget::SetText(int32_t count, int32_t needed) {
+    if (engine::UI::Text* text = m_text.get()) text->SetText(std::to_string(count) + "/" + std::to_string(needed));
+}
+
+void PrizeProgressWidget::ShowHomeSource() {
+    m_tweening = false;
+    const std::optional<GiftBoxProgress> progress = HomeGiftProgress::Current();
+    if (!progress) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    if (engine::UI::Image* filler = m_filler.get())
+        filler->SetFillAmount(static_cast<float>(progress->filled) / static_cast<float>(progress->needed));
+    SetText(progress->filled, progress->needed);
 }
 
 float PrizeProgressWidget::Fill() const {
@@ -19,6 +34,10 @@ float PrizeProgressWidget::Fill() const {
 }
 
 void PrizeProgressWidget::Set(int32_t level) {
+    if (m_readsHomeSource) {
+        ShowHomeSource();
+        return;
+    }
     engine::UI::Image* filler = m_filler.get();
     if (!filler) return;
     m_tweening = false;
@@ -28,6 +47,10 @@ void PrizeProgressWidget::Set(int32_t level) {
 
 void PrizeProgressWidget::TweenFiller() {
     if (!m_filler) return;
+    if (m_readsHomeSource) {
+        ShowHomeSource();
+        return;
+    }
     const float target = RewardsManager::GetBoxRewardProgress();
     m_from = Fill();
     m_elapsed = 0.0f;

@@ -11,7 +11,9 @@ class Text;
 }  // namespace engine::UI
 
 // The gift-box bar: levels won toward the next box, "3/5". It fills by tween;
-// when the box has just been earned it runs to full and reads "5/5".
+// when the box has just been earned it runs to full and reads "5/5". The home
+// screen's copy reads the home screen's gift-box source instead of the
+// rewards, and hides while that source has nothing to show.
 class PrizeProgressWidget : public engine::Behaviour {
 public:
     static constexpr float TWEEN_FILLER_DURATION = 0.3f;
@@ -24,6 +26,8 @@ public:
         m_text = text;
     }
     void SetConfigureOnEnable(bool value) { m_configureOnEnable = value; }
+    // Read HomeGiftProgress (the home screen) rather than the rewards.
+    void SetReadsHomeSource(bool value) { m_readsHomeSource = value; }
 
     // At once: the bar and text for that level (negative: the current one).
     void Set(int32_t level);
@@ -41,10 +45,13 @@ protected:
 
 private:
     void SetText(int32_t count);
+    void SetText(int32_t count, int32_t needed);
+    void ShowHomeSource();
 
     engine::Handle<engine::UI::Image> m_filler;
     engine::Handle<engine::UI::Text> m_text;
     bool m_configureOnEnable = false;
+    bool m_readsHomeSource = false;
     bool m_tweening = false;
     float m_from = 0.0f;
     float m_to = 0.0f;

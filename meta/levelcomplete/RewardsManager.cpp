@@ -133,3 +133,16 @@ bool RewardsManager::PayGiftBox(int32_t level) {
     // Coins go to the coin currency itself: the bank has no default to fall back on.
     return Grant(GiftBoxKey(level), {{kCoin, box.coins}, {kAxe, box.axe}, {kSaw, box.chainsaw}});
 }
+
+bool RewardsManager::PayOwedRewards() {
+    const int32_t won = Level(-1);
+    if (won <= 0) return false;
+    BalancyInventory* inventory = BalancyInventory::Exist() ? BalancyInventory::Instance() : nullptr;
+    if (!inventory) return false;
+    const bool coins = !inventory->WasGranted(LevelRewardKey(won)) && PayLevelReward(won, GetLevelCompleteReward());
+    const bool box = ShouldReceivePrize(won) && !inventory->WasGranted(GiftBoxKey(won)) && PayGiftBox(won);
+    if (coins || box)
+        Debugger::Log("RewardsManager: level " + std::to_string(won) + " was won before its rewards were paid; paid now",
+                      SharedSystems::GAME_CORE);
+    return coins || box;
+}

@@ -47,6 +47,10 @@ public:
     static bool PayLevelReward(int32_t level, int32_t coins);
     // Pays the gift box of that level (coins and unlocked booster uses) once.
     static bool PayGiftBox(int32_t level);
+    // The last won level's coins and due gift box, when a kill came between
+    // the saved win and its level-complete screen; nothing when they were
+    // paid. True when something was paid.
+    static bool PayOwedRewards();
 
 private:
     static int32_t Level(int32_t level);

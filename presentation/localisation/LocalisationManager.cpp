@@ -3,6 +3,8 @@
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
 #include <utility>
 
 #include "core/debug/Debugger.h"
@@ -19,6 +21,20 @@ using ZUDiru::Utils::JsonSerializer;
 using ZUDiru::Utils::JsonValue;
 
 namespace {
+
+// A text the table lacks shows as the fallback; the log names the key once,
+// so a run's development log tells which texts are missing.
+std::string Missing(const std::string& key) {
+    static std::mutex mutex;
+    static std::set<std::string> reported;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!reported.insert(key).second) return LocalisationManager::FALLBACK_TEXT;
+    }
+    Debugger::Warning("Localisation: no text for the key \"" + key + "\"; it shows as " +
+                      LocalisationManager::FALLBACK_TEXT);
+    return LocalisationManager::FALLBACK_TEXT;
+}
 
 // Language ids come from the device; only plain tags ("en", "pt_BR", "zh-Hant")
 // may name a resource or a file.
@@ -121,7 +137,8 @@ bool LocalisationManager::ContainsKey(const std::string& key) const {
 std::string LocalisationManager::GetString(const std::string& key) const {
     const LocalisedLanguage* current = Current();
     if (!current) return FALLBACK_TEXT;
-    return current->GetString(key).value_or(FALLBACK_TEXT);
+    std::optional<std::string> text = current->GetString(key);
+    return text ? *text : Missing(key);
 }
 
 int32_t LocalisationManager::GetArrayCount(const std::string& key) const {
@@ -139,7 +156,8 @@ std::vector<std::string> LocalisationManager::GetArray(const std::string& key) c
 std::string LocalisationManager::GetArrayEntry(const std::string& key, int32_t index) const {
     const LocalisedLanguage* current = Current();
     const std::vector<std::string>* array = current ? current->GetArray(key) : nullptr;
-    if (!array || index < 0 || static_cast<size_t>(index) >= array->size()) return FALLBACK_TEXT;
+    if (!array || index < 0 || static_cast<size_t>(index) >= array->size())
+        return current ? Missing(key) : FALLBACK_TEXT;
     return (*array)[static_cast<size_t>(index)];
 }
 

@@ -50,6 +50,12 @@ struct Theme {
     static constexpr engine::Color kCoinEdge{0.62f, 0.34f, 0.05f, 1.0f};
     static constexpr engine::Color kCoinMark{1.0f, 0.95f, 0.7f, 0.9f};
 
+    // Hard and extra-hard levels (tags, map frames).
+    static constexpr engine::Color kHardTop{0.93f, 0.33f, 0.24f, 1.0f};
+    static constexpr engine::Color kHardEdge{0.52f, 0.11f, 0.06f, 1.0f};
+    static constexpr engine::Color kSuperHardTop{0.67f, 0.38f, 0.92f, 1.0f};
+    static constexpr engine::Color kSuperHardEdge{0.32f, 0.13f, 0.50f, 1.0f};
+
     // Switches.
     static constexpr engine::Color kSwitchOff{0.62f, 0.52f, 0.42f, 1.0f};
     static constexpr engine::Color kSwitchOn{0.45f, 0.78f, 0.26f, 1.0f};

@@ -15,14 +15,17 @@ run() {  # frames script: the run's log in $work/log.txt
     env -u DISPLAY "$program" --headless --offline --dev-log --content-dir "$content" --data-dir "$work/data" --frames "$1" --input "$2"
     cp "$work/data/quibbet_log.txt" "$work/log.txt"
 }
-# Level 1 is laid out after the taps that open it; level 2 once level 1 is won.
+# Level 1 is laid out after the taps that open it; each next level once the
+# one before is won, by a run of the plan up to it.
 sed '/^[0-9]* swipe/,$d' "$win" > "$work/start.plan"
 "$here/make_script.py" "$work/start.plan" /dev/null > "$work/start.txt"
 run 1000 "$work/start.txt"
-sed '/^[0-9]* level 2/,$d' "$win" > "$work/level1.plan"
-"$here/make_script.py" "$work/level1.plan" "$work/log.txt" > "$work/level1.txt"
-run 1900 "$work/level1.txt"
-grep -q "Level start: 2" "$work/log.txt" || { echo "level 1 was not won: check $win" >&2; exit 1; }
+for next in 2 3; do
+    sed "/^[0-9]* level $next\$/,\$d" "$win" > "$work/upto.plan"
+    "$here/make_script.py" "$work/upto.plan" "$work/log.txt" > "$work/upto.txt"
+    run $((next * 1000 - 100)) "$work/upto.txt"
+    grep -q "Level start: $next" "$work/log.txt" || { echo "level $((next - 1)) was not won: check $win" >&2; exit 1; }
+done
 for plan in "$here"/*.plan; do
     "$here/make_script.py" "$plan" "$work/log.txt" > "${plan%.plan}.txt"
 done

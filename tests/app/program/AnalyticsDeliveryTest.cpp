@@ -35,13 +35,13 @@
 #include "analytics/redshift/RedshiftAnalyticsProvider.h"
 #include "platform/http/HttpRequest.h"
 #include "tests/analytics/redshift/AnalyticsTestKit.h"
+#include "tests/app/program/ChildProcess.h"
 #include "tests/platform/files/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using apptest::Child;
 using Clock = std::chrono::steady_clock;
 using VLAnalytics::Analytics::RedshiftAnalyticsProvider;
 
@@ -49,63 +49,6 @@ using VLAnalytics::Analytics::RedshiftAnalyticsProvider;
 constexpr double kRequestTimeout = 1.5;
 // The third run plays on until the runs have logged at least this many events to check.
 constexpr size_t kEnoughEvents = 20;
-
-// The built program as a child process, without a display.
-class Child {
-public:
-    explicit Child(const std::vector<std::string>& args) {
-        std::vector<std::string> env;
-        for (char** entry = environ; *entry != nullptr; ++entry) {
-            const std::string text = *entry;
-            if (text.rfind("DISPLAY=", 0) == 0 || text.rfind("WAYLAND_DISPLAY=", 0) == 0) continue;
-            env.push_back(text);
-        }
-        std::vector<char*> argv;
-        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (std::string& entry : env) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) m_pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Child() {
-        if (Running()) {
-            ::kill(m_pid, SIGKILL);
-            Wait(std::chrono::seconds(10));
-        }
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    bool Started() const { return m_pid > 0; }
-    bool Running() const { return m_pid > 0 && !m_exited; }
-    void Signal(int signal) {
-        if (Running()) ::kill(m_pid, signal);
-    }
-    // True once the child has ended, within `limit`.
-    bool Wait(std::chrono::milliseconds limit) {
-        const auto deadline = Clock::now() + limit;
-        while (Running()) {
-            int status = 0;
-            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_exited = true;
-                break;
-            }
-            if (Clock::now() > deadline) return false;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return true;
-    }
-
-private:
-    pid_t m_pid = -1;
-    bool m_exited = false;
-};
 
 // Ends the server side of the connection from this peer port with a reset.
 void ResetConnection(int localPort, int peerPort) {

@@ -5,6 +5,7 @@
 #include "app/program/InputScript.h"
 #include "app/program/ProgramOptions.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Screen.h"
 #include "../../engine/runtime/EngineFixture.h"
 
 namespace {
@@ -65,6 +66,28 @@ TEST_F(InputScriptFeedTest, FeedsEachEventToTheSnapshotOfItsFrame) {
     EXPECT_FLOAT_EQ(engine::Input::PointerPosition(0).x, 7.0f);
     Frames(1, 0.02);
     EXPECT_TRUE(engine::Input::GetPointerUp(0));
+}
+
+// A window of another size than the headless screen gets the same points of
+// the layout: the script's pixels are scaled to the screen as it is now.
+TEST_F(InputScriptFeedTest, PointsAreScaledFromTheHeadlessScreenToTheScreenInUse) {
+    std::string error;
+    auto script = InputScript::Parse("1 0 down 360 640\n2 0 move 720 1280\n3 0 up 90 160\n", error);
+    ASSERT_TRUE(script);
+    engine::Screen::SetSize(350, 622);
+    script->InstallAsFeed();
+    Frames(1, 0.02);
+    EXPECT_FLOAT_EQ(engine::Input::PointerPosition(0).x, 175.0f);
+    EXPECT_FLOAT_EQ(engine::Input::PointerPosition(0).y, 311.0f);
+    engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+    Frames(1, 0.02);
+    EXPECT_FLOAT_EQ(engine::Input::PointerPosition(0).x, 720.0f);
+    EXPECT_FLOAT_EQ(engine::Input::PointerPosition(0).y, 1280.0f);
+    engine::Screen::SetSize(1440, 2560);
+    Frames(1, 0.02);
+    EXPECT_FLOAT_EQ(engine::Input::PointerPosition(0).x, 180.0f);
+    EXPECT_FLOAT_EQ(engine::Input::PointerPosition(0).y, 320.0f);
+    engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
 }
 
 TEST(InputScriptTest, TheProgramTakesTheScriptAsAnOption) {

@@ -3,7 +3,10 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "analytics/redshift/RedshiftAnalyticsProvider.h"
 #include "app/scenes/Scenes.h"
@@ -32,6 +35,9 @@
 #include "gameplay/hud/GameScreen.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Templates.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioOutput.h"
 #include "gameplay/boosters/BoosterManager.h"
 #include "gameplay/flow/GameManager.h"
 #include "gameplay/flow/GameScreenManager.h"
@@ -39,12 +45,19 @@
 #include "gameplay/hud/PopUpGameOver.h"
 #include "gameplay/hud/PopUpLevelComplete.h"
 #include "meta/bank/GameBank.h"
+#include "meta/home/TabToolbarEvents.h"
+#include "meta/levelcomplete/LevelCompleteSfxScript.h"
+#include "meta/sounds/ButtonSounds.h"
+#include "meta/sounds/ProjectAudioScripts.h"
 #include "core/progress/BaseBank.h"
 #include "platform/files/DataFolder.h"
 #include "platform/store/MemoryPreferenceStore.h"
 #include "platform/store/Prefs.h"
 #include "platform/system/Reachability.h"
 #include "presentation/install/PresentationInstallers.h"
+#include "presentation/audio/AudioAccess.h"
+#include "presentation/audio/AudioAutoButton.h"
+#include "presentation/audio/AudioSoundList.h"
 #include "presentation/popups/PopUpBase.h"
 #include "presentation/vorlen/Vorlen.h"
 #include "settings/server/BalancyServerInterface.h"
@@ -288,4 +301,104 @@ TEST_F(HudScreensTest, TheMovesBadgeShowsItsNumberOrNothing) {
     } else {
         EXPECT_EQ(drawn, 0) << "a badge without its number shows nothing at all";
     }
+}
+
+// Every button of every view the program registers plays a sound of its own
+// through the audio service (not the generic tap): its view binds one.
+TEST_F(HudScreensTest, EveryButtonOfEveryViewHasItsOwnSound) {
+    int views = 0;
+    for (const std::string& path : engine::Templates::Paths()) {
+        engine::Handle<engine::GameObject> view = engine::Templates::Load(path);
+        if (!view) continue;
+        const auto buttons = view->GetComponentsInChildren<engine::UI::Button>(true);
+        if (buttons.empty()) continue;
+        ++views;
+        EXPECT_TRUE(view->GetComponent<ProjectAudioScripts>() || view->GetComponent<LevelCompleteSfxScript>()) << path;
+        for (const auto& button : buttons)
+            EXPECT_TRUE(button->gameObject()->CompareTag(AudioAutoButton::DONT_TRIGGER_TAG))
+                << path << ": " << button->gameObject()->name();
+    }
+    // Home, game screen, level-complete screen, game over, settings, lessons, boosters, consent, info...
+    EXPECT_GE(views, 14);
+
+    using Op = ButtonSounds::Operation;
+    const std::vector<std::pair<std::string, Op>> cases = {
+        {"Pages/Content/PlayButton", &ProjectAudioScripts::PlayPosButtonSfx},
+        {"Pages/Content/SettingsButton", &ProjectAudioScripts::PlayButtonNeutral},
+        {"Toolbar/Tab1", &ProjectAudioScripts::PlaySwooshSFX},
+        {"Panel/MusicRow/Switch", &ProjectAudioScripts::PlayMusicToggle},
+        {"Panel/SoundRow/Switch", &ProjectAudioScripts::PlaySfxToggle},
+        {"Panel/HapticsRow/Switch", &ProjectAudioScripts::PlayHapticSound},
+        {"Panel/Close", &ProjectAudioScripts::PlayButtonNeutral},
+        {"Panel/Feedback", &ProjectAudioScripts::PlayButtonNeutral},
+        {"Screen/Home", &ProjectAudioScripts::PlayButtonPostitive},
+        {"Content/BoosterBar/Booster-hammer_booster/Unlocked/Button", nullptr},
+        {"Content/BoosterBar/Booster-hammer_booster/Locked/LockedButton", &ProjectAudioScripts::PlayButtonNeutral},
+        {"ReviveCoins", &ProjectAudioScripts::PlayPosButtonSfx},
+        {"Decline", &ProjectAudioScripts::PlayButtonNeutral},
+    };
+    for (const auto& [path, op] : cases) EXPECT_TRUE(ButtonSounds::OperationFor(path) == op) << path;
+}
+
+namespace {
+
+// The sound list's entries that started sounding during the call.
+std::set<std::string> HeardDuring(const std::function<void()>& call) {
+    std::set<uint64_t> before;
+    for (const engine::AudioVoice& voice : engine::AudioBackend::Voices()) before.insert(voice.id);
+    call();
+    std::set<std::string> heard;
+    std::shared_ptr<VLAudio::AudioSoundList> list = ZUDiru::Umbrella::Audio()->AudioSoundList();
+    for (const engine::AudioVoice& voice : engine::AudioBackend::Voices()) {
+        if (before.count(voice.id) || !voice.clip) continue;
+        for (const auto& [name, entry] : VLAudio::AudioSoundList::Entries())
+            if (((*list).*entry).audioClip == voice.clip) heard.insert(name);
+    }
+    return heard;
+}
+
+engine::UI::Button* ButtonAt(const std::string& parent, const std::string& name) {
+    for (const auto& button : engine::Object::FindObjectsOfType<engine::UI::Button>()) {
+        engine::Transform* up = button->transform()->parent();
+        if (button->gameObject()->name() == name && up && up->gameObject()->name() == parent) return button.get();
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// Pressed on the home screen and in the settings pop-up, the bound sounds play
+// through the audio service; a switch sounds the state it was flipped to.
+TEST_F(HudScreensTest, PressedButtonsAndAnOpeningPopUpAreHeard) {
+    ZUDiru::Umbrella::AudioAccess* audio = ZUDiru::Umbrella::Audio();
+    ASSERT_TRUE(audio && audio->SFXEnabled());
+    Frames(30);
+    engine::UI::Button* settings = ButtonAt("Content", "SettingsButton");
+    ASSERT_NE(settings, nullptr);
+    const std::set<std::string> opened = HeardDuring([&] {
+        settings->onClick().Invoke();
+        Frames(2);
+    });
+    EXPECT_TRUE(opened.count("globalButtonNeutral"));
+    EXPECT_TRUE(opened.count("globalPopUpWindow")) << "the settings pop-up opening";
+    Frames(30);
+    engine::UI::Button* music = ButtonAt("MusicRow", "Switch");
+    ASSERT_NE(music, nullptr);
+    for (int press = 0; press < 2; ++press) {
+        const bool was = audio->MusicEnabled();
+        const std::set<std::string> heard = HeardDuring([&] { music->onClick().Invoke(); });
+        EXPECT_NE(audio->MusicEnabled(), was);
+        EXPECT_TRUE(heard.count(was ? "globalSliderOff" : "globalSliderOn")) << "music switched " << !was;
+    }
+    engine::UI::Button* close = ButtonAt("Panel", "Close");
+    ASSERT_NE(close, nullptr);
+    const std::set<std::string> closing = HeardDuring([&] { close->onClick().Invoke(); });
+    EXPECT_TRUE(closing.count("globalButtonNeutral"));
+    EXPECT_FALSE(closing.count("AutoButton"));
+    Frames(40);
+    engine::UI::Button* tab = ButtonAt("Toolbar", "Tab2");
+    ASSERT_NE(tab, nullptr);
+    EXPECT_TRUE(HeardDuring([&] { tab->onClick().Invoke(); }).count("globalSwoosh"));
+    // A swipe of the home screen's pages.
+    EXPECT_TRUE(HeardDuring([] { TabToolbarEvents::SendSwiped(-1); }).count("swipe"));
 }

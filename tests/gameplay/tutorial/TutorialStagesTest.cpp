@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <memory>
@@ -15,6 +16,8 @@
 #include "core/save/SaveDataManager.h"
 #include "core/save/buckets/game/ProjectSaveDataInterface.h"
 #include "core/ui/CoreUI.h"
+#include "engine/camera/Camera.h"
+#include "gameplay/board/CameraMainController.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/factory/UIFactory.h"
@@ -26,12 +29,14 @@
 #include "gameplay/tutorial/FTUEController.h"
 #include "gameplay/tutorial/FTUEIds.h"
 #include "gameplay/tutorial/FTUEPanel.h"
+#include "gameplay/tutorial/HandMotion.h"
 #include "gameplay/tutorial/HowToPlayFTUEStage.h"
 #include "gameplay/tutorial/PopUpFTUEGeneric.h"
 #include "gameplay/tutorial/TutorialTemplates.h"
 #include "platform/store/MemoryPreferenceStore.h"
 #include "platform/store/Prefs.h"
 #include "presentation/install/PresentationInstallers.h"
+#include "presentation/look/ShapeGraphic.h"
 #include "presentation/popups/PopUpBase.h"
 #include "presentation/templates/GameTemplates.h"
 #include "presentation/vorlen/Vorlen.h"
@@ -294,6 +299,51 @@ TEST_F(TutorialStagesTest, HowToPlayLetsThePlayerSwipeAndFollowsThePlanksPastIts
     EXPECT_EQ(controller->ActiveFTUEStage(), nullptr);
     EXPECT_TRUE(Saved(FTUEIds::FTUE_HOW_TO_PLAY));
     EXPECT_FALSE(panel->SwipeHandFtue()->gameObject()->activeSelf());
+}
+
+// The swipe hand's fingertip sits on the plank it teaches: the hand stands at
+// the plank's centre on screen, rests there a good part of its loop and never
+// drags it further than about half a cell (the planks here are a cell apart).
+TEST_F(TutorialStagesTest, TheSwipeHandsFingertipRestsOnItsPlankAndDragsOnlyAShortWay) {
+    FourPlanks();
+    // The board camera the game looks through.
+    ASSERT_TRUE(CameraMainController::CreateBoardCamera());
+    Handle<FTUEController> controller = Tutorial({HowToPlay({{0, 2}})});
+    LayOut();
+    Claim();
+    FTUEPanel* panel = controller->GetFTUEPanel();
+    engine::UI::RectTransform* hand = panel->SwipeHandFtue();
+    ASSERT_TRUE(hand && hand->gameObject()->activeSelf());
+    engine::Camera* camera = engine::Camera::main().get();
+    ASSERT_TRUE(camera);
+    BoardManager* board = BoardManager::Instance();
+    const engine::Vector3 at = camera->WorldToScreenPoint(board->GetBrickPosition(0, 2));
+    const engine::Vector3 above = camera->WorldToScreenPoint(board->GetBrickPosition(0, 3));
+    const engine::Vector2 centre = panel->ScreenToPanel({at.x, at.y});
+    const engine::Vector2 next = panel->ScreenToPanel({above.x, above.y});
+    const float cell = std::hypot(next.x - centre.x, next.y - centre.y);
+    ASSERT_GT(cell, 1.0f);
+    EXPECT_NEAR(hand->anchoredPosition().x, centre.x, 0.5f);
+    EXPECT_NEAR(hand->anchoredPosition().y, centre.y, 0.5f);
+
+    engine::Transform* tipObject = hand->transform()->Find("Hand");
+    ASSERT_TRUE(tipObject);
+    engine::UI::RectTransform* tip = tipObject->gameObject()->GetComponent<engine::UI::RectTransform>().get();
+    Look::ShapeGraphic* art = tip->gameObject()->GetComponent<Look::ShapeGraphic>().get();
+    ASSERT_TRUE(tip && art);
+    int shown = 0, onThePlank = 0;
+    float furthest = 0.0f;
+    for (int frame = 0; frame < static_cast<int>(HandMotion::SWIPE_PERIOD / kStep); ++frame) {
+        Frame(1);
+        if (art->color().a < 0.5f) continue;
+        ++shown;
+        const float away = std::hypot(tip->anchoredPosition().x, tip->anchoredPosition().y);
+        furthest = std::max(furthest, away);
+        if (away < cell * 0.25f) ++onThePlank;
+    }
+    ASSERT_GT(shown, 0);
+    EXPECT_LE(furthest, cell * 0.75f);
+    EXPECT_GE(onThePlank * 2, shown) << "the fingertip is off its plank for most of the loop";
 }
 
 TEST_F(TutorialStagesTest, HowToPlayWithoutEntriesStillPointsAtAPlank) {

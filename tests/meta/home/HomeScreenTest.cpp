@@ -28,6 +28,7 @@
 #include "meta/home/TabToolbarEvents.h"
 #include "meta/home/TabToolbarWidgets.h"
 #include "meta/home/TapTracker.h"
+#include "meta/levelcomplete/PrizeProgressWidget.h"
 #include "presentation/screens/ScreenManager.h"
 #include "tests/presentation/widgets/WidgetServices.h"
 
@@ -283,7 +284,7 @@ TEST_F(HomeScreenTest, TheGiftBarShowsTheProgressItIsGiven) {
     engine::GameObject* gift = Child(screen, "Pages/Content/MapBoard/GiftProgress");
     ASSERT_TRUE(gift);
     EXPECT_TRUE(gift->activeSelf());
-    EXPECT_FLOAT_EQ(gift->GetComponent<HomeGiftBar>()->ShownFill(), 0.6f);
+    EXPECT_FLOAT_EQ(gift->GetComponent<PrizeProgressWidget>()->Fill(), 0.6f);
     EXPECT_EQ(gift->transform()->Find("Track/Count")->gameObject()->GetComponent<engine::UI::Text>()->text(), "3/5");
 }
 

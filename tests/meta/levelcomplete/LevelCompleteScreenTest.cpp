@@ -11,10 +11,12 @@
 #include "presentation/vorlen/Vorlen.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Resources.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UIText.h"
 #include "gameplay/boosters/BoosterManager.h"
 #include "gameplay/boosters/BoostersConfig.h"
 #include "gameplay/flow/ConfigParams.h"
+#include "meta/home/GiftProgress.h"
 #include "meta/levelcomplete/BoxPrizeWidget.h"
 #include "meta/levelcomplete/LevelCompleteScreen.h"
 #include "meta/levelcomplete/LevelCompleteTemplates.h"
@@ -65,6 +67,7 @@ protected:
     }
     void TearDown() override {
         LevelCompleteScreen::ResetForTests();
+        HomeGiftProgress::ResetForTests();
         RewardManager::ClearStoredRewards();
         ConfigParams::ResetForTests();
         BoosterManager::ResetForTests();
@@ -275,3 +278,53 @@ TEST_F(LevelCompleteScreenTest, TheShippedRewardsPayForRevivesAndBoosterPacksAtT
 }
 
 }  // namespace
+
+TEST_F(LevelCompleteScreenTest, TheHomeScreensGiftBarIsThisBarFedWithTheRewardsProgress) {
+    Handle<engine::GameObject> host = engine::GameObject::Create("GiftProgress");
+    Handle<engine::UI::Image> fill = engine::GameObject::Create("Fill")->AddComponent<engine::UI::Image>();
+    Handle<engine::UI::Text> count = engine::GameObject::Create("Count")->AddComponent<engine::UI::Text>();
+    Handle<PrizeProgressWidget> bar = host->AddComponent<PrizeProgressWidget>();
+    bar->SetParts(fill, count);
+    bar->SetReadsHomeSource(true);
+    // Levels won so far, and what the home screen's bar shows after them (a box every five).
+    const struct {
+        int32_t won;
+        float fill;
+        const char* text;
+    } cases[] = {{0, 0.0f, "0/5"}, {3, 0.6f, "3/5"}, {5, 0.0f, "0/5"}, {9, 0.8f, "4/5"}};
+    for (const auto& c : cases) {
+        progress->OverrideLevel(c.won);
+        bar->Set(-1);
+        EXPECT_TRUE(host->activeSelf());
+        EXPECT_FLOAT_EQ(bar->Fill(), c.fill) << c.won;
+        EXPECT_EQ(count->text(), c.text) << c.won;
+    }
+    // Without a source the home screen shows no bar.
+    HomeGiftProgress::ResetForTests();
+    bar->TweenFiller();
+    EXPECT_FALSE(host->activeSelf());
+}
+
+// Killed between a saved win and its screen: the next home screen pays what
+// the level was owed, once, and a screen shown for it later pays nothing more.
+TEST_F(LevelCompleteScreenTest, AWinWhoseScreenNeverCameIsPaidOnceLater) {
+    ConfigParams::SetInstance(Interval(2));
+    const int32_t start = Count("coin");
+    const int32_t reward = RewardsManager::GetLevelCompleteReward();
+    const int32_t box = RewardsManager::GetGiftBox().coins;
+    progress->OverrideLevel(0);
+    EXPECT_FALSE(RewardsManager::PayOwedRewards()) << "nothing won yet";
+    progress->OverrideLevel(2);
+    EXPECT_TRUE(RewardsManager::PayOwedRewards());
+    EXPECT_EQ(Count("coin"), start + reward + box);
+    EXPECT_FALSE(RewardsManager::PayOwedRewards());
+    Restart();
+    progress->OverrideLevel(2);
+    EXPECT_FALSE(RewardsManager::PayOwedRewards());
+    Handle<LevelCompleteScreen> screen = Show(2);
+    ASSERT_TRUE(screen);
+    Seconds(5.0f);
+    engine::Object::Destroy(screen->gameObject());
+    Frames(2);
+    EXPECT_EQ(Count("coin"), start + reward + box);
+}

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/debug/Debugger.h"
 #include "core/facade/Umbrella.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/Component.h"
@@ -158,6 +159,30 @@ TEST_F(LocalisationTest, LanguageComesFromTheDeviceThroughTheFacade) {
 
     setenv("LANG", "C", 1);
     EXPECT_EQ(TextManager::DeviceLanguageCode(), std::nullopt);
+}
+
+// A text the table lacks is named in the log, once, so a run's log tells which are missing.
+TEST_F(LocalisationTest, AMissingTextIsNamedInTheLogOnce) {
+    Write("en", kEnglish);
+    TextManager text;
+    text.Initialise();
+    std::vector<std::string> lines;
+    ZUDiru::Debugging::Debugger::Init();
+    const uint64_t token =
+        ZUDiru::Debugging::Debugger::SubscribeLineSent([&lines](const std::string& line) { lines.push_back(line); });
+    EXPECT_EQ(text.Get("Missing.OnlyInThisTest"), kMissing);
+    EXPECT_EQ(text.Get("Missing.OnlyInThisTest"), kMissing);
+    EXPECT_EQ(text.Get("menu.tips", 7), kMissing);
+    EXPECT_EQ(text.Get("menu.play"), "Play");
+    ZUDiru::Debugging::Debugger::UnsubscribeLineSent(token);
+    int named = 0, entry = 0;
+    for (const std::string& line : lines) {
+        if (line.find("\"Missing.OnlyInThisTest\"") != std::string::npos && line.find(kMissing) != std::string::npos)
+            ++named;
+        if (line.find("\"menu.tips\"") != std::string::npos) ++entry;
+    }
+    EXPECT_EQ(named, 1);
+    EXPECT_EQ(entry, 1);
 }
 
 TEST_F(LocalisationTest, DottedKeysWalkTablesAndArraysAreFoundUnderTheirPaths) {
