@@ -19,6 +19,7 @@
 #include "gameplay/analytics/MilestoneBalancyLoaded.h"
 #include "meta/bank/BalancyInventory.h"
 #include "meta/market/BalancyMarketInterface.h"
+#include "meta/decoration/BrushvaleLeadOn.h"
 #include "meta/decoration/BrushvaleRooms.h"
 #include "meta/levelcomplete/LevelCompleteTemplates.h"
 #include "meta/rewards/RewardTemplates.h"
@@ -163,6 +164,7 @@ void RegisterScenes() {
     InstallRenderFeatures();
     RewardTemplates::RegisterAll();
     BrushvaleRooms::RegisterAll();
+    BrushvaleLeadOn::Install();
     LevelCompleteTemplates::RegisterAll();
     engine::Engine::AddLoadHook(&LogUILifecycle);
     engine::Engine::AddLoadHook(&LogLiveOpsMilestones);

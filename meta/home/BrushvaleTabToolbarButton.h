@@ -1,0 +1,15 @@
+#pragma once
+
+#include "meta/home/TabToolbar.h"
+
+// The rooms tab's lock: locked while the rooms are switched off (or their
+// settings are not loaded) and while the current level index plus one is
+// below the rooms' unlock level.
+class BrushvaleTabToolbarButton : public LockTabUntilLevel {
+public:
+    static constexpr const char* TypeName = "BrushvaleTabToolbarButton";
+
+    BrushvaleTabToolbarButton() = default;
+    BrushvaleTabToolbarButton(const BrushvaleTabToolbarButton&) = default;
+    bool MustBeLocked() const override;
+};
