@@ -12,7 +12,7 @@ void BrushvaleRendererController::Collect() {
     if (m_collected) return;
     m_collected = true;
     for (const auto& renderer : gameObject()->GetComponentsInChildren<engine::Renderer>(true)) {
-        m_renderers.push_back({renderer, renderer->sharedMaterials()});
+        m_renderers.push_back({renderer, renderer->sharedMaterials(), {}});
     }
 }
 

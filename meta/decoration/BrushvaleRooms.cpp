@@ -137,6 +137,9 @@ Handle<GameObject> FinishRoom(RoomBuild& room, const std::string& id, const std:
     Handle<BrushvaleRotator> sway = room.root->AddComponent<BrushvaleRotator>();
     sway->m_rotationAngle = 3.0f;
     sway->m_speed = 0.7f;
+    // Turned round so the light falls on the inside of the walls.
+    sway->m_baseYaw = 180.0f;
+    room.root->transform()->SetEulerAngles({0.0f, 180.0f, 0.0f});
     return room.root;
 }
 
@@ -331,7 +334,7 @@ Handle<GameObject> BuildCompleteVFX() {
     return go;
 }
 
-// The decoration scene: the rooms in a row along x, six apart, the camera
+// The decoration scene: the rooms in a row along x, seven apart, the camera
 // that films the visible one (switched on by the view that shows it), and the
 // controller that spends the paint points.
 void BuildScene() {
@@ -346,6 +349,8 @@ void BuildScene() {
     Handle<BrushvaleQueue> queue = root->AddComponent<BrushvaleQueue>();
     queue->SetStartingSpawnPoint(engine::Handle<Transform>(spawn->transform()));
     queue->SetSpacing(BrushvaleRooms::ROOM_SPACING);
+    // The camera looks along -x to the right: the next room stands there.
+    queue->SetQueueDirection({-1.0f, 0.0f, 0.0f});
     root->AddComponent<PaintObjectSpawner>();
     root->AddComponent<BrushvaleController>()->SetBrushvaleRenderCamera(cam);
 }
@@ -353,8 +358,8 @@ void BuildScene() {
 }  // namespace
 
 void BrushvaleRooms::AimCamera(GameObject* camera) {
-    camera->transform()->SetPosition({5.2f, 4.6f, -5.6f});
-    camera->transform()->SetEulerAngles({30.0f, -40.0f, 0.0f});
+    camera->transform()->SetPosition({-5.2f, 4.6f, 5.6f});
+    camera->transform()->SetEulerAngles({30.0f, 140.0f, 0.0f});
     if (Handle<engine::Camera> cam = camera->GetComponent<engine::Camera>()) cam->SetFieldOfView(40.0f);
 }
 

@@ -8,5 +8,5 @@
 
 void BrushvaleRotator::Update() {
     const float angle = m_rotationAngle * std::sin(engine::Time::time() * m_speed);
-    transform()->SetRotation(engine::Quaternion::Euler(0.0f, angle, 0.0f));
+    transform()->SetRotation(engine::Quaternion::Euler(0.0f, m_baseYaw + angle, 0.0f));
 }

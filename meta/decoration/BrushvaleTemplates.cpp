@@ -100,7 +100,8 @@ WidgetBuild BuildWidget(Transform* parent, Vector2 size, bool preview) {
     BrushvaleWidget::Parts parts;
     parts.picture = picture;
 
-    Handle<Look::EmbossedText> title = Kit::Label(root->transform(), "Title", "", 64, Theme::kTitle, {size.x - 300.0f, 110.0f});
+    Handle<Look::EmbossedText> title = Kit::Label(root->transform(), "Title", "", 64, Theme::kBodyText, {size.x - 300.0f, 110.0f},
+                                                        {1.0f, 1.0f, 1.0f, 0.35f});
     Pin(title->rectTransform(), {0.5f, 0.0f}, {0.0f, 55.0f});
     parts.title = Handle<GameObject>(title->gameObject());
     parts.titleText = Handle<Text>(title);
@@ -189,15 +190,15 @@ Handle<GameObject> BrushvaleTemplates::BuildBuildPopUp() {
     Transform* panel = shell.panel->transform();
     GameTemplates::Localise(Kit::Ribbon(panel, "", 700.0f), "Brushvale.BuildTitle");
 
-    WidgetBuild built = BuildWidget(panel, {900.0f, 900.0f}, false);
-    Pin(built.widget->gameObject()->GetComponent<RectTransform>(), {0.5f, 1.0f}, {0.0f, -640.0f});
+    WidgetBuild built = BuildWidget(panel, {880.0f, 860.0f}, false);
+    Pin(built.widget->gameObject()->GetComponent<RectTransform>(), {0.5f, 1.0f}, {0.0f, -600.0f});
 
     // Hold to paint: a big round button with the points still to paint.
     Handle<Image> paintDisc = UIFactory::CreateImage("PaintButton", panel, Theme::kPlankGreen, {300.0f, 300.0f}, 150.0f);
     paintDisc->SetGradient({0.30f, 0.60f, 0.20f, 1.0f});
     paintDisc->SetOutline(10.0f, {0.20f, 0.40f, 0.12f, 1.0f});
     paintDisc->SetShadow(26.0f, Theme::kPanelShadow);
-    Pin(paintDisc->rectTransform(), {0.5f, 0.0f}, {0.0f, 230.0f});
+    Pin(paintDisc->rectTransform(), {0.5f, 0.0f}, {0.0f, 290.0f});
     Handle<ShapeGraphic> brush = Shapes("Brush", paintDisc->transform(), {300.0f, 300.0f});
     ItemIcons::Draw(*brush, "paint_point", 150.0f);
     Pin(brush->rectTransform(), {0.5f, 0.5f}, {0.0f, 40.0f});
@@ -207,11 +208,11 @@ Handle<GameObject> BrushvaleTemplates::BuildBuildPopUp() {
     paintButton->SetText(Handle<Text>(amount));
     // The hint goes with the paint button.
     Handle<Text> hold = Kit::BodyText(paintDisc->transform(), "HoldHint", "", {800.0f, 70.0f});
-    Pin(hold->rectTransform(), {0.5f, 0.0f}, {0.0f, -70.0f});
+    Pin(hold->rectTransform(), {0.5f, 0.0f}, {0.0f, -60.0f});
     GameTemplates::Localise(hold, "Brushvale.HoldToPaint");
 
     Handle<Button> next = Kit::GlossyButton(panel, "NextFlow", "", Look::ButtonStyle::Green, {560.0f, 160.0f});
-    Pin(next->gameObject()->GetComponent<RectTransform>(), {0.5f, 0.0f}, {0.0f, 200.0f});
+    Pin(next->gameObject()->GetComponent<RectTransform>(), {0.5f, 0.0f}, {0.0f, 260.0f});
     GameTemplates::Localise(next->GetComponentInChildren<Text>(), "Brushvale.Continue");
 
     BrushvaleWidget::Parts parts = built.widget->GetParts();

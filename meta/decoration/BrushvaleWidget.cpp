@@ -7,6 +7,7 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIText.h"
@@ -167,12 +168,22 @@ void BrushvaleWidget::OnBrushvaleUpdated(engine::Handle<Brushvale> room) {
 
 void BrushvaleWidget::Start() {
     Config();
+    TryLoad();
+}
+
+void BrushvaleWidget::TryLoad() {
+    // A view made before the LiveOps data came waits for them.
+    if (!Balancy::DataEditor::VLBrushvale::BrushvaleSettings()) {
+        m_waitingForSettings = true;
+        return;
+    }
+    m_waitingForSettings = false;
     if (!DecorationEnabled()) {
         engine::Object::Destroy(gameObject());
         return;
     }
-    Show(m_parts.closedNote, false);
     if (BrushvaleManager* manager = BrushvaleManager::Instance()) {
+        manager->SetupOrderedBrushvales();
         m_holdsScene = true;
         manager->LoadBrushvaleScene(m_isPreview ? BrushvaleState::PREVIEW : BrushvaleState::BUILD);
     }
@@ -207,15 +218,35 @@ void BrushvaleWidget::ReleaseCamera() {
 }
 
 void BrushvaleWidget::Update() {
+    if (m_waitingForSettings) TryLoad();
     // The camera comes with the scene, a few frames after the request; a
     // widget shown again over another takes it back.
     if (m_holdsScene) {
         BrushvaleManager* manager = BrushvaleManager::Instance();
         engine::Camera* camera = manager ? manager->BrushvaleCamera().get() : nullptr;
-        if (camera && (camera->targetTexture() != m_texture || !camera->enabled())) TakeCamera();
+        // A page slid off screen costs no drawing of the rooms.
+        const bool onScreen = OnScreen();
+        if (!onScreen) {
+            ReleaseCamera();
+        } else if (camera && (camera->targetTexture() != m_texture || !camera->enabled())) {
+            TakeCamera();
+        }
     }
     if (!m_isPreview && engine::Input::GetPointerDown(0)) BrushvaleAnalytics::IncrementTap();
     PlaceDisplay();
+}
+
+bool BrushvaleWidget::OnScreen() const {
+    engine::UI::RawImage* picture = m_parts.picture.get();
+    if (!picture) return false;
+    engine::Handle<engine::UI::Canvas> canvas = picture->canvas();
+    if (canvas && canvas->rootCanvas()) canvas = canvas->rootCanvas();
+    engine::Handle<engine::UI::RectTransform> screen =
+        canvas ? canvas->gameObject()->GetComponent<engine::UI::RectTransform>() : engine::Handle<engine::UI::RectTransform>();
+    if (!screen) return true;
+    const auto a = picture->rectTransform()->GetWorldCorners();
+    const auto b = screen->GetWorldCorners();
+    return a[2].x > b[0].x && a[0].x < b[2].x && a[2].y > b[0].y && a[0].y < b[2].y;
 }
 
 void BrushvaleWidget::PlaceDisplay() {

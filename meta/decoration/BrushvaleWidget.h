@@ -71,8 +71,6 @@ public:
         // The remaining-points display over the object being painted.
         engine::Handle<engine::UI::RectTransform> display;
         engine::Handle<engine::UI::Text> displayText;
-        // What the view says while the rooms are off or still closed.
-        engine::Handle<engine::GameObject> closedNote;
     };
 
     BrushvaleWidget() = default;
@@ -105,14 +103,18 @@ protected:
 
 private:
     void OnBrushvaleUpdated(engine::Handle<Brushvale> room);
+    void TryLoad();
     void TakeCamera();
     void ReleaseCamera();
     void PlaceDisplay();
+    // Whether any of the picture lies on the screen.
+    bool OnScreen() const;
 
     Parts m_parts;
     bool m_isPreview = true;
     bool m_holdsScene = false;
     bool m_subscribed = false;
+    bool m_waitingForSettings = false;
     BrushvaleState m_shownState = BrushvaleState::BLANK;
     std::shared_ptr<engine::RenderTexture> m_texture;
 };

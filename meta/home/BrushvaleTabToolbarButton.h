@@ -12,4 +12,10 @@ public:
     BrushvaleTabToolbarButton() = default;
     BrushvaleTabToolbarButton(const BrushvaleTabToolbarButton&) = default;
     bool MustBeLocked() const override;
+
+protected:
+    // Also when shown again and when the LiveOps data come after the first frame.
+    void Awake() override;
+    void OnEnable() override { Refresh(); }
+    void OnDestroy() override;
 };

@@ -59,8 +59,9 @@ in_order "$log" \
     "Level start: 2" "Moves left: 9" \
     "Swipe: horizontal -1 at 2,0" "Plank cleared: 5 left" "Moves left: 8" \
     "Swipe: horizontal +1 at 3,0" "Swipe: vertical -1 at 3,1" "Swipe: vertical +1 at 1,3" \
-    "Swipe: vertical +1 at 3,3" "Swipe: vertical +1 at 0,2" "Plank cleared: 0 left" "Level won: 2" \
-    "Level start: 3"
+    "Swipe: vertical +1 at 3,3" "Swipe: vertical +1 at 0,2" "Plank cleared: 0 left" "Level won: 2"
+# The rooms open from level 3: Continue after level 2 shows their unlock pop-up.
+expect "$log" "UI: pop-up shown: PopUpBrushvaleUnlocked"
 count "$log" "Swipe: " 10
 # Each win pays its coins once on the level-complete screen, which leads on.
 count "$log" "Reward paid: level_reward_1: " 1

@@ -250,10 +250,25 @@ TEST_F(BrushvaleViewTest, ThePreviewHidesThePreviousButtonAtTheFirstRoomAndTheTi
     EXPECT_FALSE(page->transform()->Find("Panel")->Find("PaintButton")->gameObject()->activeSelf());
 }
 
-TEST_F(BrushvaleViewTest, AWidgetOfTheSwitchedOffGameSendsItsEventsButLoadsAndReleasesNothing) {
-    ShipOrder(R"({"models": [
-      {"$type": "VLBrushvale.BrushvaleSettings", "$id": "s", "IsBrushvaleEnabled": false, "BrushvaleUnlockLevel": 1,
-       "BrushvaleOrder": []}]})");
+constexpr const char* kSwitchedOff = R"({"models": [
+  {"$type": "VLBrushvale.BrushvaleSettings", "$id": "s", "IsBrushvaleEnabled": false, "BrushvaleUnlockLevel": 1,
+   "BrushvaleOrder": []}]})";
+
+// The rooms switched off in the LiveOps settings from the start.
+class BrushvaleOffTest : public BrushvaleViewTest {
+protected:
+    void ShipDocuments() override {
+        document = kSwitchedOff;
+        BrushvaleViewTest::ShipDocuments();
+    }
+};
+
+TEST_F(BrushvaleOffTest, AWidgetOfTheSwitchedOffGameSendsItsEventsButLoadsAndReleasesNothing) {
+    // The analytics hub with a journal.
+    provider = engine::GameObject::Create("Provider")->AddComponent<liveopstest::JournalProvider>();
+    hub = std::make_unique<VLAnalytics::Analytics::AnalyticsManager>();
+    hub->Initialize({}, provider);
+    ZUDiru::Umbrella::InitialiseAnalyticsUmbrella(hub.get());
     // Another view holds the scene.
     Manager().LoadBrushvaleScene(BrushvaleState::PREVIEW);
     Handle<engine::GameObject> popUp = engine::Object::Instantiate(PopUpBrushvale::PREFAB_PATH, canvas->transform());
@@ -273,9 +288,7 @@ TEST_F(BrushvaleViewTest, TheRoomsTabIsLockedBelowTheUnlockLevelAndWhileTheGameI
         progress->OverrideLevel(level);
         EXPECT_EQ(lock->MustBeLocked(), locked) << level;
     }
-    ShipOrder(R"({"models": [
-      {"$type": "VLBrushvale.BrushvaleSettings", "$id": "s", "IsBrushvaleEnabled": false, "BrushvaleUnlockLevel": 1,
-       "BrushvaleOrder": []}]})");
+    ShipOrder(kSwitchedOff);
     progress->OverrideLevel(9);
     EXPECT_TRUE(engine::GameObject::Create("Tab")->AddComponent<BrushvaleTabToolbarButton>()->MustBeLocked());
 }
