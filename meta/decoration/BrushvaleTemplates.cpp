@@ -228,12 +228,16 @@ Handle<GameObject> BrushvaleTemplates::BuildBuildPopUp() {
 }
 
 Handle<GameObject> BrushvaleTemplates::BuildCompletePopUp() {
-    GameTemplates::PopUpShell shell = GameTemplates::BuildPopUpShell("Popup-BrushvaleComplete", {860.0f, 520.0f});
+    GameTemplates::PopUpShell shell = GameTemplates::BuildPopUpShell("Popup-BrushvaleComplete", {820.0f, 360.0f});
+    // The finished room celebrates in the view above: no veil over it, the
+    // message below it, where the paint button was.
+    if (Transform* dimmer = shell.root->transform()->Find("Dimmer")) dimmer->gameObject()->SetActive(false);
+    shell.panel->rectTransform()->SetAnchoredPosition({0.0f, -560.0f});
     Transform* panel = shell.panel->transform();
-    Sparkles(panel, {1100.0f, 1100.0f})->transform()->SetAsFirstSibling();
-    GameTemplates::Localise(Kit::Ribbon(panel, "", 640.0f), "Brushvale.CompleteTitle");
-    Handle<Text> body = Kit::BodyText(panel, "Body", "", {760.0f, 220.0f});
-    Place(body, {0.0f, -40.0f});
+    Sparkles(panel, {900.0f, 900.0f})->transform()->SetAsFirstSibling();
+    GameTemplates::Localise(Kit::Ribbon(panel, "", 620.0f), "Brushvale.CompleteTitle");
+    Handle<Text> body = Kit::BodyText(panel, "Body", "", {740.0f, 200.0f});
+    Place(body, {0.0f, -30.0f});
     GameTemplates::Localise(body, "Brushvale.CompleteBody");
     shell.root->AddComponent<PopUpBrushvaleComplete>();
     return shell.root;
