@@ -69,15 +69,6 @@ protected:
         Restart();
         Splash();
     }
-    BrushvaleController& Load(BrushvaleState state) {
-        Manager().LoadBrushvaleScene(state);
-        Frames(4);
-        EXPECT_TRUE(Manager().BrushvaleController());
-        return *Manager().BrushvaleController();
-    }
-    static std::shared_ptr<Balancy::Data::VLBrushvale::PaintableProfileData> Rec(const char* room, const char* id) {
-        return BrushvaleBalancyHelper::GetPaintableDataForId(room, id);
-    }
     template <class T>
     static Handle<T> Shown() {
         for (const auto& popUp : engine::Object::FindObjectsOfType<T>()) {
