@@ -44,16 +44,14 @@ void PopUpBrushvale::NextFlow() {
     if (m_nextFlowStarted) return;
     m_nextFlowStarted = true;
     m_nextFlowTimer = -1.0f;
-    engine::Handle<PopUpBrushvale> self(this);
-    Close(true);
-    if (PopUpBrushvale* popUp = self.get()) popUp->RunOnComplete();
-}
-
-void PopUpBrushvale::RunOnComplete() {
-    if (m_completeRun) return;
-    m_completeRun = true;
+    // Taken before the close, which may remove the pop-up at once.
     std::function<void()> next = std::move(m_onComplete);
     m_onComplete = nullptr;
+    Close(true);
+    RunOnComplete(std::move(next));
+}
+
+void PopUpBrushvale::RunOnComplete(std::function<void()> next) {
     if (!next) return;
     try {
         next();

@@ -42,13 +42,12 @@ protected:
 
 private:
     void OnViewState(BrushvaleState state);
-    void RunOnComplete();
+    static void RunOnComplete(std::function<void()> next);
 
     bool m_useNextButton = true;
     engine::Handle<engine::UI::Button> m_nextFlowButton;
     std::function<void()> m_onComplete;
     bool m_nextFlowStarted = false;
-    bool m_completeRun = false;
     float m_nextFlowTimer = -1.0f;
 };
 
