@@ -19,6 +19,7 @@
 #include "gameplay/analytics/MilestoneBalancyLoaded.h"
 #include "meta/bank/BalancyInventory.h"
 #include "meta/market/BalancyMarketInterface.h"
+#include "meta/decoration/BrushvaleLeadOn.h"
 #include "meta/decoration/BrushvaleRooms.h"
 #include "meta/levelcomplete/LevelCompleteTemplates.h"
 #include "meta/sounds/ButtonSounds.h"
@@ -171,6 +172,7 @@ void RegisterScenes() {
     InstallRenderFeatures();
     RewardTemplates::RegisterAll();
     BrushvaleRooms::RegisterAll();
+    BrushvaleLeadOn::Install();
     LevelCompleteTemplates::RegisterAll();
     Look::RatingTemplates::RegisterAll();
     // Last of the templates: every view's buttons get their sounds.

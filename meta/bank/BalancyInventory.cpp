@@ -270,6 +270,15 @@ bool BalancyInventory::WasGranted(const std::string& key) const {
     return std::find(m_memoryGrants.begin(), m_memoryGrants.end(), key) != m_memoryGrants.end();
 }
 
+std::string BalancyInventory::FindGrant(const std::string& prefix) const {
+    const std::shared_ptr<InventoryData> data = m_boundProfile ? m_boundProfile->Inventories() : nullptr;
+    const std::vector<std::string>& keys = data ? data->Grants().Items() : m_memoryGrants;
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+        if (it->compare(0, prefix.size(), prefix) == 0) return *it;
+    }
+    return "";
+}
+
 bool BalancyInventory::GrantOnce(const std::string& key, const Entries& entries) {
     if (key.empty()) {
         Debugger::Error("BalancyInventory.GrantOnce: a grant needs a key");

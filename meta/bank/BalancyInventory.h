@@ -75,6 +75,8 @@ public:
     // Adds the entries (in order) unless the key was granted already; false then.
     bool GrantOnce(const std::string& key, const Entries& entries);
     bool WasGranted(const std::string& key) const;
+    // The newest kept grant key that begins with the prefix, or "".
+    std::string FindGrant(const std::string& prefix) const;
     // Writes the player's profile now (after a grant, before a save-data
     // counter moves on); false when the write failed.
     static bool SaveProfileNow();

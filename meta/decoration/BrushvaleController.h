@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <functional>
 #include <vector>
+
+#include "engine/math/Math.h"
 
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
@@ -10,10 +13,13 @@
 
 namespace engine {
 class Camera;
+class GameObject;
 }
 class Brushvale;
 class BrushvaleQueue;
 class Paintable;
+class PaintObjectSpawner;
+class PopUpBrushvaleComplete;
 
 // The decoration scene's brain. When the scene is announced it commits the
 // player's paint points to the progress records at once (so nothing is lost
@@ -32,6 +38,9 @@ public:
     void OnBrushvaleUpdated(engine::Handle<Brushvale> visible);
     // Spends the bank's paint points on the records, object after object.
     void PopulateProfileData();
+    // A commit whose charge was written but whose records were not (the
+    // process died between): paints what was charged. True when there was one.
+    bool FinishInterruptedCommit();
     // The play-order index up to which the points reach (a dry run of the commit).
     int PreSpawnNextAmount();
 
@@ -54,13 +63,18 @@ public:
     int64_t RemainingPaintPoints() const { return m_remainingPaintPoints; }
     engine::Handle<Brushvale> VisibleBrushvale() const { return m_visibleBrushvale; }
     engine::Handle<Paintable> ActivePaintable() const { return m_activePaintable; }
+    // The object the remaining-points display follows, or null while it is hidden.
+    engine::Handle<Paintable> DisplayedPaintable() const { return m_displayedPaintable; }
 
 private:
+    // The commit's walk from the active room: the points it spends, written
+    // into the records when apply is set.
+    int64_t WalkRecords(int64_t points, bool apply);
     void PaintStep();
     void OnPaintObjectReached(engine::Handle<Paintable> target, engine::Handle<Brushvale> room);
     void PaintableCompleteFlow();
     void BrushvaleCompleteFlow();
-    void UpdateProgressDisplay() {}
+    void UpdateProgressDisplay();
     // Timed steps of a completion flow, run one after another.
     void Then(float waitSeconds, std::function<void()> action);
 
@@ -82,6 +96,8 @@ private:
         engine::Handle<Paintable> target;
         engine::Handle<Brushvale> room;
         float remaining = 0.0f;
+        engine::Handle<engine::GameObject> visual;
+        std::array<engine::Vector3, 3> path{};
     };
     std::vector<Flight> m_flights;
     struct FlowStep {
@@ -91,6 +107,9 @@ private:
     std::vector<FlowStep> m_flow;
     engine::Handle<engine::Camera> m_brushvaleRenderCamera;
     engine::Handle<BrushvaleQueue> m_brushvaleQueue;
+    engine::Handle<PaintObjectSpawner> m_paintObjectSpawner;
+    engine::Handle<PopUpBrushvaleComplete> m_completePopUp;
+    engine::Handle<Paintable> m_displayedPaintable;
     engine::Handle<Brushvale> m_visibleBrushvale;
     engine::Handle<Paintable> m_activePaintable;
     BrushvaleState m_brushvaleControllerState = BrushvaleState::BLANK;

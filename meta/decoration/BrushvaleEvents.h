@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/runtime/Event.h"
 #include "engine/scene/Handle.h"
 #include "meta/decoration/BrushvaleState.h"
@@ -23,7 +25,22 @@ public:
     static inline engine::Event<BrushvaleState> OnBrushvaleViewState;
     static void SendBrushvaleViewState(BrushvaleState state) { OnBrushvaleViewState.Invoke(state); }
 
+    // The paint button pressed (true) or let go (false).
+    static inline engine::Event<bool> OnBrushvaleBuild;
+    static void SendBrushvaleBuildEvent(bool pointerDown) { OnBrushvaleBuild.Invoke(pointerDown); }
+
+    // The view's previous (true) or next (false) button.
+    static inline engine::Event<bool> OnBrushvaleQueuePreview;
+    static void SendBrushvaleQueuePreviewEvent(bool leftPreview) { OnBrushvaleQueuePreview.Invoke(leftPreview); }
+
+    // A room was finished in the build view: its play-order index and id.
+    static inline engine::Event<int, std::string> OnBrushvaleCompleted;
+    static void SendBrushvaleCompletedEvent(int index, const std::string& id) { OnBrushvaleCompleted.Invoke(index, id); }
+
     static void ResetForTests() {
+        OnBrushvaleBuild.Clear();
+        OnBrushvaleQueuePreview.Clear();
+        OnBrushvaleCompleted.Clear();
         OnBrushvaleViewState.Clear();
         OnBrushvaleSceneLoaded.Clear();
         OnBrushvaleUpdated.Clear();

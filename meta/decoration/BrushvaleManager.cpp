@@ -13,6 +13,7 @@
 #include "meta/bank/GameBank.h"
 #include "meta/decoration/BrushvaleBalancyHelper.h"
 #include "meta/decoration/BrushvaleEvents.h"
+#include "meta/decoration/BrushvalePopUps.h"
 #include "meta/decoration/BrushvaleRooms.h"
 #include "presentation/popups/PopUpBase.h"
 #include "settings/callbacks/MySmartObjectsEvents.h"
@@ -105,10 +106,12 @@ bool BrushvaleManager::AllBrushvalesComplete() const {
 
 void BrushvaleManager::TryShowBrushvaleBuildFlow(std::function<void()> onNextFlowCallback) {
     if (PaintPoints() > 0 && BrushvaleEnabled() && !AllBrushvalesComplete()) {
-        // Until the build pop-up exists in the build the player goes straight on.
-        if (engine::Templates::IsRegistered(BUILD_POPUP) &&
-            ZUDiru::UI::PopUpBase::ShowPopup<ZUDiru::UI::PopUpBase>(BUILD_POPUP, onNextFlowCallback)) {
-            return;
+        // Without the build pop-up in the build the player goes straight on.
+        if (engine::Templates::IsRegistered(BUILD_POPUP)) {
+            if (engine::Handle<PopUpBrushvale> popUp = ZUDiru::UI::PopUpBase::ShowPopup<PopUpBrushvale>(BUILD_POPUP)) {
+                popUp->Config(std::move(onNextFlowCallback));
+                return;
+            }
         }
     }
     if (onNextFlowCallback) onNextFlowCallback();
@@ -133,6 +136,17 @@ engine::Vector3 BrushvaleManager::BrushvaleBuildButtonPosition() const {
 engine::Vector3 BrushvaleManager::BrushvaleRenderTexturePos() const {
     return m_renderTextureRextTransform ? m_renderTextureRextTransform->transform()->localPosition()
                                         : engine::Vector3::zero();
+}
+
+engine::Vector2 BrushvaleManager::BrushvaleBuildButtonViewportPoint() const {
+    if (!m_buildPosTransform || !m_renderTextureRextTransform) return {0.5f, -0.1f};
+    const auto corners = m_renderTextureRextTransform->GetWorldCorners();
+    const engine::Vector3 low = corners[0];
+    const engine::Vector3 high = corners[2];
+    const engine::Vector3 at = m_buildPosTransform->position();
+    const float w = high.x - low.x, h = high.y - low.y;
+    if (w <= 0.0f || h <= 0.0f) return {0.5f, -0.1f};
+    return {(at.x - low.x) / w, (at.y - low.y) / h};
 }
 
 bool BrushvaleManager::SceneLoaded() const { return m_brushvaleCachedScene.IsValid() && m_brushvaleCachedScene.isLoaded(); }

@@ -72,6 +72,9 @@ public:
     engine::Handle<::BrushvaleController> BrushvaleController() const { return m_brushvaleController; }
     engine::Vector3 BrushvaleBuildButtonPosition() const;
     engine::Vector3 BrushvaleRenderTexturePos() const;
+    // The paint button's place on the widget's picture, as a viewport point of
+    // the decoration camera (below 0 when the button sits under the picture).
+    engine::Vector2 BrushvaleBuildButtonViewportPoint() const;
     int BrushvaleCount() const { return m_brushvaleCount; }
     void SetBrushvaleCount(int count) { m_brushvaleCount = count; }
     engine::Handle<engine::Camera> BrushvaleCamera() const { return m_brushvaleCamera; }

@@ -21,7 +21,11 @@
 #include "meta/decoration/BrushvaleManager.h"
 #include "meta/decoration/BrushvaleQueue.h"
 #include "meta/decoration/BrushvaleRendererController.h"
+#include "meta/decoration/BrushvaleRotator.h"
+#include "meta/decoration/BrushvaleTemplates.h"
 #include "meta/decoration/Paintable.h"
+#include "meta/decoration/PaintObjectSpawner.h"
+#include "engine/render/Renderer.h"
 
 using engine::Color;
 using engine::GameObject;
@@ -104,11 +108,38 @@ RoomBuild BeginRoom(const std::string& id) {
     return room;
 }
 
+// Puts a paintable's origin at the middle of its base, so it swells, squashes
+// and jumps on the spot.
+void CentreOnBase(Transform* object) {
+    engine::Bounds box;
+    bool any = false;
+    for (const auto& renderer : object->gameObject()->GetComponentsInChildren<engine::Renderer>(true)) {
+        if (!renderer) continue;
+        if (!any) box = renderer->bounds();
+        else box.Encapsulate(renderer->bounds());
+        any = true;
+    }
+    if (!any) return;
+    const Vector3 pivot{box.center.x, box.min().y, box.center.z};
+    object->SetLocalPosition(object->localPosition() + pivot);
+    for (int32_t i = 0; i < object->childCount(); ++i) {
+        Transform* child = object->GetChild(i);
+        child->SetLocalPosition(child->localPosition() - pivot);
+    }
+}
+
 Handle<GameObject> FinishRoom(RoomBuild& room, const std::string& id, const std::string& name) {
+    for (const auto& paintable : room.paintables) CentreOnBase(paintable->transform());
     // The material switchers learn the room's own colours once every piece exists.
     for (const auto& paintable : room.paintables) paintable->gameObject()->AddComponent<BrushvaleRendererController>();
     room.root->AddComponent<BrushvaleRendererController>();
     room.root->AddComponent<Brushvale>()->SetUp(id, name, room.paintables);
+    Handle<BrushvaleRotator> sway = room.root->AddComponent<BrushvaleRotator>();
+    sway->m_rotationAngle = 3.0f;
+    sway->m_speed = 0.7f;
+    // Turned round so the light falls on the inside of the walls.
+    sway->m_baseYaw = 180.0f;
+    room.root->transform()->SetEulerAngles({0.0f, 180.0f, 0.0f});
     return room.root;
 }
 
@@ -303,7 +334,7 @@ Handle<GameObject> BuildCompleteVFX() {
     return go;
 }
 
-// The decoration scene: the rooms in a row along x, six apart, the camera
+// The decoration scene: the rooms in a row along x, seven apart, the camera
 // that films the visible one (switched on by the view that shows it), and the
 // controller that spends the paint points.
 void BuildScene() {
@@ -318,14 +349,17 @@ void BuildScene() {
     Handle<BrushvaleQueue> queue = root->AddComponent<BrushvaleQueue>();
     queue->SetStartingSpawnPoint(engine::Handle<Transform>(spawn->transform()));
     queue->SetSpacing(BrushvaleRooms::ROOM_SPACING);
+    // The camera looks along -x to the right: the next room stands there.
+    queue->SetQueueDirection({-1.0f, 0.0f, 0.0f});
+    root->AddComponent<PaintObjectSpawner>();
     root->AddComponent<BrushvaleController>()->SetBrushvaleRenderCamera(cam);
 }
 
 }  // namespace
 
 void BrushvaleRooms::AimCamera(GameObject* camera) {
-    camera->transform()->SetPosition({5.2f, 4.6f, -5.6f});
-    camera->transform()->SetEulerAngles({30.0f, -40.0f, 0.0f});
+    camera->transform()->SetPosition({-5.2f, 4.6f, 5.6f});
+    camera->transform()->SetEulerAngles({30.0f, 140.0f, 0.0f});
     if (Handle<engine::Camera> cam = camera->GetComponent<engine::Camera>()) cam->SetFieldOfView(40.0f);
 }
 
@@ -334,6 +368,7 @@ void BrushvaleRooms::RegisterAll() {
     engine::Templates::Register(ROOM_PREFIX + std::string(PLACEHOLDER_ID), &BuildPlaceholder);
     engine::Templates::Register(COMPLETE_VFX, &BuildCompleteVFX);
     engine::SceneManager::RegisterScene(BrushvaleManager::BRUSHVALE_SCENE, &BuildScene);
+    BrushvaleTemplates::RegisterAll();
 }
 
 std::shared_ptr<BrushvaleContainer> BrushvaleRooms::ShippedContainer() {

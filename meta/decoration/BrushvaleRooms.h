@@ -13,7 +13,8 @@ class BrushvaleContainer;
 // The rooms shipped with the game, built in code from procedural meshes: a
 // cabin, a workshop and a porch, and the placeholder room that stands for the
 // rooms to come. Each room stands on a 4 x 4 floor with its back wall at +z
-// and its side wall at -x, so a camera in front and to the right sees inside.
+// and its side wall at -x, turned round in the scene so that the light falls
+// inside; the camera looks in from the open corner.
 class BrushvaleRooms {
 public:
     BrushvaleRooms() = delete;
@@ -22,7 +23,7 @@ public:
     static constexpr const char* PLACEHOLDER_ID = "room_placeholder";
     static constexpr const char* COMPLETE_VFX = "Brushvale/PaintableCompleteVFX";
     // Rooms stand this far apart in the decoration scene.
-    static constexpr float ROOM_SPACING = 6.0f;
+    static constexpr float ROOM_SPACING = 7.0f;
 
     // The room templates, the completion effect and the decoration scene.
     static void RegisterAll();

@@ -1,5 +1,8 @@
 #include "meta/home/HomeTemplates.h"
 
+#include "meta/decoration/BrushvaleTemplates.h"
+#include "meta/home/BrushvaleTabToolbarButton.h"
+
 #include <string>
 #include <vector>
 
@@ -291,8 +294,7 @@ Handle<GameObject> HomeTemplates::BuildHomeScreen() {
                                                "HomeScreen.ShopSoon", kShopTab);
     content->SetParent(pages->transform(), false);
     Handle<RectTransform> home = content->gameObject()->GetComponent<RectTransform>();
-    Handle<RectTransform> rooms = BuildSidePage(pages->transform(), "RoomsPage", "HomeScreen.RoomsTitle",
-                                                "HomeScreen.RoomsOpen", kRoomsTab);
+    Handle<RectTransform> rooms = BrushvaleTemplates::BuildRoomsPage(pages->transform());
     Handle<SubScreenManager> slider = pages->gameObject()->AddComponent<SubScreenManager>();
     slider->SetSubScreens({shop, home, rooms});
     slider->SetSelectedIndex(kHomeTab);
@@ -322,8 +324,7 @@ Handle<GameObject> HomeTemplates::BuildHomeScreen() {
     for (int i = 0; i < 3; ++i) tabs.push_back(BuildTab(bar->transform(), i, 3, keys[i]));
     // The shop is not open yet; the rooms wait for their level.
     tabs[kShopTab]->gameObject()->AddComponent<LockTabUntilLevel>();
-    Handle<LevelLockedTab> roomsLock = tabs[kRoomsTab]->gameObject()->AddComponent<LevelLockedTab>();
-    roomsLock->SetUnlockLevel(kRoomsUnlockLevel);
+    tabs[kRoomsTab]->gameObject()->AddComponent<BrushvaleTabToolbarButton>();
     BuildLockedMessage(tabs[kShopTab]->transform(), kShopTab);
     BuildLockedMessage(tabs[kRoomsTab]->transform(), kRoomsTab);
     Handle<TabToolbar> toolbar = bar->gameObject()->AddComponent<TabToolbar>();

@@ -18,8 +18,6 @@ public:
     static constexpr int kShopTab = 0;
     static constexpr int kHomeTab = 1;
     static constexpr int kRoomsTab = 2;
-    // The rooms tab opens when the player reaches this level (counted from 1).
-    static constexpr int kRoomsUnlockLevel = 5;
     static constexpr int kMapNodes = 5;
     static constexpr float kToolbarHeight = 210.0f;
 

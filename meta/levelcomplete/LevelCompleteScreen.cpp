@@ -98,6 +98,7 @@ void LevelCompleteScreen::Start() {
         Store(kCoin, box.coins);
         Store("hammer_booster", box.axe);
         Store("chainsaw_booster", box.chainsaw);
+        Store("paint_point", box.paintPoints);
     }
     Store(kCoin, m_levelReward);
     m_rewardContext = RewardManager::GetRewardsAsJsonString();

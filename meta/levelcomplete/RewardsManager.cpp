@@ -11,6 +11,7 @@
 #include "meta/bank/BalancyInventory.h"
 #include "presentation/vorlen/Vorlen.h"
 #include "settings/liveops/DataEditor.h"
+#include "settings/models/brushvale/BrushvaleSettings.h"
 
 using ZUDiru::Debugging::Debugger;
 
@@ -19,6 +20,7 @@ namespace {
 constexpr const char* kCoin = "coin";
 constexpr const char* kAxe = "hammer_booster";
 constexpr const char* kSaw = "chainsaw_booster";
+constexpr const char* kPaint = "paint_point";
 
 ConfigParams::GiftBoxRewardSettings GiftSettings() {
     const ConfigParams* params = ConfigParams::Instance();
@@ -118,6 +120,9 @@ RewardsManager::GiftBox RewardsManager::GetGiftBox() {
     box.coins = std::max(0, chest->Coins());
     if (BoosterManager::IsBoosterUnlocked(kAxe)) box.axe = std::max(0, chest->Axe());
     if (BoosterManager::IsBoosterUnlocked(kSaw)) box.chainsaw = std::max(0, chest->Chainsaw());
+    // Paint is only worth something while the rooms are open to paint.
+    auto decoration = Balancy::DataEditor::VLBrushvale::BrushvaleSettings();
+    if (decoration && decoration->IsBrushvaleEnabled()) box.paintPoints = std::max(0, chest->PaintPoints());
     return box;
 }
 
@@ -131,7 +136,7 @@ bool RewardsManager::PayLevelReward(int32_t level, int32_t coins) {
 bool RewardsManager::PayGiftBox(int32_t level) {
     const GiftBox box = GetGiftBox();
     // Coins go to the coin currency itself: the bank has no default to fall back on.
-    return Grant(GiftBoxKey(level), {{kCoin, box.coins}, {kAxe, box.axe}, {kSaw, box.chainsaw}});
+    return Grant(GiftBoxKey(level), {{kCoin, box.coins}, {kAxe, box.axe}, {kSaw, box.chainsaw}, {kPaint, box.paintPoints}});
 }
 
 bool RewardsManager::PayOwedRewards() {

@@ -35,6 +35,7 @@ public:
         int32_t coins = 0;
         int32_t axe = 0;       // 0 while the axe is locked
         int32_t chainsaw = 0;  // 0 while the saw is locked
+        int32_t paintPoints = 0;  // 0 while the decoration game is off
     };
     // What the gift box holds now (locked boosters give nothing).
     static GiftBox GetGiftBox();
@@ -45,7 +46,7 @@ public:
     // Pays the won level's coins into the player's "coin" currency once per
     // level; false when they were paid before (or there is nothing to pay into).
     static bool PayLevelReward(int32_t level, int32_t coins);
-    // Pays the gift box of that level (coins and unlocked booster uses) once.
+    // Pays the gift box of that level (coins, unlocked booster uses, paint) once.
     static bool PayGiftBox(int32_t level);
     // The last won level's coins and due gift box, when a kill came between
     // the saved win and its level-complete screen; nothing when they were

@@ -52,7 +52,7 @@ in_order() {  # log text...: the lines appear in this order among the game's lin
 
 # One run: levels 1 to 3 from the home screen through their level-complete screens, then Home,
 # where the locked shop and rooms tabs are tapped.
-run "$work/win" 4200 "$here/play/win_first_levels.txt"
+run "$work/win" 4800 "$here/play/win_first_levels.txt"
 log="$work/win/quibbet_log.txt"
 in_order "$log" \
     "Screen shown: home_screen" \
@@ -74,7 +74,10 @@ in_order "$log" \
     "Reward paid: level_reward_3: 40 coin" \
     "Screen shown: home_screen"
 refuse "$log" "Level start: 4"
-count "$log" "Screen shown: home_screen" 2
+# The rooms open from level 3: Continue after level 2 shows their unlock pop-up,
+# which leads home (nothing to paint yet), where Play starts level 3.
+expect "$log" "UI: pop-up shown: PopUpBrushvaleUnlocked"
+count "$log" "Screen shown: home_screen" 3
 count "$log" "Swipe: " 16
 # Each win pays its coins once on the level-complete screen, which leads on.
 count "$log" "Reward paid: level_reward_1: " 1

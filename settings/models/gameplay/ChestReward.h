@@ -9,7 +9,8 @@ namespace Balancy::Models::Gameplay {
 #define BALANCY_MODELS_GAMEPLAY_CHEST_REWARD_FIELDS(X) \
     X(Value, int32_t, Coins)                           \
     X(Value, int32_t, Axe)                             \
-    X(Value, int32_t, Chainsaw)
+    X(Value, int32_t, Chainsaw)                        \
+    X(Value, int32_t, PaintPoints)
 
 // Contents of the level-complete gift box.
 class ChestReward : public Balancy::Models::BaseModel {

@@ -15,12 +15,19 @@ public:
         return m_brushvaleProfileDatas;
     }
 
+    // The last paint commit written into the records (the bank's side of a
+    // commit is kept under a grant key carrying the next number).
+    int32_t CommitCount() const { return m_commitCount; }
+    void SetCommitCount(int32_t value) { SetField(m_commitCount, value, "CommitCount"); }
+
     template <class V>
     void Fields(V& v) {
         v.List("BrushvaleProfileDatas", m_brushvaleProfileDatas);
+        v.Value("CommitCount", m_commitCount, &UserBrushvaleData::SetCommitCount);
     }
 
 private:
+    int32_t m_commitCount = 0;
     ProfileList<std::shared_ptr<BrushvaleProfileData>> m_brushvaleProfileDatas;
 };
 

@@ -23,7 +23,9 @@ run 1000 "$work/start.txt"
 for next in 2 3; do
     sed "/^[0-9]* level $next\$/,\$d" "$win" > "$work/upto.plan"
     "$here/make_script.py" "$work/upto.plan" "$work/log.txt" > "$work/upto.txt"
-    run $((next * 1000 - 100)) "$work/upto.txt"
+    # Run a little past the frame the plan says the level starts.
+    frames="$(awk -v n="$next" '$1 ~ /^[0-9]+$/ && $2 == "level" && $3 == n { print $1 + 200 }' "$win")"
+    run "$frames" "$work/upto.txt"
     grep -q "Level start: $next" "$work/log.txt" || { echo "level $((next - 1)) was not won: check $win" >&2; exit 1; }
 done
 for plan in "$here"/*.plan; do

@@ -76,7 +76,7 @@ LevelScript ScriptFor(int level) {
     struct Cut {
         int from, to, startedAt;
     };
-    const std::map<int, Cut> cuts = {{1, {800, 1300, 760}}, {2, {1700, 2500, 1480}}, {3, {2900, 3500, 2720}}};
+    const std::map<int, Cut> cuts = {{1, {800, 1300, 760}}, {2, {1700, 2500, 1480}}, {3, {3250, 3840, 3240}}};
     const Cut cut = cuts.at(level);
     std::istringstream lines(ReadFile(fs::path(TT_SOURCE_DIR) / "tests/app/play/win_first_levels.txt"));
     std::string out = "760 0 down 360 250\n762 0 up 360 250\n";

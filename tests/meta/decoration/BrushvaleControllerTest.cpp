@@ -52,16 +52,6 @@ protected:
     }
     int64_t Points() const { return testBank->balances["paint_point"]; }
     void SetPoints(int64_t points) { testBank->balances["paint_point"] = points; }
-    // The decoration scene loaded for a state; its controller answers the announcement.
-    BrushvaleController& Load(BrushvaleState state) {
-        Manager().LoadBrushvaleScene(state);
-        Frames(4);
-        EXPECT_TRUE(Manager().BrushvaleController());
-        return *Manager().BrushvaleController();
-    }
-    static std::shared_ptr<Balancy::Data::VLBrushvale::PaintableProfileData> Rec(const char* room, const char* id) {
-        return BrushvaleBalancyHelper::GetPaintableDataForId(room, id);
-    }
 
     TestBank* testBank = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "meta/bank/GameBank.h"
 #include "meta/decoration/Brushvale.h"
 #include "meta/decoration/BrushvaleBalancyHelper.h"
+#include "meta/decoration/BrushvaleController.h"
 #include "meta/decoration/BrushvaleEvents.h"
 #include "meta/decoration/BrushvaleManager.h"
 #include "meta/decoration/BrushvaleRooms.h"
@@ -92,6 +93,16 @@ protected:
         if (!splashed) ZUDiru::Events::CoreEvents::SendOnSplashScreenCompleted(true);
         splashed = true;
         GameBank::Bank()->AddMoney(points, "none", "collect", "paint_point");
+    }
+    // The decoration scene loaded for a state; its controller answers the announcement.
+    BrushvaleController& Load(BrushvaleState state) {
+        Manager().LoadBrushvaleScene(state);
+        Frames(4);
+        EXPECT_TRUE(Manager().BrushvaleController());
+        return *Manager().BrushvaleController();
+    }
+    static std::shared_ptr<Balancy::Data::VLBrushvale::PaintableProfileData> Rec(const char* room, const char* id) {
+        return BrushvaleBalancyHelper::GetPaintableDataForId(room, id);
     }
     static void CompleteRoom(const std::string& id) { BrushvaleBalancyHelper::GetBrushvaleDataForId(id)->SetIsComplete(true); }
     static size_t RoomRecords() {

@@ -1,15 +1,10 @@
+#include "engine/render/Material.h"
 #include "tests/meta/decoration/BrushvaleFixture.h"
 
 namespace {
 
 using brushvaletest::BrushvaleTest;
 using Balancy::Data::VLBrushvaleData;
-
-// Stands in for the build pop-up.
-class BuildPopUp : public ZUDiru::UI::PopUpBase {
-public:
-    static constexpr const char* TypeName = "BuildPopUp";
-};
 
 std::vector<std::string> Ids(const std::vector<BrushvaleTemplate>& rooms) {
     std::vector<std::string> ids;
@@ -135,11 +130,6 @@ TEST_F(BrushvaleTest, TheBuildFlowNeedsPaintPointsAndARoomToPaint) {
 
     // With points and a room the pop-up takes the callback for when it closes.
     Give(5);
-    engine::Templates::Register(BrushvaleManager::BUILD_POPUP, [] {
-        engine::Handle<engine::GameObject> root = engine::GameObject::Create("Popup-Brushvale");
-        root->AddComponent<BuildPopUp>();
-        return root;
-    });
     manager.TryShowBrushvaleBuildFlow([&] { ++next; });
     EXPECT_EQ(next, 1);
     EXPECT_EQ(ZUDiru::UI::PopUpBase::NumPopupsActive(), 1);
@@ -225,7 +215,11 @@ TEST_F(BrushvaleTest, ARoomTakesItsPlaceLocksAfterTheActiveOneAndShowsUnpaintedO
     const auto locked = manager.LockedMaterial();
     auto lockedCount = [&](const engine::Handle<engine::GameObject>& root) {
         size_t count = 0;
-        for (const auto& r : root->GetComponentsInChildren<engine::MeshRenderer>()) count += r->sharedMaterial() == locked;
+        // Unpainted objects wear the locked colour (their fill at 0), rooms the locked material itself.
+        for (const auto& r : root->GetComponentsInChildren<engine::MeshRenderer>()) {
+            const auto material = r->sharedMaterial();
+            count += material == locked || (material && material->color() == locked->color());
+        }
         return count;
     };
     const size_t all = porchObject->GetComponentsInChildren<engine::MeshRenderer>().size();
