@@ -32,6 +32,8 @@ std::string Json(const JsonTable& table) { return ZUDiru::Utils::JsonSerializer:
 }  // namespace
 
 void ShopAnalytics::Send(const std::string& name) {
+    // Made on first use, so that the inventory is in every shop event.
+    AnalyticsDataPacketManager::GetPacket<VLAnalytics::Analytics::BalancyInventoryDataPacket>();
     GameplayAnalyticsEvent::Send(
         name, [](VLAnalytics::Analytics::GenericEvent& event) { event.SetBoolParam(4, true); }, ShopPackets());
 }
@@ -89,6 +91,7 @@ void ShopPurchaseAnalytics::Awake() {
             if (!success || !product) return;
             const std::string clientId = product->ClientId();
             const std::string description = PriceDescription(product->Price());
+            AnalyticsDataPacketManager::GetPacket<VLAnalytics::Analytics::BalancyInventoryDataPacket>();
             GameplayAnalyticsEvent::Send(
                 PURCHASE_EVENT_NAME,
                 [&](VLAnalytics::Analytics::GenericEvent& event) {

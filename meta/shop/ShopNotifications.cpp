@@ -22,16 +22,28 @@ void ShopNotificationManager::Awake() {
     StoreEvents::NotificationWidgetCreated.UnsubscribeOwner(this);
     StoreEvents::NotificationWidgetCreated.Subscribe(
         [this](NotificationWidget* widget, Balancy::Models::Store::Category category) {
-            if (widget && category == m_category) m_widgets.insert_or_assign(widget->Code(), engine::Handle<NotificationWidget>(widget));
+            if (!widget || category != m_category) return;
+            m_widgets.insert_or_assign(widget->Code(), engine::Handle<NotificationWidget>(widget));
+            m_dirty = true;
         },
         this);
+    StoreEvents::ItemPurchased.UnsubscribeOwner(this);
+    StoreEvents::ItemPurchased.Subscribe([this](const StoreEvents::Product&, bool) { m_dirty = true; }, this);
+}
+
+void ShopNotificationManager::LateUpdate() {
+    if (m_dirty) CheckForNotifications();
 }
 
 void ShopNotificationManager::Start() { CheckForNotifications(); }
 
-void ShopNotificationManager::OnDestroy() { StoreEvents::NotificationWidgetCreated.UnsubscribeOwner(this); }
+void ShopNotificationManager::OnDestroy() {
+    StoreEvents::NotificationWidgetCreated.UnsubscribeOwner(this);
+    StoreEvents::ItemPurchased.UnsubscribeOwner(this);
+}
 
 void ShopNotificationManager::CheckForNotifications() {
+    m_dirty = false;
     bool any = false;
     for (const auto& product : Balancy::DataEditor::Store::Products()) {
         if (!product || product->Category() != m_category) continue;

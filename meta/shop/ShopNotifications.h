@@ -49,9 +49,12 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    // New badges (a page shown) and purchases (the inventory changed) are checked at the end of the frame.
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
+    bool m_dirty = false;
     Balancy::Models::Store::Category m_category = Balancy::Models::Store::Category::Default;
     engine::Handle<engine::GameObject> m_badge;
     ZUDiru::Utils::OrderedMap<std::string, engine::Handle<NotificationWidget>> m_widgets;

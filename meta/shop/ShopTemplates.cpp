@@ -88,11 +88,12 @@ Handle<PriceWidget> BuildPrice(Transform* button, float width) {
     parts.freeGroup = Handle<GameObject>(free->gameObject());
     Handle<RectTransform> ads = UIFactory::CreateStretched("Ads", root->transform());
     Handle<ShapeGraphic> video = Shapes("Video", ads->transform(), {70.0f, 70.0f});
-    Place(video, {-width * 0.28f, 4.0f});
+    Place(video, {-width * 0.3f, 4.0f});
     video->AddShape(ShapeGraphic::RoundedRect({0.0f, 0.0f}, {70.0f, 52.0f}, 10.0f), Color::white());
     video->AddShape({{-10.0f, -14.0f}, {-10.0f, 14.0f}, {14.0f, 0.0f}}, Color(0.25f, 0.55f, 0.15f, 1.0f));
-    Handle<EmbossedText> watch = Kit::Label(ads->transform(), "Text", "", 52, Color::white(), {width * 0.6f, 100.0f}, shade);
-    Place(watch, {width * 0.12f, 4.0f});
+    Handle<EmbossedText> watch =
+        Kit::Label(ads->transform(), "Text", "", width < 300.0f ? 42 : 52, Color::white(), {width * 0.6f, 100.0f}, shade);
+    Place(watch, {width * 0.14f, 4.0f});
     GameTemplates::Localise(Handle<Text>(watch), "Shop.Watch");
     parts.adsGroup = Handle<GameObject>(ads->gameObject());
     Handle<RectTransform> soft = UIFactory::CreateRect("Soft", root->transform(), {width, 100.0f});
@@ -114,6 +115,7 @@ Handle<PriceWidget> BuildPrice(Transform* button, float width) {
 // A product card: a cream tile, its badge, title, picture, reward and buy button.
 struct CellLook {
     Vector2 size;
+    int titleFont;
     float picture;
     Vector2 pictureAt;
     Vector2 titleAt;
@@ -121,6 +123,7 @@ struct CellLook {
     Vector2 rewardAt;
     Vector2 buttonSize;
     Vector2 buttonAt;
+    float rewardScale = 0.8f;
 };
 
 Handle<GameObject> BuildCell(const CellLook& look) {
@@ -141,12 +144,12 @@ Handle<GameObject> BuildCell(const CellLook& look) {
     Place(parts.featureImage, look.pictureAt);
 
     Handle<EmbossedText> title =
-        Kit::Label(t, "Title", "", 50, Theme::kRibbonBottom, {look.titleWidth, 70.0f}, {1.0f, 1.0f, 1.0f, 0.6f});
+        Kit::Label(t, "Title", "", look.titleFont, Theme::kRibbonBottom, {look.titleWidth, 70.0f}, {1.0f, 1.0f, 1.0f, 0.6f});
     Place(title, look.titleAt);
     parts.title = Handle<Text>(title);
 
     Handle<RectTransform> reward = UIFactory::CreateRect("Reward", t, {look.titleWidth, 210.0f});
-    reward->transform()->SetLocalScale({0.8f, 0.8f, 1.0f});
+    reward->transform()->SetLocalScale({look.rewardScale, look.rewardScale, 1.0f});
     Place(reward, look.rewardAt);
     Handle<engine::UI::HorizontalLayoutGroup> rewardRow =
         reward->gameObject()->AddComponent<engine::UI::HorizontalLayoutGroup>();
@@ -315,16 +318,16 @@ void ShopTemplates::RegisterAll() {
     engine::Templates::Register(kRowHalf, [] { return BuildRow(560.0f, 40.0f); });
     engine::Templates::Register(kRowThird, [] { return BuildRow(520.0f, 25.0f); });
     engine::Templates::Register(kCellFull, [] {
-        return BuildCell({{980.0f, 330.0f}, 200.0f, {-340.0f, 0.0f}, {90.0f, 90.0f}, 560.0f, {90.0f, -10.0f},
-                          {300.0f, 120.0f}, {300.0f, -85.0f}});
+        return BuildCell({{980.0f, 330.0f}, 52, 180.0f, {-370.0f, 0.0f}, {-40.0f, 95.0f}, 440.0f, {-40.0f, -40.0f},
+                          {270.0f, 130.0f}, {325.0f, -30.0f}, 0.6f});
     });
     engine::Templates::Register(kCellHalf, [] {
-        return BuildCell({{480.0f, 560.0f}, 220.0f, {0.0f, 60.0f}, {0.0f, 215.0f}, 440.0f, {0.0f, -95.0f},
-                          {380.0f, 120.0f}, {0.0f, -200.0f}});
+        return BuildCell({{480.0f, 560.0f}, 50, 190.0f, {0.0f, 75.0f}, {0.0f, 215.0f}, 440.0f, {0.0f, -75.0f},
+                          {380.0f, 120.0f}, {0.0f, -205.0f}, 0.6f});
     });
     engine::Templates::Register(kCellThird, [] {
-        return BuildCell({{316.0f, 520.0f}, 170.0f, {0.0f, 60.0f}, {0.0f, 200.0f}, 290.0f, {0.0f, -85.0f},
-                          {270.0f, 110.0f}, {0.0f, -190.0f}});
+        return BuildCell({{316.0f, 520.0f}, 38, 160.0f, {0.0f, 65.0f}, {0.0f, 195.0f}, 290.0f, {0.0f, -80.0f},
+                          {270.0f, 110.0f}, {0.0f, -192.0f}, 0.6f});
     });
     engine::Templates::Register(kPageTab, &BuildPageTab);
     engine::Templates::Register(kPriceCell, &BuildPriceCell);

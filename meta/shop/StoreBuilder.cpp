@@ -169,7 +169,7 @@ void StoreBuilderTabs::Build(const std::shared_ptr<const Balancy::Models::SmartO
         m_tabs.push_back(tab);
     }
     if (m_tabs.empty()) return;
-    DisplayPage(m_defaultPageIndex);
+    DisplayPage(m_shownIndex >= 0 ? m_shownIndex : m_defaultPageIndex);
 }
 
 void StoreBuilderTabs::DisplayPage(const Page& page) {
@@ -177,8 +177,12 @@ void StoreBuilderTabs::DisplayPage(const Page& page) {
     m_displayed = page;
     if (page)
         for (const auto& slot : page->Slots()) ConfigSlot(slot);
-    for (const Handle<StorePageTab>& tab : m_tabs)
-        if (tab) tab->Toggle(tab->GetPage() == page);
+    for (size_t i = 0; i < m_tabs.size(); ++i) {
+        const Handle<StorePageTab>& tab = m_tabs[i];
+        if (!tab) continue;
+        tab->Toggle(tab->GetPage() == page);
+        if (tab->GetPage() == page) m_shownIndex = static_cast<int32_t>(i);
+    }
 }
 
 void StoreBuilderTabs::DisplayPage(const std::string& name) {
@@ -194,4 +198,17 @@ void StoreBuilderTabs::DisplayPage(int32_t index) {
     if (m_tabs.empty()) return;
     index = std::clamp<int32_t>(index, 0, static_cast<int32_t>(m_tabs.size()) - 1);
     if (const Handle<StorePageTab>& tab = m_tabs[static_cast<size_t>(index)]) DisplayPage(tab->GetPage());
+}
+
+void StoreBuilderVertical::Build(const std::shared_ptr<const Balancy::Models::SmartObjects::GameStore>& store) {
+    if (!store) return;
+    for (const auto& page : store->Pages()) {
+        if (!page || page->Slots().empty()) continue;
+        if (Handle<engine::GameObject> divider = engine::Object::Instantiate(m_dividerTemplate, GetRoot()))
+            if (Handle<engine::UI::Text> name = divider->GetComponentInChildren<engine::UI::Text>())
+                name->SetText(LocalisedStoreText(page->Name()));
+        // A divider ends the group before it.
+        m_lastLayoutGroup = {};
+        for (const auto& slot : page->Slots()) ConfigSlot(slot);
+    }
 }

@@ -131,8 +131,24 @@ private:
     std::string m_tabTemplate;
     engine::Handle<engine::Transform> m_tabsLayout;
     int32_t m_defaultPageIndex = 0;
+    // The page shown last: a rebuild (after a purchase) stays on it.
+    int32_t m_shownIndex = -1;
     std::vector<engine::Handle<StorePageTab>> m_tabs;
     Page m_displayed;
+};
+
+// Every page one below the other, each under a divider with its name.
+class StoreBuilderVertical : public StoreBuilder {
+public:
+    StoreBuilderVertical() = default;
+    StoreBuilderVertical(const StoreBuilderVertical&) = default;
+
+    // The divider's first text shows the page's name.
+    void SetDividerTemplate(std::string path) { m_dividerTemplate = std::move(path); }
+    void Build(const std::shared_ptr<const Balancy::Models::SmartObjects::GameStore>& store) override;
+
+private:
+    std::string m_dividerTemplate;
 };
 
 // A page's localised name: its name as a text key, else the name itself.

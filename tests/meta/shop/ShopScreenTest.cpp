@@ -10,7 +10,10 @@
 #include "engine/ui/UIText.h"
 #include "engine/ui/controls/Button.h"
 #include "meta/rewards/RewardTemplates.h"
+#include "meta/shop/EquippableItems.h"
 #include "meta/shop/ShopAnalytics.h"
+#include "meta/shop/StoreItemDynamicGrid.h"
+#include "engine/ui/factory/UIFactory.h"
 #include "meta/shop/ShopNotifications.h"
 #include "meta/shop/ShopTemplates.h"
 #include "meta/shop/StoreBuilder.h"
@@ -211,6 +214,50 @@ TEST_F(ShopScreenTest, BadgesMarkWhatTheInventoryCanPayFor) {
     // A code is set once.
     hammer->SetCode("other");
     EXPECT_EQ(hammer->Code(), "hammer_pack");
+}
+
+TEST_F(ShopScreenTest, GridCellsFillTheWidthWithinTheirLimits) {
+    const StoreItemDynamicGrid::Limits limits;  // 1 to 4 a row, 100 to 200 units
+    EXPECT_EQ(StoreItemDynamicGrid::CellSize(limits, 6, 1000.0f, 20.0f, 0.0f), engine::Vector2(200.0f, 200.0f));
+    EXPECT_EQ(StoreItemDynamicGrid::CellSize(limits, 2, 340.0f, 20.0f, 0.0f), engine::Vector2(160.0f, 160.0f));
+    EXPECT_EQ(StoreItemDynamicGrid::CellSize(limits, 0, 50.0f, 20.0f, 0.0f), engine::Vector2(100.0f, 100.0f));
+    EXPECT_EQ(StoreItemDynamicGrid::CellSize(limits, 3, 500.0f, 10.0f, 40.0f), engine::Vector2(140.0f, 140.0f));
+}
+
+TEST_F(ShopScreenTest, TheEquippedItemShowsItsObjectOnlyInItsCategory) {
+    using Balancy::Models::Store::Category;
+    Handle<GameObject> a = GameObject::Create("A");
+    Handle<GameObject> b = GameObject::Create("B");
+    Handle<EquippableItem> itemA = a->AddComponent<EquippableItem>();
+    Handle<EquippableItem> itemB = b->AddComponent<EquippableItem>();
+    itemA->SetClientIDs({"hat_a"});
+    itemB->SetClientIDs({"hat_b", "hat_c"});
+    Handle<EquippableItemManager> manager = GameObject::Create("Hats")->AddComponent<EquippableItemManager>();
+    manager->SetItems({itemA, itemB});
+    StoreEvents::SendItemEquippedEvent("hat_c", Category::Default);
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_TRUE(b->activeSelf());
+    StoreEvents::SendItemEquippedEvent("hat_a", Category::NumOf);  // another category: ignored
+    EXPECT_FALSE(a->activeSelf());
+    EXPECT_TRUE(b->activeSelf());
+}
+
+TEST_F(ShopScreenTest, TheVerticalBuilderListsEveryPageUnderItsName) {
+    engine::Templates::Register("Test/Divider", [] {
+        Handle<engine::UI::RectTransform> divider = engine::UI::UIFactory::CreateRect("Divider", nullptr, {800.0f, 80.0f});
+        engine::UI::UIFactory::CreateText("Name", divider->transform(), "", 40, engine::Color::white(), {800.0f, 80.0f});
+        return Handle<GameObject>(divider->gameObject());
+    });
+    Handle<GameObject> root(engine::UI::UIFactory::CreateRect("Vertical", canvas->transform(), {1000.0f, 1000.0f})->gameObject());
+    Handle<StoreBuilderVertical> builder = root->AddComponent<StoreBuilderVertical>();
+    builder->SetLayoutData(ShopTemplates::LayoutData());
+    builder->SetDividerTemplate("Test/Divider");
+    builder->Build(Balancy::DataEditor::DefaultStore());
+    std::vector<std::string> names;
+    for (const auto& text : root->GetComponentsInChildren<engine::UI::Text>(false))
+        if (text->gameObject()->name() == "Name") names.push_back(text->text());
+    EXPECT_EQ(names, (std::vector<std::string>{"Offers", "Coins", "Boosters"}));
+    EXPECT_EQ(root->GetComponentsInChildren<StoreProductCell>(false).size(), Balancy::DataEditor::Store::Products().size());
 }
 
 }  // namespace
