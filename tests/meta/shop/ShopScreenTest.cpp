@@ -221,7 +221,7 @@ TEST_F(ShopScreenTest, GridCellsFillTheWidthWithinTheirLimits) {
     EXPECT_EQ(StoreItemDynamicGrid::CellSize(limits, 6, 1000.0f, 20.0f, 0.0f), engine::Vector2(200.0f, 200.0f));
     EXPECT_EQ(StoreItemDynamicGrid::CellSize(limits, 2, 340.0f, 20.0f, 0.0f), engine::Vector2(160.0f, 160.0f));
     EXPECT_EQ(StoreItemDynamicGrid::CellSize(limits, 0, 50.0f, 20.0f, 0.0f), engine::Vector2(100.0f, 100.0f));
-    EXPECT_EQ(StoreItemDynamicGrid::CellSize(limits, 3, 500.0f, 10.0f, 40.0f), engine::Vector2(140.0f, 140.0f));
+    EXPECT_EQ(StoreItemDynamicGrid::CellSize(limits, 3, 480.0f, 10.0f, 40.0f), engine::Vector2(140.0f, 140.0f));
 }
 
 TEST_F(ShopScreenTest, TheEquippedItemShowsItsObjectOnlyInItsCategory) {
