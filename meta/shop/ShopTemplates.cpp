@@ -60,15 +60,20 @@ Handle<ShapeGraphic> Shapes(const std::string& name, Transform* parent, Vector2 
     return rect->gameObject()->AddComponent<ShapeGraphic>();
 }
 
-Handle<GameObject> BuildRow(float height, float spacing) {
-    Handle<RectTransform> row = UIFactory::CreateRect("Row", nullptr, {kRowWidth, height});
-    Handle<engine::UI::HorizontalLayoutGroup> group = row->gameObject()->AddComponent<engine::UI::HorizontalLayoutGroup>();
+// Lays the object's children side by side, centred, at their own sizes.
+void CentredRow(const Handle<RectTransform>& rect, float spacing) {
+    Handle<engine::UI::HorizontalLayoutGroup> group = rect->gameObject()->AddComponent<engine::UI::HorizontalLayoutGroup>();
     group->SetSpacing(spacing);
     group->SetChildAlignment(engine::UI::TextAnchor::MiddleCenter);
     group->SetChildControlWidth(false);
     group->SetChildControlHeight(false);
     group->SetChildForceExpandWidth(false);
     group->SetChildForceExpandHeight(false);
+}
+
+Handle<GameObject> BuildRow(float height, float spacing) {
+    Handle<RectTransform> row = UIFactory::CreateRect("Row", nullptr, {kRowWidth, height});
+    CentredRow(row, spacing);
     return Handle<GameObject>(row->gameObject());
 }
 
@@ -97,12 +102,7 @@ Handle<PriceWidget> BuildPrice(Transform* button, float width) {
     GameTemplates::Localise(Handle<Text>(watch), "Shop.Watch");
     parts.adsGroup = Handle<GameObject>(ads->gameObject());
     Handle<RectTransform> soft = UIFactory::CreateRect("Soft", root->transform(), {width, 100.0f});
-    Handle<engine::UI::HorizontalLayoutGroup> row = soft->gameObject()->AddComponent<engine::UI::HorizontalLayoutGroup>();
-    row->SetChildAlignment(engine::UI::TextAnchor::MiddleCenter);
-    row->SetChildControlWidth(false);
-    row->SetChildControlHeight(false);
-    row->SetChildForceExpandWidth(false);
-    row->SetChildForceExpandHeight(false);
+    CentredRow(soft, 0.0f);
     parts.layout = Handle<Transform>(soft->transform());
     Handle<RectTransform> loader = Kit::Spinner(root->transform(), 70.0f);
     loader->gameObject()->SetActive(false);
@@ -151,13 +151,7 @@ Handle<GameObject> BuildCell(const CellLook& look) {
     Handle<RectTransform> reward = UIFactory::CreateRect("Reward", t, {look.titleWidth, 210.0f});
     reward->transform()->SetLocalScale({look.rewardScale, look.rewardScale, 1.0f});
     Place(reward, look.rewardAt);
-    Handle<engine::UI::HorizontalLayoutGroup> rewardRow =
-        reward->gameObject()->AddComponent<engine::UI::HorizontalLayoutGroup>();
-    rewardRow->SetChildAlignment(engine::UI::TextAnchor::MiddleCenter);
-    rewardRow->SetChildControlWidth(false);
-    rewardRow->SetChildControlHeight(false);
-    rewardRow->SetChildForceExpandWidth(false);
-    rewardRow->SetChildForceExpandHeight(false);
+    CentredRow(reward, 0.0f);
     parts.rewardWidget = reward->gameObject()->AddComponent<RewardWidget>();
     parts.rewardWidget->SetLayout(Handle<Transform>(reward->transform()));
 
@@ -268,13 +262,7 @@ Handle<RectTransform> ShopTemplates::BuildShopPage(Transform* parent) {
 
     Handle<RectTransform> tabs = UIFactory::CreateRect("PageTabs", t, {kRowWidth, 120.0f});
     Pin(tabs, {0.5f, 1.0f}, {0.0f, -390.0f});
-    Handle<engine::UI::HorizontalLayoutGroup> tabRow = tabs->gameObject()->AddComponent<engine::UI::HorizontalLayoutGroup>();
-    tabRow->SetSpacing(24.0f);
-    tabRow->SetChildAlignment(engine::UI::TextAnchor::MiddleCenter);
-    tabRow->SetChildControlWidth(false);
-    tabRow->SetChildControlHeight(false);
-    tabRow->SetChildForceExpandWidth(false);
-    tabRow->SetChildForceExpandHeight(false);
+    CentredRow(tabs, 24.0f);
 
     Handle<engine::UI::ScrollRect> scroll = UIFactory::CreateScrollView("Products", t, {kRowWidth, 1000.0f}, true, 36.0f);
     Handle<RectTransform> scrollRect = scroll->gameObject()->GetComponent<RectTransform>();
