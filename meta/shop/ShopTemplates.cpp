@@ -306,7 +306,7 @@ void ShopTemplates::RegisterAll() {
     engine::Templates::Register(kRowHalf, [] { return BuildRow(560.0f, 40.0f); });
     engine::Templates::Register(kRowThird, [] { return BuildRow(520.0f, 25.0f); });
     engine::Templates::Register(kCellFull, [] {
-        return BuildCell({{980.0f, 330.0f}, 52, 180.0f, {-370.0f, 0.0f}, {-40.0f, 95.0f}, 440.0f, {-40.0f, -40.0f},
+        return BuildCell({{980.0f, 330.0f}, 52, 180.0f, {-370.0f, 0.0f}, {-60.0f, 95.0f}, 440.0f, {-70.0f, -40.0f},
                           {270.0f, 130.0f}, {325.0f, -30.0f}, 0.6f});
     });
     engine::Templates::Register(kCellHalf, [] {
