@@ -147,6 +147,19 @@ TEST_F(MarketTest, AnUnknownProductsCompletionLeavesTheRunningPurchaseToFinish) 
     EXPECT_FALSE(Market()->IsPurchaseInProgress());
 }
 
+TEST_F(MarketTest, TheAwaitedPurchaseCompletingForAProductNotInTheTableEndsWithAFailure) {
+    Buy("coins_small");
+    AppStore::Product odd;
+    odd.definition.id = kCoinsSmall;  // the purchase waited for, under a store id the table does not know
+    odd.storeSpecificId = "store.specific.unknown";
+    odd.transactionID = "x-2";
+    Market()->OnAppStorePurchasedComplete(odd);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_FALSE(Market()->IsPurchaseInProgress()) << "the next purchase can start";
+    Frames(2);  // the platform's own answer finds nobody waiting
+    EXPECT_EQ(answers, std::vector<bool>{false});
+}
+
 TEST_F(MarketTest, NoAdsIsBoughtOnceAndARestoreGrantsNothingMore) {
     int noAdsEvents = 0;
     ZUDiru::Events::CoreEvents::OnNoAdsPurchased.Subscribe([&] { ++noAdsEvents; });
