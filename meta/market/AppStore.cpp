@@ -26,7 +26,9 @@ std::string PlatformName(engine::RuntimePlatform platform) {
 
 }  // namespace
 
-AppStore::~AppStore() = default;
+AppStore::~AppStore() {
+    if (platform::purchases::PurchaseStore::IsInstance(&m_store)) m_store.RemoveListener(this);
+}
 
 ProductType AppStore::TypeFor(int32_t liveOpsType) {
     switch (liveOpsType) {

@@ -73,6 +73,8 @@ PurchaseStore& PurchaseStore::Instance() {
 
 void PurchaseStore::ResetInstanceForTests() { Slot() = std::make_unique<PurchaseStore>(); }
 
+bool PurchaseStore::IsInstance(const PurchaseStore* store) { return store && Slot().get() == store; }
+
 void PurchaseStore::SetFolder(std::filesystem::path folder) {
     m_folder = std::move(folder);
     Load();

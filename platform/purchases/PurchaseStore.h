@@ -116,6 +116,8 @@ public:
 
     static PurchaseStore& Instance();
     static void ResetInstanceForTests();
+    // Whether the store is the process's store still (not replaced by a reset).
+    static bool IsInstance(const PurchaseStore* store);
 
     void SetHost(Host host) { m_host = std::move(host); }
     // Where pending purchases and receipts are kept; empty: memory only.
@@ -132,6 +134,10 @@ public:
     // asked for, then the pending purchases again; OnInitializeFailed when offline.
     void Initialize(std::vector<ProductDefinition> products, IStoreListener* listener);
     bool IsInitialized() const { return m_initialized; }
+    // The listener is going away: nothing more is delivered to it.
+    void RemoveListener(const IStoreListener* listener) {
+        if (m_listener == listener) m_listener = nullptr;
+    }
     const Product* GetProduct(const std::string& id) const;
     std::vector<Product> Products() const;
 
