@@ -22,6 +22,8 @@
 #include "core/utils/ActionsDispatcher.h"
 #include "core/time/NTPServerTimeManager.h"
 #include "core/debug/Debugger.h"
+#include "core/attribution/AppsFlyerProvider.h"
+#include "core/device/DeviceSettings.h"
 #include "core/location/VLHuqAndroidNative.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/runtime/Application.h"
@@ -33,8 +35,12 @@
 #include "engine/scene/Resources.h"
 #include "engine/time/Time.h"
 #include "presentation/install/PresentationInstallers.h"
+#include "ads/manager/GameAdsManager.h"
+#include "ads/mediation/AdsProviderMAX.h"
 #include "platform/crash/CrashReporter.h"
 #include "platform/files/DataFolder.h"
+#include "platform/attribution/AttributionSdk.h"
+#include "platform/consent/ConsentSdk.h"
 #include "platform/notifications/MobileNotifications.h"
 #include "platform/system/PlatformLog.h"
 #include "platform/system/Reachability.h"
@@ -103,6 +109,21 @@ void ConfigureSdks(const ProgramOptions& options) {
     if (options.openNotification)
         platform::notifications::MobileNotifications::SetOpeningIntent(*options.openNotification);
     ZUDiru::Native::Huq::VLHuqAndroidNative::SetApiKey(options.locationKey);
+    VLAds::Ads::AdsProviderMAX::SetSdkKey(options.adsSdkKey);
+    // The mediation SDK hears the player's consent answer as it stands when the ads ask.
+    VLAds::Ads::AdsProviderMAX::SetConsentSource([] {
+        const ZUDiru::Umbrella::GDPRAccess* gdpr = ZUDiru::Umbrella::GDPR();
+        if (!gdpr) return std::pair<bool, bool>(false, false);
+        const DEZEZO::GDPR::ConsentAnswer answer = gdpr->GetConsentAnswer();
+        return std::pair<bool, bool>(answer.hasAnswered, answer.hasGivenConsent);
+    });
+    platform::attribution::AttributionSdk::SetStorageFolder(platform::DataFolder::Path());
+    VLAttribution::Attribution::AppsFlyerProvider::SetDevKey(options.attributionDevKey);
+    VLAttribution::Attribution::AppsFlyerProvider::SetEventEndpoint(options.attributionEndpoint);
+    // The consent form's region follows the device's region.
+    if (options.region) ZUDiru::Utils::DeviceSettings::SetRegionOverride(*options.region);
+    const std::string region = options.region ? *options.region : ZUDiru::Utils::DeviceSettings().GetRegion();
+    platform::consent::ConsentSdk::SetRegionAnswer(platform::consent::ConsentSdk::RegionAnswerForCountry(region));
 }
 
 void PollQuitSignal() {
@@ -250,7 +271,10 @@ int RunProgram(const ProgramOptions& options) {
 
     engine::Engine::AddLoadHook([] { ZUDiru::Utils::ActionsDispatcher::Initialize(); });
     RegisterPresentationInstallers();
+    VLAds::Ads::GameAdsManager::Install();
+    VLAds::Ads::AdsProviderMAX::RegisterProviderKind();
     RegisterScenes();
+    if (!options.minigame.empty()) RegisterMiniGameScene(options.minigame);
 
     std::unique_ptr<Window> window;
     if (!options.headless && HasDisplay()) {

@@ -1,5 +1,6 @@
 #include "app/program/ProgramOptions.h"
 
+#include <cctype>
 #include <charconv>
 
 namespace app {
@@ -101,7 +102,34 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
                 return std::nullopt;
             }
             options.locationKey = *v;
+        } else if (arg == "--ads-sdk-key") {
+            const std::string* v = value("--ads-sdk-key");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--ads-sdk-key takes a key";
+                return std::nullopt;
+            }
+            options.adsSdkKey = *v;
+        } else if (arg == "--region") {
+            const std::string* v = value("--region");
+            if (!v) return std::nullopt;
+            const bool letters = v->size() == 2 && std::isalpha(static_cast<unsigned char>((*v)[0])) &&
+                                 std::isalpha(static_cast<unsigned char>((*v)[1]));
+            if (!letters && *v != "unknown") {
+                error = "--region takes a two-letter country code or unknown";
+                return std::nullopt;
+            }
+            options.region = *v == "unknown" ? std::string() : *v;
+        } else if (arg == "--attribution-dev-key") {
+            const std::string* v = value("--attribution-dev-key");
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--attribution-dev-key takes a key";
+                return std::nullopt;
+            }
+            options.attributionDevKey = *v;
         } else if (std::string* address = arg == "--analytics-endpoint" ? &options.analyticsEndpoint
+                                          : arg == "--attribution-endpoint" ? &options.attributionEndpoint
                                           : arg == "--liveops-content"  ? &options.liveOpsContent
                                           : arg == "--data-sheet-host"  ? &options.dataSheetHost
                                                                         : nullptr) {
@@ -122,6 +150,14 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
                 return std::nullopt;
             }
             options.requestTimeout = seconds;
+        } else if (arg == "--minigame") {
+            const std::string* v = value("--minigame");
+            if (!v) return std::nullopt;
+            if (*v != "dots" && *v != "merge") {
+                error = "--minigame takes dots or merge";
+                return std::nullopt;
+            }
+            options.minigame = *v;
         } else if (arg == "--sound") {
             options.sound = true;
         } else if (arg == "--offline") {
@@ -143,9 +179,12 @@ const char* ProgramUsage() {
            "                     [--offline] [--ntp-server HOST[:PORT]] [--open-notification DATA]\n"
            "                     [--location-key KEY] [--analytics-endpoint URL] [--data-sheet-host URL]\n"
            "                     [--liveops-content URL] [--request-timeout SECONDS] [--input FILE] [--sound]\n"
+           "                     [--ads-sdk-key KEY]\n"
+           "                     [--region CODE|unknown] [--attribution-dev-key KEY] [--attribution-endpoint URL]\n"
            "  --input FILE  headless: pointer events, one a line: frame finger down|move|up x y\n"
            "                (pixels, y up; frame 1 is the first)\n"
-           "  --sound       headless: play the sound on the audio device, in real time\n";
+           "  --sound       headless: play the sound on the audio device, in real time\n"
+           "  --minigame dots|merge  play a grid mini-game instead of the plank game\n";
 }
 
 }  // namespace app

@@ -23,6 +23,8 @@ struct ProgramOptions {
     std::optional<std::string> openNotification;
     // API key of the location SDK (--location-key KEY); none by default, and without one it never starts.
     std::string locationKey;
+    // The ad-mediation account's SDK key (--ads-sdk-key KEY); none by default. Never logged.
+    std::string adsSdkKey;
     // Where analytics batches go (--analytics-endpoint URL, http or https); none by
     // default, so events wait in the offline store unless the remote settings name one.
     std::string analyticsEndpoint;
@@ -37,6 +39,17 @@ struct ProgramOptions {
     std::string inputScript;
     // Headless only: play the sound on the audio device too (--sound), frames paced in real time.
     bool sound = false;
+    // Opens a grid mini-game instead of the plank game (--minigame dots|merge).
+    std::string minigame;
+    // The device's region (--region CODE, or "unknown" for a device that cannot tell);
+    // none by default, so the locale's. The consent form's rules follow it.
+    std::optional<std::string> region;
+    // Developer key of the attribution SDK (--attribution-dev-key KEY); none by default,
+    // and without one it never starts.
+    std::string attributionDevKey;
+    // Where recorded attribution events are sent (--attribution-endpoint URL); none by
+    // default, so they stay in the journal in the data folder.
+    std::string attributionEndpoint;
     bool showHelp = false;
 };
 

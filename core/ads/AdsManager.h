@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ads/BannerTypes.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Handle.h"
 
@@ -61,6 +62,8 @@ public:
     virtual void SetBannerSizeToRegular() {}
     virtual void SetBannerSizeToRectangular() {}
     virtual void SetBannerBackgroundColor(const engine::Color& colour) { (void)colour; }
+    virtual void SetBannerSize(BannerSize size) { (void)size; }
+    virtual void SetBannerPosition(BannerPosition pos) { (void)pos; }
 
     template <class T>
     void ShowNativeAd(const std::string& location, T nativeObject, std::function<void()> onAdShowCompleted) {

@@ -139,6 +139,11 @@ public:
     int32_t NextOpenSchemaKey() const { return m_openSchemaKeyIndex; }
     size_t OpenEventCount() const { return m_openSchemas.size() + m_openKeySchemas.size(); }
 
+    // The consent manager's answer: whether the player may be tracked. Not
+    // allowed until it has answered.
+    void SetTrackingAllowed(bool allowed) { m_trackingAllowed = allowed; }
+    bool IsTrackingAllowed() const { return m_trackingAllowed; }
+
     // Clears the process-wide session values, as at process start.
     static void ResetForTests();
 
@@ -161,6 +166,7 @@ private:
     int32_t m_openSchemaKeyIndex = 0;
     std::vector<engine::Handle<ZUDiru::ServerInterface>> m_serverInterfaces;
     engine::Handle<engine::GameObject> m_debugProviderObject;
+    bool m_trackingAllowed = false;
 };
 
 }  // namespace VLAnalytics::Analytics

@@ -1,5 +1,6 @@
 #include "core/device/DeviceSettings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <exception>
@@ -31,6 +32,7 @@ void DeviceSettings::SendRecievedCountryCodeEvent(const std::string& code) { Rec
 void DeviceSettings::SendIDFAReceivedEvent(bool trackingEnabled) { IDFAReceived.Invoke(trackingEnabled); }
 
 void DeviceSettings::ResetForTests() {
+    SetRegionOverride(std::nullopt);
     RecievedCountryCodeNetwork.Clear();
     RecievedCountryCode.Clear();
     IDFAReceived.Clear();
@@ -225,7 +227,23 @@ std::string DeviceSettings::GetLanguageCode() {
     return locale.language;
 }
 
-std::string DeviceSettings::GetRegion() { return EnvironmentLocale().territory; }
+namespace {
+std::optional<std::string>& RegionOverride() {
+    static std::optional<std::string> region;
+    return region;
+}
+}  // namespace
+
+void DeviceSettings::SetRegionOverride(std::optional<std::string> region) {
+    if (region)
+        std::transform(region->begin(), region->end(), region->begin(), [](unsigned char c) { return std::toupper(c); });
+    RegionOverride() = std::move(region);
+}
+
+std::string DeviceSettings::GetRegion() {
+    if (RegionOverride()) return *RegionOverride();
+    return EnvironmentLocale().territory;
+}
 
 void DeviceSettings::RequestProductLocale(const std::string&) {
     const std::string region = GetRegion();

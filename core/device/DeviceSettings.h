@@ -89,7 +89,11 @@ public:
     virtual float OSVersionNumberAsFloat();
     virtual std::string ShortOSVersionNumber();
     // Upper-case country code of the locale ("AT"); "" when it names none.
+    // The region override, when set, answers instead.
     virtual std::string GetRegion();
+    // The device's region for this run (the program's region option); "" for
+    // a device that cannot tell it. nullopt goes back to the locale.
+    static void SetRegionOverride(std::optional<std::string> region);
     virtual void HandleIDFAResponseReceived(const std::string& status);
 
     // Stores the id and flag and answers every waiting callback once.

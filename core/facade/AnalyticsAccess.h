@@ -31,6 +31,10 @@ public:
     int32_t AddEventWithKey(std::shared_ptr<OpenSchema> schema);
     int32_t AddDebugEventWithKey(std::shared_ptr<OpenSchema> schema);
 
+    // The consent answer reaches the hub through here.
+    void SetTrackingAllowed(bool allowed) { m_analyticsManager.SetTrackingAllowed(allowed); }
+    bool IsTrackingAllowed() const { return m_analyticsManager.IsTrackingAllowed(); }
+
     template <class T>
     std::shared_ptr<T> GetOrJoinEvent() {
         return m_analyticsManager.GetOpenOrJoinEvent<T>();

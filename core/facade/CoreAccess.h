@@ -87,6 +87,7 @@ public:
     bool BucketKeyExists(const std::string& key) const;
 
     ZUDiru::EventsQueue* EventsQueue() const { return m_eventsQueue; }
+    bool HasSaveData() const { return m_saveDataManager != nullptr; }
     Stats::UseStatsManager* GetUseStats() const { return m_useStatsManager; }
 
     // Market. Without a market the purchase and the restore report failure at once.

@@ -6,7 +6,9 @@
 #include "core/facade/AdsAccess.h"
 #include "core/facade/AnalyticsAccess.h"
 #include "core/facade/CoreAccess.h"
+#include "core/facade/AttributionAccess.h"
 #include "core/facade/GameCoreAccess.h"
+#include "core/facade/GDPRAccess.h"
 #include "core/settings/GameSettingsAccess.h"
 
 namespace ZUDiru {
@@ -19,10 +21,13 @@ struct Instance {
     std::unique_ptr<Umbrella::CoreAccess> core;
     std::unique_ptr<Umbrella::GameCoreAccess> gameCore;
     std::unique_ptr<Umbrella::GameSettingsAccess> gameSettings;
+    std::unique_ptr<Umbrella::GDPRAccess> gdpr;
+    std::unique_ptr<Umbrella::AttributionAccess> attribution;
     // Incomplete here: shared_ptr keeps the deleter of the folder that made them.
     std::shared_ptr<Umbrella::AudioAccess> audio;
     std::shared_ptr<Umbrella::HapticsAccess> haptics;
     std::shared_ptr<Umbrella::LocalisationAccess> localisation;
+    std::shared_ptr<Umbrella::RatingAccess> rating;
 };
 
 Instance& TheInstance() {
@@ -37,9 +42,12 @@ Umbrella::AnalyticsAccess* Umbrella::Analytics() { return TheInstance().analytic
 Umbrella::CoreAccess* Umbrella::Core() { return TheInstance().core.get(); }
 Umbrella::GameCoreAccess* Umbrella::GameCore() { return TheInstance().gameCore.get(); }
 Umbrella::GameSettingsAccess* Umbrella::GameSettings() { return TheInstance().gameSettings.get(); }
+Umbrella::GDPRAccess* Umbrella::GDPR() { return TheInstance().gdpr.get(); }
+Umbrella::AttributionAccess* Umbrella::Attribution() { return TheInstance().attribution.get(); }
 Umbrella::AudioAccess* Umbrella::Audio() { return TheInstance().audio.get(); }
 Umbrella::HapticsAccess* Umbrella::Haptics() { return TheInstance().haptics.get(); }
 Umbrella::LocalisationAccess* Umbrella::Localisation() { return TheInstance().localisation.get(); }
+Umbrella::RatingAccess* Umbrella::Rating() { return TheInstance().rating.get(); }
 
 void Umbrella::PublishAudioAccess(std::shared_ptr<AudioAccess> access) {
     if (!TheInstance().audio) TheInstance().audio = std::move(access);
@@ -49,6 +57,9 @@ void Umbrella::PublishHapticsAccess(std::shared_ptr<HapticsAccess> access) {
 }
 void Umbrella::PublishLocalisationAccess(std::shared_ptr<LocalisationAccess> access) {
     if (!TheInstance().localisation) TheInstance().localisation = std::move(access);
+}
+void Umbrella::PublishRatingAccess(std::shared_ptr<RatingAccess> access) {
+    if (!TheInstance().rating) TheInstance().rating = std::move(access);
 }
 
 void Umbrella::InitialiseAdsUmbrella(engine::Handle<VLAds::Ads::AdsManager> adsManager) {
@@ -88,11 +99,24 @@ void Umbrella::InitialiseGameSettingsUmbrella(VLGameSettings::GameSettingsManage
     TheInstance().gameSettings = std::make_unique<GameSettingsAccess>(gameSettingsManager);
 }
 
+void Umbrella::InitialiseGDPRUmbrella(DEZEZO::GDPR::GDPRManager* gdprManager) {
+    if (TheInstance().gdpr) return;
+    TheInstance().gdpr = std::make_unique<GDPRAccess>(gdprManager);
+}
+
+void Umbrella::InitialiseAttributionUmbrella(VLAttribution::Attribution::AttributionManager* attributionManager) {
+    if (TheInstance().attribution) return;
+    TheInstance().attribution = std::make_unique<AttributionAccess>(attributionManager);
+}
+
 void Umbrella::ReleaseAll() {
     Instance& instance = TheInstance();
+    instance.attribution.reset();
+    instance.gdpr.reset();
     instance.audio.reset();
     instance.haptics.reset();
     instance.localisation.reset();
+    instance.rating.reset();
     instance.ads.reset();
     instance.analytics.reset();
     instance.core.reset();

@@ -46,6 +46,14 @@ namespace VLGameSettings {
 class GameSettingsManager;
 }
 
+namespace DEZEZO::GDPR {
+class GDPRManager;
+}
+
+namespace VLAttribution::Attribution {
+class AttributionManager;
+}
+
 namespace VLGameCore {
 namespace LoadGame {
 class VLLoadManager;
@@ -74,10 +82,13 @@ public:
     class CoreAccess;
     class GameCoreAccess;
     class GameSettingsAccess;
+    class GDPRAccess;
+    class AttributionAccess;
     // Defined with their services in presentation/.
     class AudioAccess;
     class HapticsAccess;
     class LocalisationAccess;
+    class RatingAccess;
 
     Umbrella() = delete;
 
@@ -87,15 +98,19 @@ public:
     static CoreAccess* Core();
     static GameCoreAccess* GameCore();
     static GameSettingsAccess* GameSettings();
+    static GDPRAccess* GDPR();
+    static AttributionAccess* Attribution();
     static AudioAccess* Audio();
     static HapticsAccess* Haptics();
     static LocalisationAccess* Localisation();
+    static RatingAccess* Rating();
 
     // Publishing of the access objects defined above core: their services'
     // initialisers build the access object and hand it in here. The first one wins.
     static void PublishAudioAccess(std::shared_ptr<AudioAccess> access);
     static void PublishHapticsAccess(std::shared_ptr<HapticsAccess> access);
     static void PublishLocalisationAccess(std::shared_ptr<LocalisationAccess> access);
+    static void PublishRatingAccess(std::shared_ptr<RatingAccess> access);
 
     static void InitialiseAdsUmbrella(engine::Handle<VLAds::Ads::AdsManager> adsManager);
     // A null hub publishes nothing.
@@ -113,6 +128,9 @@ public:
                                            VLGameCore::Bank::BaseBank* baseBank);
     // A null manager still publishes an access object; it answers neutral values.
     static void InitialiseGameSettingsUmbrella(VLGameSettings::GameSettingsManager* gameSettingsManager);
+
+    static void InitialiseGDPRUmbrella(DEZEZO::GDPR::GDPRManager* gdprManager);
+    static void InitialiseAttributionUmbrella(VLAttribution::Attribution::AttributionManager* attributionManager);
 
     // Drops every access object. The start-up object calls it when it goes,
     // so nothing keeps pointing at its services.

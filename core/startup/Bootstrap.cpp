@@ -11,6 +11,9 @@
 #include "core/facade/AnalyticsAccess.h"
 #include "core/analytics/schemas/AnalyticsEvents.h"
 #include "core/analytics/AnalyticsManager.h"
+#include "core/attribution/AppsFlyerActionsDispatcher.h"
+#include "core/attribution/AttributionManager.h"
+#include "core/consent/GDPRManager.h"
 #include "core/crash/FirebaseManager.h"
 #include "core/progress/BankType.h"
 #include "core/progress/BaseBank.h"
@@ -319,9 +322,21 @@ void Bootstrap::InitAfterSplash() {
     if (m_useStatsManager) m_useStatsManager->SaveCounters();
 }
 
-void Bootstrap::InitGDPR() {}
+void Bootstrap::InitGDPR() {
+    if (m_gdprManager) return;
+    m_gdprManager = std::make_unique<DEZEZO::GDPR::GDPRManager>();
+    m_gdprManager->Initialise(m_deviceSettingsManager, m_serverInterfaces, m_eventsQueue.get());
+    Umbrella::InitialiseGDPRUmbrella(m_gdprManager.get());
+}
 
-void Bootstrap::InitAttribution() {}
+void Bootstrap::InitAttribution() {
+    if (m_attributionManager) return;
+    VLAttribution::Attribution::AppsFlyerActionsDispatcher::Initialize();
+    m_attributionManager = std::make_unique<VLAttribution::Attribution::AttributionManager>();
+    // Published first: the provider's consent check reads the facade.
+    Umbrella::InitialiseAttributionUmbrella(m_attributionManager.get());
+    m_attributionManager->Initialise();
+}
 
 // Queues the permission step at priority 4.
 void Bootstrap::InitLocalPushNotification() {
@@ -338,7 +353,7 @@ void Bootstrap::InitAds() {
     Umbrella::InitialiseAdsUmbrella(m_adsManager);
 }
 
-void Bootstrap::InitRating() {}
+void Bootstrap::InitRating() { RunInstaller(InstallerStep::Rating); }
 
 void Bootstrap::InitAudio() { RunInstaller(InstallerStep::Audio); }
 
@@ -433,6 +448,7 @@ void Bootstrap::ApplicationPause(bool paused) {
     CoreEvents::SendHighPriorityOnApplicationPauseEvent(paused);
     if (m_useStatsManager) m_useStatsManager->DoOnApplicationPause(paused);
     if (m_progressManager) m_progressManager->DoOnApplicationPause(paused);
+    if (m_attributionManager) m_attributionManager->DoOnApplicationPause(paused);
     if (m_analyticsManager) m_analyticsManager->DoOnApplicationPause(paused);
     // After analytics, so a batch it hands over on the way out is cached too.
     if (m_coreRequestsHandler) m_coreRequestsHandler->DoOnApplicationPause(paused);
@@ -440,6 +456,7 @@ void Bootstrap::ApplicationPause(bool paused) {
     if (VLAds::Ads::AdsManager* ads = m_adsManager.get()) ads->DoOnApplicationPause(paused);
     if (m_marketManager) m_marketManager->DoOnApplicationPause(paused);
     if (m_gameSettingsManager) m_gameSettingsManager->DoOnApplicationPause(paused);
+    if (m_gdprManager) m_gdprManager->DoOnApplicationPause(paused);
     if (m_facebookManager) m_facebookManager->DoOnApplicationPause(paused);
     if (m_firebaseManager) m_firebaseManager->DoOnApplicationPause(paused);
     if (m_useStatsManager) m_useStatsManager->DoOnApplicationPauseCompleted(paused);

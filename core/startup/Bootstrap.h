@@ -94,6 +94,12 @@ class AudioInterface;
 namespace VLRating::Interface {
 class RatingInterface;
 }
+namespace DEZEZO::GDPR {
+class GDPRManager;
+}
+namespace VLAttribution::Attribution {
+class AttributionManager;
+}
 
 namespace ZUDiru {
 
@@ -165,7 +171,7 @@ public:
     // program registers before boot; a step without one is skipped. The
     // installer creates and publishes its service and hands it back, and the
     // start-up object keeps it for the process.
-    enum class InstallerStep { Localisation, Audio, Haptics };
+    enum class InstallerStep { Localisation, Audio, Haptics, Rating };
     using Installer = std::function<std::shared_ptr<void>(Bootstrap&)>;
     static void SetInstaller(InstallerStep step, Installer installer);
     static void ClearInstallers();
@@ -192,8 +198,11 @@ public:
     Network::NetworkSettingsManager* GetNetworkSettingsManager() const { return m_networkSettingsManager.get(); }
     IDFA::VLIDFAManager* GetIDFAManager() const { return m_idfaManager.get(); }
     UI::CoreUI* GetCoreUI() const { return m_coreUI.get(); }
+    DEZEZO::GDPR::GDPRManager* GetGDPRManager() const { return m_gdprManager.get(); }
+    VLAttribution::Attribution::AttributionManager* GetAttributionManager() const { return m_attributionManager.get(); }
     // The audio plug-in set on the object (may be unset).
     engine::Handle<VLAudio::Interface::AudioInterface> GetAudioInterface() const { return m_audioInterface; }
+    engine::Handle<VLRating::Interface::RatingInterface> GetRatingInterface() const { return m_ratingInterface; }
     bool HasRunSecondHalf() const { return m_secondHalfDone; }
 
 protected:
@@ -292,6 +301,8 @@ private:
     std::unique_ptr<VLGameSettings::GameSettingsManager> m_gameSettingsManager;
     engine::Handle<VLAds::Ads::AdsManager> m_adsManager;
     std::unique_ptr<VLAnalytics::Analytics::AnalyticsManager> m_analyticsManager;
+    std::unique_ptr<DEZEZO::GDPR::GDPRManager> m_gdprManager;
+    std::unique_ptr<VLAttribution::Attribution::AttributionManager> m_attributionManager;
 
     bool m_secondHalfDone = false;
 };

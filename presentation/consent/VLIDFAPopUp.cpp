@@ -6,6 +6,7 @@
 #include "core/analytics/schemas/AnalyticsEvents.h"
 #include "core/debug/Debugger.h"
 #include "core/debug/SharedSystems.h"
+#include "core/device/DeviceSettings.h"
 #include "core/facade/Umbrella.h"
 #include "core/settings/GameSettings.h"
 #include "core/settings/GameSettingsAccess.h"
@@ -85,14 +86,17 @@ void VLIDFAPopUp::SetClosedBy(const char* closeType) {
     if (auto schema = GetSchema()) schema->SetCloseType(closeType);
 }
 
+// The answer goes out as the tracking-prompt answer; the consent manager asks the device again on it.
 void VLIDFAPopUp::OnAcceptPressed() {
     SetClosedBy("accept");
     Close();
+    Utils::DeviceSettings::SendIDFAReceivedEvent(true);
 }
 
 void VLIDFAPopUp::OnDeclinePressed() {
     SetClosedBy("reject");
     Close();
+    Utils::DeviceSettings::SendIDFAReceivedEvent(false);
 }
 
 void VLIDFAPopUp::SoftPopupClosed() { Close(); }

@@ -7,6 +7,7 @@
 
 #include "core/input/VLInputController.h"
 #include "core/network/NetworkSettingsManager.h"
+#include "core/consent/GDPRManager.h"
 #include "core/notifications/LocalPushNotification.h"
 #include "core/startup/Bootstrap.h"
 #include "core/ui/CoreUI.h"
@@ -14,6 +15,7 @@
 #include "presentation/audio/AudioAccess.h"
 #include "presentation/audio/AudioInterface.h"
 #include "presentation/audio/AudioManager.h"
+#include "presentation/consent/ConsentFormPopUp.h"
 #include "presentation/haptics/HapticsAccess.h"
 #include "presentation/haptics/HapticsManager.h"
 #include "presentation/localisation/LocalisationAccess.h"
@@ -22,6 +24,8 @@
 #include "presentation/popups/PopUpBase.h"
 #include "presentation/popups/PopUpForceConnection.h"
 #include "presentation/popups/PopUpInfo.h"
+#include "presentation/rating/RatingTemplates.h"
+#include "presentation/survey/SurveyView.h"
 
 using ZUDiru::Bootstrap;
 
@@ -86,6 +90,14 @@ void RegisterNotificationTexts() {
     });
 }
 
+void RegisterConsentPresentation() {
+    DEZEZO::GDPR::GDPRManager::SetTextLookup([](const std::string& key) {
+        ZUDiru::Umbrella::LocalisationAccess* localisation = ZUDiru::Umbrella::Localisation();
+        return localisation ? localisation->GetLocalisedString(key) : key;
+    });
+    ZUDiru::UI::ConsentFormPopUp::RegisterPresenter();
+}
+
 void RegisterPresentationInstallers() {
     RegisterLocalisationInstaller();
     RegisterHapticsInstaller();
@@ -93,4 +105,7 @@ void RegisterPresentationInstallers() {
     RegisterPopUpHooks();
     RegisterSplashPresenter();
     RegisterNotificationTexts();
+    Look::RatingTemplates::RegisterInstaller();
+    Look::RegisterSurveyView();
+    RegisterConsentPresentation();
 }

@@ -11,6 +11,8 @@ void RegisterAudioInstaller();
 void RegisterPopUpHooks();
 // Local notifications take their titles and texts from the localisation.
 void RegisterNotificationTexts();
+// The consent form in the window and the consent texts.
+void RegisterConsentPresentation();
 
 // Every installer of this folder.
 void RegisterPresentationInstallers();

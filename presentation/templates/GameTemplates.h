@@ -26,6 +26,7 @@ struct TemplatePaths {
     static constexpr const char* kIDFA = "Prefabs/Popups/PopUp-IDFA";
     static constexpr const char* kVorlenIDFA = "Prefabs/Popups/PopUp-VorlenIDFA";
     static constexpr const char* kSettings = "Prefabs/Popups/PopUp-Settings";
+    static constexpr const char* kConsentForm = "Prefabs/Popups/PopUp-ConsentForm";
 };
 
 // The game's object templates, built in code: the splash, the loading screen
@@ -45,6 +46,7 @@ public:
     static engine::Handle<engine::GameObject> BuildIDFAPopUp();
     static engine::Handle<engine::GameObject> BuildVorlenIDFAPopUp();
     static engine::Handle<engine::GameObject> BuildSettingsPopUp();
+    static engine::Handle<engine::GameObject> BuildConsentFormPopUp();
 
     // The frame every pop-up sits in: a full-screen root that fades (its
     // canvas group) with the opening and closing states of its animator, a

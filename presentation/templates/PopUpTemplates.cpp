@@ -1,5 +1,7 @@
 #include "presentation/templates/GameTemplates.h"
 
+#include <vector>
+
 #include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Templates.h"
@@ -11,6 +13,7 @@
 #include "core/facade/CoreAccess.h"
 #include "core/facade/Umbrella.h"
 #include "presentation/localisation/TextWrapper.h"
+#include "presentation/consent/ConsentFormPopUp.h"
 #include "presentation/consent/VLIDFAPopUp.h"
 #include "presentation/popups/PopUpForceConnection.h"
 #include "presentation/popups/PopUpInfo.h"
@@ -347,6 +350,50 @@ using Look::Place;
     return shell.root;
 }
 
+Handle<GameObject> GameTemplates::BuildConsentFormPopUp() {
+    using ZUDiru::UI::ConsentFormPopUp;
+    PopUpShell shell = BuildPopUpShell("PopUp-ConsentForm", {900.0f, 1180.0f});
+    Transform* panel = shell.panel->transform();
+    Localise(Kit::Ribbon(panel, ""), ConsentFormPopUp::TITLE_KEY);
+
+    // A shield with a tick: the player's data is looked after.
+    Handle<Image> badge = Badge(panel, ButtonStyle::Blue, 190.0f);
+    Place(badge, {0.0f, 330.0f});
+    Handle<ShapeGraphic> shield = BadgeArt(badge);
+    const std::vector<Vector2> outline = {{-50.0f, 52.0f}, {0.0f, 64.0f},   {50.0f, 52.0f},  {50.0f, 4.0f},
+                                          {34.0f, -34.0f}, {0.0f, -62.0f}, {-34.0f, -34.0f}, {-50.0f, 4.0f}};
+    shield->AddShape(outline, Color::white(), {0.88f, 0.93f, 1.0f, 1.0f});
+    const Color tick{0.16f, 0.45f, 0.80f, 1.0f};
+    shield->AddShape({{-20.8f, 10.7f}, {-2.8f, -9.3f}, {-13.2f, -18.7f}, {-31.2f, 1.3f}}, tick);
+    shield->AddShape({{-13.1f, -9.2f}, {22.9f, 28.8f}, {33.1f, 19.2f}, {-2.9f, -18.8f}}, tick);
+
+    Handle<Text> body = Kit::BodyText(panel, "Body", "", {760.0f, 280.0f});
+    Place(body, {0.0f, 105.0f});
+    Localise(body, ConsentFormPopUp::BODY_KEY);
+    Handle<Text> footer = Kit::BodyText(panel, "Footer", "", {760.0f, 100.0f});
+    footer->SetFontSize(36);
+    Place(footer, {0.0f, -105.0f});
+    Localise(footer, ConsentFormPopUp::FOOTER_KEY);
+
+    Handle<Button> consent = Kit::GlossyButton(panel, "Consent", "", ButtonStyle::Green, {600.0f, 150.0f});
+    Place(consent, {0.0f, -245.0f});
+    Localise(consent->GetComponentInChildren<Text>(), ConsentFormPopUp::CONSENT_KEY);
+    Handle<Button> noConsent = Kit::GlossyButton(panel, "NoConsent", "", ButtonStyle::Wood, {600.0f, 120.0f});
+    Place(noConsent, {0.0f, -395.0f});
+    Localise(noConsent->GetComponentInChildren<Text>(), ConsentFormPopUp::NO_CONSENT_KEY);
+    Handle<Text> linkText;
+    Handle<Button> link = TextButton(panel, "PrivacyLink", {500.0f, 80.0f}, linkText);
+    Place(link, {0.0f, -505.0f});
+    Localise(linkText, ConsentFormPopUp::LINK_KEY);
+
+    Handle<ConsentFormPopUp> popUp = shell.root->AddComponent<ConsentFormPopUp>();
+    popUp->SetButtons(consent, noConsent, link);
+    OnClick(consent, popUp, &ConsentFormPopUp::OnConsentPressed);
+    OnClick(noConsent, popUp, &ConsentFormPopUp::OnNoConsentPressed);
+    OnClick(link, popUp, &ConsentFormPopUp::OnPrivacyLinkPressed);
+    return shell.root;
+}
+
 void GameTemplates::RegisterAll() {
     engine::Templates::Register(TemplatePaths::kSplash, &GameTemplates::BuildSplash);
     engine::Templates::Register(TemplatePaths::kLoadingScreen, &GameTemplates::BuildLoadingScreen);
@@ -355,6 +402,7 @@ void GameTemplates::RegisterAll() {
     engine::Templates::Register(TemplatePaths::kIDFA, &GameTemplates::BuildIDFAPopUp);
     engine::Templates::Register(TemplatePaths::kVorlenIDFA, &GameTemplates::BuildVorlenIDFAPopUp);
     engine::Templates::Register(TemplatePaths::kSettings, &GameTemplates::BuildSettingsPopUp);
+    engine::Templates::Register(TemplatePaths::kConsentForm, &GameTemplates::BuildConsentFormPopUp);
 }
 
 }  // namespace Look

@@ -4,6 +4,7 @@
 
 #include "core/debug/Debugger.h"
 #include "core/facade/CoreAccess.h"
+#include "core/facade/GDPRAccess.h"
 #include "core/facade/Umbrella.h"
 #include "core/settings/GameSettings.h"
 #include "core/settings/GameSettingsAccess.h"
@@ -12,6 +13,8 @@
 #include "core/utils/UrlEscape.h"
 #include "engine/runtime/Application.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIText.h"
 #include "platform/system/Reachability.h"
 #include "presentation/audio/AudioAccess.h"
 #include "presentation/audio/AudioSoundList.h"
@@ -69,8 +72,19 @@ void SettingsPopUp::Start() {
     if (hapticSwitch && hapticSwitch->activeInHierarchy())
         ShowSwitch(m_controls.hapticToggle, haptics && haptics->GetEnabled(), false);
 
-    // The consent service names the privacy button; until there is one it keeps its own text.
-    Debugger::Log("SettingsPopUp: no consent service; the privacy button keeps its own text.");
+    // The consent service names the privacy button: consent management where its rules apply.
+    if (ZUDiru::Umbrella::GDPRAccess* gdpr = ZUDiru::Umbrella::GDPR()) {
+        engine::GameObject* privacy = m_controls.privacyPolicyButton.get();
+        engine::UI::Text* label = privacy ? privacy->GetComponentInChildren<engine::UI::Text>().get() : nullptr;
+        const std::string text = gdpr->GetPrivacyButtonText();
+        if (label && !text.empty()) {
+            label->SetText(text);
+            // A longer name still fits its button.
+            const float room = label->rectTransform()->rect().width * 0.85f;
+            while (room > 0.0f && label->fontSize() > 20 && label->EstimateSize(text, 0.0f).x > room)
+                label->SetFontSize(label->fontSize() - 2);
+        }
+    }
 
     Umbrella::CoreAccess* core = Umbrella::Core();
     SetShown(m_controls.subscriptionLink, core && core->GetSubscriptionsEnabled() && core->GetSubscribed());
@@ -161,8 +175,14 @@ void SettingsPopUp::OnRestorePurchases() {
 }
 
 void SettingsPopUp::OnPrivacyPolicyPressed() {
-    // Privacy choices belong to the consent service; nothing may act on them without it.
-    Debugger::Log("SettingsPopUp: no consent service yet; the privacy button does nothing.");
+    ZUDiru::Umbrella::GDPRAccess* gdpr = ZUDiru::Umbrella::GDPR();
+    if (!gdpr) {
+        // Privacy choices belong to the consent service; nothing may act on them without it.
+        Debugger::Log("SettingsPopUp: no consent service; the privacy button does nothing.");
+        return;
+    }
+    PlayButtonSound(true);
+    gdpr->OnPrivacyButtonClicked();
 }
 
 void SettingsPopUp::OnClosePressed() { Close(true); }

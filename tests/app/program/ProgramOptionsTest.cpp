@@ -74,22 +74,67 @@ TEST(ProgramOptions, NotificationAndLocationKeyHaveNoDefault) {
     ASSERT_TRUE(given) << error;
     EXPECT_EQ(given->openNotification, "{\"id\":\"M\"}");
     EXPECT_EQ(given->locationKey, "k-1");
+    EXPECT_TRUE(none->adsSdkKey.empty());
+    auto ads = ParseProgramOptions({"--ads-sdk-key", "ads-key_1"}, error);
+    ASSERT_TRUE(ads) << error;
+    EXPECT_EQ(ads->adsSdkKey, "ads-key_1");
+}
+
+TEST(ProgramOptions, RegionAndAttributionSettingsHaveNoDefault) {
+    std::string error;
+    auto none = ParseProgramOptions({}, error);
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->region);
+    EXPECT_TRUE(none->attributionDevKey.empty());
+    EXPECT_TRUE(none->attributionEndpoint.empty());
+
+    auto given = ParseProgramOptions({"--region", "de", "--attribution-dev-key", "k", "--attribution-endpoint",
+                                      "https://127.0.0.1:8443/events"},
+                                     error);
+    ASSERT_TRUE(given) << error;
+    EXPECT_EQ(given->region, "de");
+    EXPECT_EQ(given->attributionDevKey, "k");
+    EXPECT_EQ(given->attributionEndpoint, "https://127.0.0.1:8443/events");
+    auto unknown = ParseProgramOptions({"--region", "unknown"}, error);
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->region, "");
 }
 
 TEST(ProgramOptions, RefusesBadArguments) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frames"}, {"--frames", "-1"}, {"--frames", "12x"}, {"--data-dir"}, {"--bogus"},
-        {"--open-notification"}, {"--location-key"}, {"--location-key", ""},
+        {"--open-notification"}, {"--location-key"}, {"--location-key", ""}, {"--ads-sdk-key"}, {"--ads-sdk-key", ""},
         {"--ntp-server"}, {"--ntp-server", "host:0"}, {"--ntp-server", "host:70000"}, {"--ntp-server", ":123"},
         {"--analytics-endpoint"}, {"--analytics-endpoint", "ftp://127.0.0.1/x"}, {"--analytics-endpoint", "http://"},
         {"--data-sheet-host"}, {"--data-sheet-host", "ftp://host/"}, {"--liveops-content", "file:///etc"}, {"--data-sheet-host", "/etc/passwd"},
         {"--request-timeout"}, {"--request-timeout", "0"}, {"--request-timeout", "-1"}, {"--request-timeout", "2s"},
+        {"--region"}, {"--region", "DEU"}, {"--region", "1a"}, {"--attribution-dev-key", ""},
+        {"--attribution-endpoint", "ftp://host/"},
     };
     for (const auto& args : bad) {
         std::string error;
         EXPECT_FALSE(ParseProgramOptions(args, error)) << args[0];
         EXPECT_FALSE(error.empty());
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ProgramOptions, MiniGameTakesDotsOrMerge) {
+    std::string error;
+    auto options = app::ParseProgramOptions({"--headless"}, error);
+    ASSERT_TRUE(options);
+    EXPECT_TRUE(options->minigame.empty()) << "the plank game by default";
+    for (const char* name : {"dots", "merge"}) {
+        options = app::ParseProgramOptions({"--minigame", name}, error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(options->minigame, name);
+    }
+    EXPECT_FALSE(app::ParseProgramOptions({"--minigame", "tetris"}, error));
+    EXPECT_EQ(error, "--minigame takes dots or merge");
+    EXPECT_FALSE(app::ParseProgramOptions({"--minigame"}, error));
 }
 
 }  // namespace

@@ -9,7 +9,9 @@
 #include "analytics/redshift/RedshiftAnalyticsProvider.h"
 #include "app/window/Painter.h"
 #include "core/analytics/AnalyticsManager.h"
+#include "core/consent/GDPRManager.h"
 #include "core/debug/Debugger.h"
+#include "core/device/DeviceSettings.h"
 #include "core/events/CoreEvents.h"
 #include "core/events/GameCoreEvents.h"
 #include "core/events/UIEvents.h"
@@ -26,6 +28,8 @@
 #include "gameplay/board/CameraMainController.h"
 #include "gameplay/flow/GameManager.h"
 #include "gameplay/flow/GameplayEvents.h"
+#include "platform/attribution/AttributionSdk.h"
+#include "platform/consent/ConsentSdk.h"
 #include "platform/store/Prefs.h"
 #include "presentation/popups/PopUpBase.h"
 #include "presentation/vorlen/Vorlen.h"
@@ -56,6 +60,10 @@ inline void ResetStatics() {
     BalancyServerInterface::ResetLiveOpsForTests();
     platform::Prefs::Reset();
     CameraMainController::ResetBoardViewport();
+    ZUDiru::Utils::DeviceSettings::SetRegionOverride(std::nullopt);
+    DEZEZO::GDPR::GDPRManager::ResetForTests();
+    platform::consent::ConsentSdk::ResetForTests();
+    platform::attribution::AttributionSdk::ResetForTests();
 }
 
 inline bool HasText(const engine::render::DisplayList& list, const std::string& text) {

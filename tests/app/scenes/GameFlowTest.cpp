@@ -15,6 +15,7 @@
 #include "core/events/GameCoreEvents.h"
 #include "core/events/UIEvents.h"
 #include "core/events/VLLoadEvents.h"
+#include "core/facade/GDPRAccess.h"
 #include "core/facade/Umbrella.h"
 #include "core/loading/VLLoadGameSettings.h"
 #include "core/startup/Bootstrap.h"
@@ -29,6 +30,8 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/controls/Button.h"
+#include "presentation/consent/ConsentFormPopUp.h"
+#include "presentation/widgets/SettingsPopUp.h"
 #include "platform/files/DataFolder.h"
 #include "platform/notifications/MobileNotifications.h"
 #include "platform/store/MemoryPreferenceStore.h"
@@ -43,6 +46,9 @@
 #include "presentation/widgets/SettingsPopUp.h"
 #include "settings/server/BalancyServerInterface.h"
 #include "tests/app/scenes/AppTestSupport.h"
+#include "core/facade/GDPRAccess.h"
+#include "presentation/consent/ConsentFormPopUp.h"
+#include "presentation/widgets/SettingsPopUp.h"
 #include "tests/platform/files/TempDir.h"
 
 namespace {
@@ -192,6 +198,8 @@ TEST_F(GameFlowTest, APauseSchedulesTheShippedNotificationsWithTheirTexts) {
 }
 
 TEST_F(GameFlowTest, TheSettingsButtonOpensTheSettingsPopUp) {
+    // Outside the regions where the consent rules apply: the button is the privacy policy.
+    ZUDiru::Utils::DeviceSettings::SetRegionOverride("US");
     engine::Engine::Boot(app::kFirstScene);
     ASSERT_TRUE(StepUntil([&] { return InMainScene() && ZUDiru::Umbrella::Audio(); }));
     StepUntil([] { return false; }, 10);
@@ -295,3 +303,59 @@ TEST_F(GameFlowTest, TheSettingsMenuReportsItsEndWithAChangedSwitch) {
 }
 
 }  // namespace
+
+TEST_F(GameFlowTest, AFirstStartInARegulatedRegionShowsTheConsentFormAndTheSettingsButtonManagesIt) {
+    ZUDiru::Utils::DeviceSettings::SetRegionOverride("DE");
+    platform::consent::ConsentSdk::SetRegionAnswer(platform::consent::RegionAnswer::Regulated);
+    engine::Engine::Boot(app::kFirstScene);
+    ASSERT_TRUE(StepUntil([] { return engine::Object::FindObjectOfType<ZUDiru::UI::ConsentFormPopUp>(); }));
+    StepUntil([] { return false; }, 30);
+    Paint("consent-form");
+    const DisplayList& list = engine::render::LastDisplayList();
+    for (const char* text : {"Your Privacy", "Accept", "No thanks"}) EXPECT_TRUE(HasText(list, text)) << text;
+    EXPECT_TRUE(missingKeys.empty());
+    ZUDiru::Umbrella::GDPRAccess* gdpr = ZUDiru::Umbrella::GDPR();
+    ASSERT_TRUE(gdpr);
+    EXPECT_FALSE(gdpr->HasAnsweredGDPR());
+
+    // The shipped settings name no policy address: the form shows no link and opens nothing.
+    EXPECT_FALSE(HasText(list, "Privacy Policy"));
+    auto form = engine::Object::FindObjectOfType<ZUDiru::UI::ConsentFormPopUp>();
+    form->OnPrivacyLinkPressed();
+    EXPECT_TRUE(engine::Application::OpenedUrls().empty());
+
+    form->OnConsentPressed();
+    StepUntil([] { return !engine::Object::FindObjectOfType<ZUDiru::UI::ConsentFormPopUp>(); }, 60);
+    StepUntil([] { return false; }, 10);
+    EXPECT_TRUE(gdpr->HasAnsweredGDPR());
+    EXPECT_TRUE(gdpr->HasGivenConsent());
+
+    // The settings pop-up's privacy button now manages the consent and shows the form again.
+    auto button = engine::Object::FindObjectOfType<VLUserInterface::SettingsButton>();
+    ASSERT_TRUE(button);
+    button->GetComponent<engine::UI::Button>()->onClick().Invoke();
+    StepUntil([] { return false; }, 30);
+    EXPECT_TRUE(HasText(engine::render::LastDisplayList(), "Consent Management"));
+    auto settings = engine::Object::FindObjectOfType<VLUserInterface::SettingsPopUp>();
+    ASSERT_TRUE(settings);
+    settings->OnPrivacyPolicyPressed();
+    EXPECT_TRUE(StepUntil([] { return engine::Object::FindObjectOfType<ZUDiru::UI::ConsentFormPopUp>(); }, 60));
+
+    // Declining there takes the consent back.
+    engine::Object::FindObjectOfType<ZUDiru::UI::ConsentFormPopUp>()->OnNoConsentPressed();
+    StepUntil([] { return false; }, 20);
+    EXPECT_TRUE(gdpr->HasAnsweredGDPR());
+    EXPECT_FALSE(gdpr->HasGivenConsent());
+    EXPECT_FALSE(gdpr->GetConsentAnswer().canTrack);
+}
+
+TEST_F(GameFlowTest, OutsideTheRegulatedRegionsNoConsentFormShows) {
+    ZUDiru::Utils::DeviceSettings::SetRegionOverride("US");
+    platform::consent::ConsentSdk::SetRegionAnswer(platform::consent::RegionAnswer::NotRegulated);
+    engine::Engine::Boot(app::kFirstScene);
+    ASSERT_TRUE(StepUntil([&] { return InMainScene() && ZUDiru::Umbrella::Audio(); }));
+    StepUntil([] { return false; }, 30);
+    EXPECT_FALSE(engine::Object::FindObjectOfType<ZUDiru::UI::ConsentFormPopUp>());
+    ASSERT_TRUE(ZUDiru::Umbrella::GDPR());
+    EXPECT_TRUE(ZUDiru::Umbrella::GDPR()->GetConsentAnswer().canTrack);
+}

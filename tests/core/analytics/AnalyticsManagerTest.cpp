@@ -607,14 +607,17 @@ TEST_F(AnalyticsTest, StartUpPublishesTheHubAndRelaysPauseAndQuitInOrder) {
         Journal().clear();
         return kept;
     };
-    // Without a splash the start-up queue runs at once: the notification permission is asked.
-    EXPECT_EQ(Events(), (Strings{"debug.event player_install", "redshift.event player_install",
-                                 "debug.event game_push_notifications", "redshift.event game_push_notifications accepted"}));
+    EXPECT_EQ(Events(), (Strings{"debug.event player_install", "redshift.event player_install"}));
     Journal().clear();
 
-    engine::Engine::Step(0.1);  // the first frame (player created on boot 1), then the first focus gain
-    EXPECT_EQ(ours(), (Strings{"redshift.event player_created", "redshift.suspend false",
+    // The first frame (player created on boot 1), then the first focus gain; the device's tracking
+    // answer is saved at once.
+    engine::Engine::Step(0.1);
+    EXPECT_EQ(ours(), (Strings{"store.save", "redshift.event player_created", "redshift.suspend false",
                                "redshift.event app_session STARTED"}));
+    // Without a splash the start-up queue runs at once: after the consent step, the notification permission.
+    for (int i = 0; i < 5; ++i) engine::Engine::Step(0.1);
+    EXPECT_EQ(ours(), (Strings{"redshift.event game_push_notifications accepted"}));
 
     engine::Engine::SetFocus(false);
     EXPECT_EQ(ours(), (Strings{"redshift.suspend true", "redshift.event app_session ENDED", "redshift.flush",

@@ -67,6 +67,17 @@ public:
         : m_name(std::move(name)), m_status(std::move(status)) {}
     std::string GetProviderName() override { return m_name; }
     std::optional<ZUDiru::Utils::JsonTable> GetWaterfallStatusData() override { return m_status; }
+    void SetBannersVisible(bool) override {}
+    float GetBannerHeight() override { return 0.0f; }
+    void ClearInterstitial() override {}
+    Impression GetCoreInterstitialImpressionData() override { return nullptr; }
+    Impression GetCoreRewardImpressionData() override { return nullptr; }
+    Impression GetCoreBannerImpressionData() override { return nullptr; }
+    Impression GetCoreNativeImpressionData() override { return nullptr; }
+    void SetCompetitorDataInterstitial(const VLAds::Ads::CoreCompetitorImpressionData&) override {}
+    void SetCompetitorDataRewarded(const VLAds::Ads::CoreCompetitorImpressionData&) override {}
+    void SetCompetitorDataBanner(const VLAds::Ads::CoreCompetitorImpressionData&) override {}
+    void SetCompetitorDataNative(const VLAds::Ads::CoreCompetitorImpressionData&) override {}
 
 private:
     std::string m_name;

@@ -13,6 +13,13 @@
 #include "core/ads/AdsManager.h"
 #include "core/ads/AdsProviderBase.h"
 #include "core/analytics/AnalyticsManager.h"
+#include "core/attribution/AppsFlyerActionsDispatcher.h"
+#include "core/attribution/AppsFlyerEvents.h"
+#include "core/attribution/AppsFlyerEventsListener.h"
+#include "core/attribution/AppsFlyerProvider.h"
+#include "core/attribution/FirebaseAdsTracker.h"
+#include "core/consent/GDPRManager.h"
+#include "core/device/DeviceSettings.h"
 #include "core/crash/FirebaseManager.h"
 #include "core/debug/Debugger.h"
 #include "core/events/CoreEvents.h"
@@ -31,6 +38,8 @@
 #include "core/utils/ActionsDispatcher.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "platform/attribution/AttributionSdk.h"
+#include "platform/consent/ConsentSdk.h"
 #include "platform/crash/CrashReporter.h"
 #include "platform/crash/CrashSuite.h"
 #include "platform/location/HandsetRecorder.h"
@@ -95,6 +104,15 @@ protected:
         platform::notifications::MobileNotifications::ResetForTests();
         platform::social::SocialSdk::ResetForTests();
         platform::location::HandsetRecorder::ResetForTests();
+        platform::consent::ConsentSdk::ResetForTests();
+        platform::attribution::AttributionSdk::ResetForTests();
+        DEZEZO::GDPR::GDPRManager::ResetForTests();
+        VLAttribution::Attribution::AppsFlyerProvider::ResetForTests();
+        VLAttribution::Attribution::AppsFlyerEventsListener::ResetForTests();
+        VLAttribution::Attribution::AppsFlyerEvents::ResetForTests();
+        VLAttribution::Attribution::AppsFlyerActionsDispatcher::ResetForTests();
+        VLAttribution::Attribution::FirebaseAdsTracker::ResetForTests();
+        ZUDiru::Utils::DeviceSettings::SetRegionOverride(std::nullopt);
         platform::Prefs::Reset();
     }
 

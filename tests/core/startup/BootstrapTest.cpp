@@ -197,7 +197,7 @@ TEST_F(BootstrapTest, PauseAndQuitFanOutsRunInTheirOrder) {
         bootstrap.SetMarketInterface(go.AddComponent<BankMarket>());
     });
     ASSERT_NE(Umbrella::Core(), nullptr);
-    Frames(1);  // the initial focus gain: a resume
+    Frames(6);  // the initial focus gain (a resume), and the start-up steps up to the notification permission
     Journal().clear();
 
     Umbrella::Core()->SetInt("stats_boot_count", 4);

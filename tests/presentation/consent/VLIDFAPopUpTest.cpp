@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/device/DeviceSettings.h"
 #include "core/settings/GameSettings.h"
 #include "core/settings/GameSettingsInterface.h"
 #include "core/settings/GameSettingsManager.h"
@@ -156,12 +157,16 @@ TEST_F(VLIDFAPopUpTest, EachButtonClosesItWithItsAnswerInThePopUpEvent) {
         bool placement;
         const char* closeType;  // "" for none
         int32_t value;
+        std::vector<bool> promptAnswers;  // raised as the tracking-prompt answer, for the consent manager
     };
     const Case cases[] = {
-        {"Accept", true, "accept", 0},
-        {"Decline", false, "reject", 1},
-        {"FakeDecline", true, "", 0},
+        {"Accept", true, "accept", 0, {true}},
+        {"Decline", false, "reject", 1, {false}},
+        {"FakeDecline", true, "", 0, {}},
     };
+    std::vector<bool> promptAnswers;
+    const engine::EventToken token = ZUDiru::Utils::DeviceSettings::IDFAReceived.Subscribe(
+        [&promptAnswers](bool accepted) { promptAnswers.push_back(accepted); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         settingsPlugin->source->tree = ConsentSettings(std::string(c.button) == "FakeDecline");
@@ -175,8 +180,10 @@ TEST_F(VLIDFAPopUpTest, EachButtonClosesItWithItsAnswerInThePopUpEvent) {
         for (const Handle<engine::UI::Button>& candidate : root->GetComponentsInChildren<engine::UI::Button>())
             if (candidate->gameObject()->name() == c.button) button = candidate;
         ASSERT_TRUE(button);
+        promptAnswers.clear();
         button->onClick().Invoke();
         EXPECT_EQ(closed, 1);
+        EXPECT_EQ(promptAnswers, c.promptAnswers);
         Frames(1);
         EXPECT_FALSE(root);
         EXPECT_EQ(PopUpBase::NumPopupsActive(), 0);
@@ -189,4 +196,5 @@ TEST_F(VLIDFAPopUpTest, EachButtonClosesItWithItsAnswerInThePopUpEvent) {
         ASSERT_NE(value, sent[0].end());
         EXPECT_EQ(value->second.ToInt32(-1), c.value);
     }
+    ZUDiru::Utils::DeviceSettings::IDFAReceived.Unsubscribe(token);
 }
