@@ -17,6 +17,7 @@
 #include "app/window/Window.h"
 #include "settings/server/BalancyServerInterface.h"
 #include "analytics/redshift/RedshiftAnalyticsProvider.h"
+#include "core/facade/GDPRAccess.h"
 #include "core/events/CoreEvents.h"
 #include "core/requests/CoreRequestsHandler.h"
 #include "core/utils/ActionsDispatcher.h"

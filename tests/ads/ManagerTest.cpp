@@ -51,10 +51,12 @@ TEST_F(ManagerTest, ConsentReachesEveryProviderAndStopsWithTheManager) {
     EXPECT_TRUE(Provider("Scripted")->JournalHas("Consent True"));
     EXPECT_TRUE(Provider("Second")->JournalHas("Consent True"));
     EXPECT_TRUE(Logged("Failed to set consent for provider Scripted"));
-    EXPECT_EQ(DEZEZO::GDPR::GDPREvents::GDPRCanTrackEvent.HandlerCount(), 1u);
+    // Other services of the start-up hear the answer too: the manager takes away its own handler.
+    const size_t withManager = DEZEZO::GDPR::GDPREvents::GDPRCanTrackEvent.HandlerCount();
+    ASSERT_GE(withManager, 1u);
     auto second = Provider("Second");
     engine::Object::DestroyImmediate(Manager()->gameObject());
-    EXPECT_EQ(DEZEZO::GDPR::GDPREvents::GDPRCanTrackEvent.HandlerCount(), 0u);
+    EXPECT_EQ(DEZEZO::GDPR::GDPREvents::GDPRCanTrackEvent.HandlerCount(), withManager - 1);
     DEZEZO::GDPR::GDPREvents::SendGDPRCanTrackEvent(false);
     EXPECT_FALSE(second->JournalHas("Consent False"));
 }
