@@ -28,6 +28,7 @@
 #include "meta/home/HomeTemplates.h"
 #include "engine/scene/Templates.h"
 #include "presentation/templates/GameTemplates.h"
+#include "meta/shop/ShopTemplates.h"
 
 namespace app {
 
@@ -49,6 +50,7 @@ void RegisterGameTemplates() {
     HudTemplates::RegisterAll();
     // The home screen stands over the plain start screen.
     HomeTemplates::RegisterAll();
+    ShopTemplates::RegisterAll();
     // After the level's views: it puts the booster bar on the game screen.
     BoosterTemplates::RegisterAll();
     TutorialTemplates::RegisterAll();

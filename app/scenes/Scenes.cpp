@@ -20,6 +20,11 @@
 #include "meta/bank/BalancyInventory.h"
 #include "meta/market/BalancyMarketInterface.h"
 #include "meta/decoration/BrushvaleLeadOn.h"
+#include "meta/market/PurchaseConfirmPopUp.h"
+#include "platform/files/DataFolder.h"
+#include "platform/purchases/PurchaseStore.h"
+#include "platform/system/Reachability.h"
+#include "engine/time/Time.h"
 #include "meta/decoration/BrushvaleRooms.h"
 #include "meta/levelcomplete/LevelCompleteTemplates.h"
 #include "meta/sounds/ButtonSounds.h"
@@ -79,6 +84,12 @@ void AddLiveOps(ZUDiru::Bootstrap& bootstrap) {
     // Coins and booster uses are counted where every grant lands: the LiveOps
     // currency inventory, through the bank the market plug-in supplies.
     bootstrap.SetMarketInterface(bootstrap.gameObject()->AddComponent<BalancyMarketInterface>());
+    // The desktop store asks before a purchase and keeps unconfirmed ones in the data folder.
+    platform::purchases::PurchaseStore& store = platform::purchases::PurchaseStore::Instance();
+    store.SetFolder(platform::DataFolder::Path());
+    store.SetHost({[] { return static_cast<int64_t>(engine::Time::frameCount()); },
+                   [] { return platform::Reachability::IsInternetReachable(); }});
+    PurchaseConfirmPopUp::Install(store);
 }
 
 // The canvas the SDK shows its splash, loading screen and first pop-ups on,

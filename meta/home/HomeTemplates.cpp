@@ -29,6 +29,7 @@
 #include "meta/home/TabToolbar.h"
 #include "meta/home/TabToolbarWidgets.h"
 #include "meta/levelcomplete/PrizeProgressWidget.h"
+#include "meta/shop/ShopTemplates.h"
 #include "presentation/look/EmbossedText.h"
 #include "presentation/look/Kit.h"
 #include "presentation/look/ShapeGraphic.h"
@@ -290,8 +291,7 @@ Handle<GameObject> HomeTemplates::BuildHomeScreen() {
     // The row of pages over the toolbar.
     Handle<RectTransform> pages = UIFactory::CreateStretched("Pages", rootTransform);
     pages->SetOffsetMin({0.0f, kToolbarHeight});
-    Handle<RectTransform> shop = BuildSidePage(pages->transform(), "ShopPage", "HomeScreen.ShopTitle",
-                                               "HomeScreen.ShopSoon", kShopTab);
+    Handle<RectTransform> shop = ShopTemplates::BuildShopPage(pages->transform());
     content->SetParent(pages->transform(), false);
     Handle<RectTransform> home = content->gameObject()->GetComponent<RectTransform>();
     Handle<RectTransform> rooms = BrushvaleTemplates::BuildRoomsPage(pages->transform());
@@ -322,10 +322,8 @@ Handle<GameObject> HomeTemplates::BuildHomeScreen() {
     const char* keys[3] = {"HomeScreen.TabShop", "HomeScreen.TabHome", "HomeScreen.TabRooms"};
     std::vector<Handle<TabToolbarButton>> tabs;
     for (int i = 0; i < 3; ++i) tabs.push_back(BuildTab(bar->transform(), i, 3, keys[i]));
-    // The shop is not open yet; the rooms wait for their level.
-    tabs[kShopTab]->gameObject()->AddComponent<LockTabUntilLevel>();
+    // The rooms wait for their level.
     tabs[kRoomsTab]->gameObject()->AddComponent<BrushvaleTabToolbarButton>();
-    BuildLockedMessage(tabs[kShopTab]->transform(), kShopTab);
     BuildLockedMessage(tabs[kRoomsTab]->transform(), kRoomsTab);
     Handle<TabToolbar> toolbar = bar->gameObject()->AddComponent<TabToolbar>();
     toolbar->SetButtons(tabs);

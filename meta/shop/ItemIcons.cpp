@@ -72,6 +72,40 @@ void Gift(ShapeGraphic& g, float s) {
     g.AddShape(ShapeGraphic::Star(At(s, 0.0f, 0.28f), 0.16f * s, 0.07f * s, 4), Theme::kCoinTop);
 }
 
+// Draws an icon of half size at an offset (a pile, a pack).
+template <class Fn>
+void Small(ShapeGraphic& g, float s, Vector2 at, float scale, Fn draw) {
+    ShapeGraphic part;
+    draw(part, s * scale);
+    for (const auto& shape : part.shapes()) {
+        if (shape.band) g.AddBand(ShapeGraphic::Offset(shape.points, at), shape.top);
+        else g.AddShape(ShapeGraphic::Offset(shape.points, at), shape.top, shape.bottom);
+    }
+}
+
+void CoinPile(ShapeGraphic& g, float s, int coins) {
+    const Vector2 spots[] = {{-0.22f, -0.2f}, {0.22f, -0.2f}, {0.0f, -0.12f}, {-0.12f, 0.1f}, {0.14f, 0.12f}, {0.0f, 0.28f}};
+    for (int i = 0; i < coins; ++i) Small(g, s, At(s, spots[i].x, spots[i].y), 0.55f, Coin);
+}
+
+// A green round play badge in the lower right corner: a video pays for it.
+void PlayBadge(ShapeGraphic& g, float s) {
+    const Vector2 c = At(s, 0.3f, -0.3f);
+    g.AddShape(ShapeGraphic::Circle(c, 0.17f * s), {0.45f, 0.78f, 0.26f, 1.0f}, {0.18f, 0.40f, 0.08f, 1.0f});
+    g.AddShape({{c.x - 0.05f * s, c.y - 0.08f * s}, {c.x - 0.05f * s, c.y + 0.08f * s}, {c.x + 0.08f * s, c.y}},
+               Color::white());
+}
+
+void Chest(ShapeGraphic& g, float s) {
+    CoinPile(g, s, 3);
+    g.AddShape(ShapeGraphic::RoundedRect(At(s, 0.0f, -0.2f), At(s, 0.86f, 0.5f), 0.06f * s), Theme::kWoodTop,
+               Theme::kWoodBottom);
+    g.AddShape(ShapeGraphic::RoundedRect(At(s, 0.0f, -0.06f), At(s, 0.9f, 0.08f), 0.03f * s), Theme::kCoinTop,
+               Theme::kCoinBottom);
+    g.AddShape(ShapeGraphic::RoundedRect(At(s, 0.0f, -0.16f), At(s, 0.14f, 0.18f), 0.03f * s), Theme::kCoinTop,
+               Theme::kCoinEdge);
+}
+
 }  // namespace
 
 void ItemIcons::Draw(ShapeGraphic& target, const std::string& spriteName, float size) {
@@ -81,7 +115,25 @@ void ItemIcons::Draw(ShapeGraphic& target, const std::string& spriteName, float 
     else if (spriteName == "hammer_booster") Axe(target, size);
     else if (spriteName == "chainsaw_booster") Chainsaw(target, size);
     else if (spriteName == "no_ads") NoAds(target, size);
-    else Gift(target, size);
+    else if (spriteName == "coins_small") CoinPile(target, size, 3);
+    else if (spriteName == "coins_medium") CoinPile(target, size, 6);
+    else if (spriteName == "coins_large") Chest(target, size);
+    else if (spriteName == "hammer_pack" || spriteName == "chainsaw_pack" || spriteName == "booster_bundle") {
+        const bool axe = spriteName != "chainsaw_pack";
+        const bool saw = spriteName != "hammer_pack";
+        if (saw) Small(target, size, At(size, axe ? 0.18f : -0.2f, -0.05f), axe ? 0.7f : 0.62f, Chainsaw);
+        if (axe) Small(target, size, At(size, saw ? -0.18f : -0.2f, 0.05f), saw ? 0.7f : 0.62f, Axe);
+        if (!saw) Small(target, size, At(size, 0.2f, -0.05f), 0.62f, Axe);
+        if (!axe) Small(target, size, At(size, 0.2f, 0.05f), 0.62f, Chainsaw);
+    } else if (spriteName.rfind("free_", 0) == 0) {
+        const std::string base = spriteName == "free_axe" ? "hammer_booster"
+                                 : spriteName == "free_chainsaw" ? "chainsaw_booster"
+                                                                 : "coin";
+        ItemIcons::Draw(target, base, size * 0.85f);
+        PlayBadge(target, size);
+    } else {
+        Gift(target, size);
+    }
 }
 
 void ItemIcons::SetSprite(const Balancy::Models::SmartObjects::ImageReference* icon, ShapeGraphic* target, float size) {

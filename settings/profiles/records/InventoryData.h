@@ -25,18 +25,23 @@ public:
     }
     ProfileList<std::string>& Grants() { return m_grants; }
     const ProfileList<std::string>& Grants() const { return m_grants; }
+    // The store products paid for with real money, one entry per product.
+    ProfileList<std::string>& Payments() { return m_payments; }
+    const ProfileList<std::string>& Payments() const { return m_payments; }
 
     template <class V>
     void Fields(V& v) {
         v.List("Currencies", m_currencies);
         v.List("Items", m_items);
         v.List("Grants", m_grants);
+        v.List("Payments", m_payments);
     }
 
 private:
     ProfileList<std::shared_ptr<InventorySlotData>> m_currencies;
     ProfileList<std::shared_ptr<InventorySlotData>> m_items;
     ProfileList<std::string> m_grants;
+    ProfileList<std::string> m_payments;
 };
 
 }  // namespace Balancy::Data

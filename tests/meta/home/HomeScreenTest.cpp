@@ -168,8 +168,8 @@ TEST_F(HomeScreenTest, TheHomeTabIsCentredWithTheLockedTabsOutOfTheRow) {
     Handle<TabToolbar> toolbar = ToolbarOf(screen);
     ASSERT_TRUE(toolbar);
     EXPECT_EQ(toolbar->SelectedTabIndex(), HomeTemplates::kHomeTab);
-    // A new player: no shop yet, rooms from their level on.
-    EXPECT_TRUE(toolbar->GetTab(HomeTemplates::kShopTab)->IsLocked());
+    // A new player: the shop is open, the rooms from their level on.
+    EXPECT_FALSE(toolbar->GetTab(HomeTemplates::kShopTab)->IsLocked());
     EXPECT_TRUE(toolbar->GetTab(HomeTemplates::kRoomsTab)->IsLocked());
     EXPECT_FALSE(toolbar->GetTab(HomeTemplates::kHomeTab)->IsLocked());
     EXPECT_TRUE(Child(screen, "Pages/Content")->activeSelf());
@@ -190,18 +190,18 @@ TEST_F(HomeScreenTest, TheHomeTabIsCentredWithTheLockedTabsOutOfTheRow) {
 TEST_F(HomeScreenTest, ALockedTabShowsItsLockInsteadOfChangingTab) {
     Handle<engine::GameObject> screen = OpenHome();
     Handle<TabToolbar> toolbar = ToolbarOf(screen);
-    engine::GameObject* message = Child(screen, "Toolbar/Tab0/LockedMessage/Message");
+    engine::GameObject* message = Child(screen, "Toolbar/Tab2/LockedMessage/Message");
     ASSERT_TRUE(message);
     EXPECT_FALSE(message->activeSelf());
-    Child(screen, "Toolbar/Tab0")->GetComponent<engine::UI::Button>()->onClick().Invoke();
+    Child(screen, "Toolbar/Tab2")->GetComponent<engine::UI::Button>()->onClick().Invoke();
     EXPECT_EQ(toolbar->SelectedTabIndex(), HomeTemplates::kHomeTab);
-    EXPECT_EQ(lockedClicks, std::vector<int>{HomeTemplates::kShopTab});
+    EXPECT_EQ(lockedClicks, std::vector<int>{HomeTemplates::kRoomsTab});
     EXPECT_TRUE(message->activeSelf());
     // The message rises, waits and fades away.
     Frames(60);
     EXPECT_FALSE(message->activeSelf());
-    // The rooms' message is its own.
-    EXPECT_FALSE(Child(screen, "Toolbar/Tab2/LockedMessage/Message")->activeSelf());
+    // The open shop tab has no locked message.
+    EXPECT_EQ(Child(screen, "Toolbar/Tab0/LockedMessage"), nullptr);
 }
 
 TEST_F(HomeScreenTest, SwipesChangeTabOnlyWhenFastOrLongAndNeverPastTheLastOpenTab) {

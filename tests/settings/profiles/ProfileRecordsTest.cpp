@@ -64,7 +64,7 @@ TEST_F(ProfileRecordsTest, ASetterReportsOnlyRealChangesAndOnlyOnceAttached) {
     storage.Save();
     EXPECT_EQ(platform::Files::ReadAll(dir.Path() / "u1" / "ProfileData.json").value_or(""),
               R"({"CoreData":{"Installed":false, "GiftedAtRegistration":false, "VorlenPlayerId":"P_1"}, )"
-              R"("Inventories":{"Currencies":[], "Items":[], "Grants":[]}})");
+              R"("Inventories":{"Currencies":[], "Items":[], "Grants":[], "Payments":[]}})");
 
     root->Detach();
     root->CoreData()->SetGiftedAtRegistration(true);
