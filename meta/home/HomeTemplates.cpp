@@ -152,24 +152,6 @@ void BuildLockedMessage(Transform* slot, int tab) {
     popUp->SetPositions({0.0f, 120.0f}, {0.0f, 220.0f});
 }
 
-// A page beside the home view: a panel with its title and a line of text.
-Handle<RectTransform> BuildSidePage(Transform* row, const std::string& name, const std::string& titleKey,
-                                    const std::string& bodyKey, int tab) {
-    Handle<RectTransform> page = UIFactory::CreateStretched(name, row);
-    Handle<Image> panel = Kit::Panel(page->transform(), {860.0f, 900.0f});
-    Pin(panel->rectTransform(), {0.5f, 0.5f}, {0.0f, 0.0f});
-    Handle<EmbossedText> title = Kit::Ribbon(panel->transform(), "", 640.0f);
-    GameTemplates::Localise(title, titleKey);
-    Handle<ShapeGraphic> art = Shapes("Art", panel->transform(), {300.0f, 300.0f});
-    Pin(art->rectTransform(), {0.5f, 0.5f}, {0.0f, 110.0f});
-    art->AddShape(ShapeGraphic::Circle({0.0f, 0.0f}, 140.0f, 48), Theme::kInset);
-    DrawTabIcon(*art, tab, 220.0f, Theme::kPanelEdge);
-    Handle<Text> body = Kit::BodyText(panel->transform(), "Body", "", {720.0f, 260.0f});
-    Pin(body->rectTransform(), {0.5f, 0.5f}, {0.0f, -220.0f});
-    GameTemplates::Localise(body, bodyKey);
-    return page;
-}
-
 // One stop of the map: a disc per state, the number in it.
 Handle<SagaMapNode> BuildNode(Transform* parent, int index, Vector2 at) {
     Handle<RectTransform> node = UIFactory::CreateRect("Node" + std::to_string(index), parent, {150.0f, 150.0f});
