@@ -268,6 +268,8 @@ void AdSystemInterstitials::CallInterstitialCallback() {
     // The shared flag is this system's to clear only while it holds it: a
     // rewarded video may be the pending full-screen request.
     if (m_showAccepted) SetAdShowing(false);
+    // What the ended request handed out (pop-up actions, the shown report) now does nothing.
+    ++m_requestId;
     m_showAccepted = false;
     m_adOnScreen = false;
     m_deferredSecondRequest = nullptr;

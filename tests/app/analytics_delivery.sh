@@ -66,8 +66,8 @@ for _ in $(seq 100); do
 done
 
 # 2: plays the first levels (enough events for a batch, which carries the
-# stored ones along) until everything it holds is delivered (its own quit
-# event aside), then quits.
+# stored ones along) until all it holds is delivered but less than a batch
+# (the rest, and its own quit event, go with the third run), then quits.
 "$program" --headless --data-dir "$data" --dev-log --analytics-endpoint "$endpoint" \
     --input "$(dirname "$0")/play/win_first_levels.txt" &
 run_pid=$!
@@ -75,7 +75,7 @@ delivered=""
 for _ in $(seq 300); do
     sleep 0.1
     last="$(grep -o "events delivered, [0-9]* pages left" "$log" 2>/dev/null | tail -n 1 || true)"
-    if [ "$last" = "events delivered, 0 pages left" ] && grep -q 'app_action_context.....ENDED' "$bodies" 2>/dev/null; then
+    if [[ "$last" =~ ^events\ delivered,\ [0-9]\ pages\ left$ ]] && grep -q 'app_action_context.....ENDED' "$bodies" 2>/dev/null; then
         delivered=yes
         break
     fi

@@ -139,6 +139,7 @@ void AdsTest::BootAds(const AdsTreeSpec& spec) {
         b.SetGameSettingsInterface(settings);
         journal = go.AddComponent<EventJournal>();
         b.SetAnalyticsProvider(journal);
+        if (wire) wire(go, b);
     });
     Step(0.2);
 }

@@ -106,6 +106,8 @@ protected:
     engine::Handle<ZUDiru::Bootstrap> bootstrap;
     // Provider kinds the registry offers, each a fresh scripted provider of that name.
     std::vector<std::string> kinds = {"Scripted"};
+    // More start-up wiring (the ads interface, for one).
+    std::function<void(engine::GameObject&, ZUDiru::Bootstrap&)> wire;
     // Applied to every scripted provider the registry makes.
     std::function<void(ScriptedAdsProvider&)> script;
 };
