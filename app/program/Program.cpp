@@ -35,6 +35,7 @@
 #include "presentation/install/PresentationInstallers.h"
 #include "ads/manager/GameAdsManager.h"
 #include "ads/mediation/AdsProviderMAX.h"
+#include "ads/popups/AdPopUpTemplates.h"
 #include "platform/crash/CrashReporter.h"
 #include "platform/files/DataFolder.h"
 #include "platform/notifications/MobileNotifications.h"
@@ -254,6 +255,7 @@ int RunProgram(const ProgramOptions& options) {
     engine::Engine::AddLoadHook([] { ZUDiru::Utils::ActionsDispatcher::Initialize(); });
     RegisterPresentationInstallers();
     VLAds::Ads::GameAdsManager::Install();
+    VLAds::UI::AdPopUpTemplates::Install();
     VLAds::Ads::AdsProviderMAX::RegisterProviderKind();
     RegisterScenes();
 

@@ -89,8 +89,14 @@ std::shared_ptr<const GameSettings> MakeAdsTree(const AdsTreeSpec& spec) {
             ads.SetRewardAds(MakeSnapshot<StoredAdsRewardAds>([&](StoredAdsRewardAds& r) {
                 r.SetInterstitialCoolDown(spec.rewardCooldown);
                 r.SetBlockerSettings(MakeSnapshot<StoredAdsRewardAdBlockerSettings>(
-                    [&](StoredAdsRewardAdBlockerSettings& b) { b.SetEnabled(spec.blockerEnabled); }));
+                    [&](StoredAdsRewardAdBlockerSettings& b) {
+                        b.SetEnabled(spec.blockerEnabled);
+                        b.SetDuration(spec.blockerDuration);
+                        b.SetRetryInterval(spec.blockerRetryInterval);
+                        b.SetOvertimeToKill(spec.blockerOvertime);
+                    }));
             }));
+            if (spec.breakPopup) ads.SetBreakPopup(MakeSnapshot<StoredAdsBreakPopup>(spec.breakPopup));
             if (spec.withPlayerAdScore)
                 ads.SetPlayerAdScore(MakeSnapshot<StoredAdsPlayerAdScore>([&](StoredAdsPlayerAdScore& s) {
                     s.SetMaxAdTimeCompensationMs(spec.maxCompensation);
