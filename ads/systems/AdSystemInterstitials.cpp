@@ -13,6 +13,7 @@
 #include "core/ads/CoreAdImpressionData.h"
 #include "core/ads/CoreMediatorImpressionData.h"
 #include "core/analytics/schemas/AdAnalyticsEvents.h"
+#include "core/crash/FirebaseAdsTracker.h"
 #include "core/events/GameCoreEvents.h"
 #include "core/facade/AnalyticsAccess.h"
 #include "core/facade/CoreAccess.h"
@@ -43,7 +44,12 @@ constexpr double kMaxFrameStep = 0.25;
 
 AdSystemInterstitials::AdSystemInterstitials() : AdSystemBase("Interstitials") {}
 
-AdSystemInterstitials::~AdSystemInterstitials() { Unsubscribe(); }
+AdSystemInterstitials::~AdSystemInterstitials() {
+    Unsubscribe();
+    m_life.reset();
+    ClearInterstitialClearPopUp();
+    ClearAdBreakPopup();
+}
 
 void AdSystemInterstitials::Initialise(const ProviderList& providers,
                                        engine::Handle<Interface::AdsInterface> adsInterface) {
@@ -163,8 +169,8 @@ void AdSystemInterstitials::TryToShowInterstitial(const std::string& location, s
             CheckProbabilityForConsecutiveAd();
             if (CanShowAdBreakPopup(canShowAdBreakPopup, providerReady)) {
                 const uint64_t id = m_requestId;
-                ShowAdBreakPopup([this, id] {
-                    if (id == m_requestId) ShowInterstitialAd("", "");
+                ShowAdBreakPopup([this, id, life = Life()] {
+                    if (!life.expired() && id == m_requestId) ShowInterstitialAd("", "");
                 });
             } else {
                 ShowInterstitialAd("", "");
@@ -203,8 +209,8 @@ bool AdSystemInterstitials::TryShowProviderAd(std::string& rejectionCauseMediato
     SetAdShowing(true);
     const uint64_t id = m_requestId;
     std::weak_ptr<AdsProviderBase> weak = provider;
-    provider->ShowInterstitial(m_currentAdLocation.value_or(""), [this, id, weak] {
-        if (id != m_requestId) return;
+    provider->ShowInterstitial(m_currentAdLocation.value_or(""), [this, id, weak, life = Life()] {
+        if (life.expired() || id != m_requestId) return;
         std::shared_ptr<AdsProviderBase> shown = weak.lock();
         SendPelionAdEvent(AdInteraction::SHOWN, shown ? shown->GetWaterfallIndex() : -1);
     });
@@ -224,7 +230,9 @@ bool AdSystemInterstitials::CanShowAdBreakPopup(bool canShowAdBreakPopup, bool p
 void AdSystemInterstitials::ShowAdBreakPopup(std::function<void()> show) {
     engine::Handle<engine::GameObject> prefab = m_delegate ? m_delegate->GetAdBreakPopup() : engine::Handle<engine::GameObject>();
     if (prefab)
-        m_adBreakPopup = ZUDiru::UI::PopUpBase::ShowPopup<UI::AdBreakPopupBase>(prefab, [this] { ClearAdBreakPopup(); });
+        m_adBreakPopup = ZUDiru::UI::PopUpBase::ShowPopup<UI::AdBreakPopupBase>(prefab, [this, life = Life()] {
+            if (!life.expired()) ClearAdBreakPopup();
+        });
     else
         Log("ShowAdBreakPopup - the ad-break pop-up template is missing");
     if (!m_adBreakPopup) {
@@ -233,9 +241,9 @@ void AdSystemInterstitials::ShowAdBreakPopup(std::function<void()> show) {
         return;
     }
     const uint64_t id = m_requestId;
-    m_adBreakPopup->Initialize(std::move(show), [this, id] {
+    m_adBreakPopup->Initialize(std::move(show), [this, id, life = Life()] {
         // The player took the pop-up's other offer: the request ends here, once.
-        if (id == m_requestId) CallInterstitialCallback();
+        if (!life.expired() && id == m_requestId) CallInterstitialCallback();
     });
 }
 
@@ -250,8 +258,8 @@ void AdSystemInterstitials::ShowClearPopUp() {
         m_delegate ? m_delegate->GetInterstitialClearPrefab() : engine::Handle<engine::GameObject>();
     if (!prefab) return;
     const uint64_t id = m_requestId;
-    m_clearInterstitialPopUp = ZUDiru::UI::PopUpBase::ShowPopup<ZUDiru::UI::PopUpBase>(prefab, [this, id] {
-        if (id == m_requestId) ClearInterstitialAd();
+    m_clearInterstitialPopUp = ZUDiru::UI::PopUpBase::ShowPopup<ZUDiru::UI::PopUpBase>(prefab, [this, id, life = Life()] {
+        if (!life.expired() && id == m_requestId) ClearInterstitialAd();
     });
     if (!m_clearInterstitialPopUp && m_adCallback && !m_showAccepted) {
         Log("Interstitial Ad - the clear pop-up could not be shown, ending the request");
@@ -370,9 +378,9 @@ void AdSystemInterstitials::OnClicked(const std::string&) {
 
 void AdSystemInterstitials::OnStarted() {
     Log("Interstitial Ad - started event ");
-    if (IsXPromoSimulationMode()) return;
-    if (!m_showAccepted) return;
+    if (!m_showAccepted) return;  // late: its request has ended already
     m_adOnScreen = true;
+    if (IsXPromoSimulationMode()) return;
     AdEvents::SendAdStartedShowEvent();
 }
 
@@ -383,6 +391,7 @@ void AdSystemInterstitials::OnFinished() {
         return;
     }
     SendPelionAdEvent(AdInteraction::CLOSED, 0);
+    ZUDiru::Firebase::FirebaseAdsTracker::FirebaseAdWatchedEvent();
     if (IsXPromoSimulationMode()) return;
     if (ZUDiru::Umbrella::CoreAccess* core = ZUDiru::Umbrella::Core())
         core->SetInt(ZUDiru::SaveData::BucketUseStats::INTERSTITIALS_WATCHED,

@@ -112,6 +112,10 @@ private:
 
     std::vector<std::function<void()>> m_unsubscribers;
     engine::EventToken m_gameStartedToken = 0;
+    // What is handed out (pop-up actions, a provider's shown report) checks
+    // that this system still exists.
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+    std::weak_ptr<int> Life() const { return m_life; }
 };
 
 }  // namespace VLAds::Ads

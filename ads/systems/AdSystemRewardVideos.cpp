@@ -12,6 +12,7 @@
 #include "core/ads/CoreAdImpressionData.h"
 #include "core/ads/CoreMediatorImpressionData.h"
 #include "core/analytics/schemas/AdAnalyticsEvents.h"
+#include "core/crash/FirebaseAdsTracker.h"
 #include "core/facade/AnalyticsAccess.h"
 #include "core/facade/Umbrella.h"
 #include "core/settings/GameSettings.h"
@@ -31,7 +32,12 @@ constexpr double kMaxFrameStep = 0.25;
 
 AdSystemRewardVideos::AdSystemRewardVideos() : AdSystemBase("Reward Videos") {}
 
-AdSystemRewardVideos::~AdSystemRewardVideos() { Unsubscribe(); }
+AdSystemRewardVideos::~AdSystemRewardVideos() {
+    Unsubscribe();
+    m_life.reset();
+    // The blocker holds this system as its delegate: it goes with it.
+    RemoveRewardAdBlocker();
+}
 
 void AdSystemRewardVideos::Initialise(const ProviderList& providers,
                                       engine::Handle<Interface::AdsInterface> adsInterface) {
@@ -140,7 +146,9 @@ bool AdSystemRewardVideos::TryShowProviderAd() {
     m_sinceShowAccepted = 0.0;
     SetAdShowing(true);
     provider->ShowRewardedVideo(m_currentAdLocation.value_or(""),
-                                [this] { SendPelionAdEvent(AdInteraction::SHOWN, 0); });
+                                [this, life = std::weak_ptr<int>(m_life)] {
+                                    if (!life.expired()) SendPelionAdEvent(AdInteraction::SHOWN, 0);
+                                });
     return true;
 }
 
@@ -223,9 +231,9 @@ void AdSystemRewardVideos::OnLoaded() {
 
 void AdSystemRewardVideos::OnStarted() {
     Log("Rewarded Ad - started event ");
-    if (IsXPromoSimulationMode()) return;
     if (!m_showAccepted) return;  // late: its request has ended already
     m_adOnScreen = true;
+    if (IsXPromoSimulationMode()) return;
     OnAdStarted();
     RemoveRewardAdBlocker();
 }
@@ -245,6 +253,7 @@ void AdSystemRewardVideos::OnSkipped() {
 void AdSystemRewardVideos::OnRewarded() {
     Log("Rewarded Ad - rewarded event ");
     SendPelionAdEvent(AdInteraction::REWARDED, 0);
+    ZUDiru::Firebase::FirebaseAdsTracker::FirebaseAdWatchedEvent();
     if (IsXPromoSimulationMode()) return;
     if (!m_showAccepted) {
         Log("Rewarded Ad - rewarded event after its request ended");

@@ -75,6 +75,8 @@ private:
     bool m_adOnScreen = false;
     double m_sinceShowAccepted = 0.0;
     std::vector<std::function<void()>> m_unsubscribers;
+    // A provider's late shown report checks that this system still exists.
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
 
 }  // namespace VLAds::Ads

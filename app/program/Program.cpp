@@ -258,6 +258,7 @@ int RunProgram(const ProgramOptions& options) {
     VLAds::UI::AdPopUpTemplates::Install();
     VLAds::Ads::AdsProviderMAX::RegisterProviderKind();
     RegisterScenes();
+    if (!options.minigame.empty()) RegisterMiniGameScene(options.minigame);
 
     std::unique_ptr<Window> window;
     if (!options.headless && HasDisplay()) {

@@ -130,6 +130,14 @@ std::optional<ProgramOptions> ParseProgramOptions(const std::vector<std::string>
                 return std::nullopt;
             }
             options.requestTimeout = seconds;
+        } else if (arg == "--minigame") {
+            const std::string* v = value("--minigame");
+            if (!v) return std::nullopt;
+            if (*v != "dots" && *v != "merge") {
+                error = "--minigame takes dots or merge";
+                return std::nullopt;
+            }
+            options.minigame = *v;
         } else if (arg == "--sound") {
             options.sound = true;
         } else if (arg == "--offline") {
@@ -154,7 +162,8 @@ const char* ProgramUsage() {
            "                     [--ads-sdk-key KEY]\n"
            "  --input FILE  headless: pointer events, one a line: frame finger down|move|up x y\n"
            "                (pixels, y up; frame 1 is the first)\n"
-           "  --sound       headless: play the sound on the audio device, in real time\n";
+           "  --sound       headless: play the sound on the audio device, in real time\n"
+           "  --minigame dots|merge  play a grid mini-game instead of the plank game\n";
 }
 
 }  // namespace app

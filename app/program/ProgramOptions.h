@@ -39,6 +39,8 @@ struct ProgramOptions {
     std::string inputScript;
     // Headless only: play the sound on the audio device too (--sound), frames paced in real time.
     bool sound = false;
+    // Opens a grid mini-game instead of the plank game (--minigame dots|merge).
+    std::string minigame;
     bool showHelp = false;
 };
 

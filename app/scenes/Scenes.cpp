@@ -22,6 +22,8 @@
 #include "meta/decoration/BrushvaleRooms.h"
 #include "meta/levelcomplete/LevelCompleteTemplates.h"
 #include "meta/rewards/RewardTemplates.h"
+#include "minigames/play/DotsGame.h"
+#include "minigames/play/MergeGame.h"
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/controls/Selectable.h"
 #include "presentation/audio/AudioAutoButton.h"
@@ -30,6 +32,8 @@
 #include "presentation/canvas/VorlenCanvas.h"
 #include "presentation/look/Kit.h"
 #include "presentation/look/Theme.h"
+#include "presentation/rating/RatingInterface.h"
+#include "presentation/rating/RatingTemplates.h"
 #include "presentation/templates/GameTemplates.h"
 #include "settings/datasheets/DataSheetAnalytics.h"
 #include "settings/quality/QualityDataDownloader.h"
@@ -98,6 +102,9 @@ void ConfigureFirstScene(ZUDiru::Bootstrap& bootstrap, ZUDiru::SplashScreen::Spl
         audio->SetAudioSoundList(VLAudio::AudioSoundList::Load(kSoundList));
     }
     bootstrap.SetAudioInterface(audio);
+    auto rating = bootstrap.gameObject()->AddComponent<VLRating::Interface::RatingInterface>();
+    if (rating) rating->SetRatingPopUp(Templates::Load(Look::RatingTemplates::kRatingPopUp));
+    bootstrap.SetRatingInterface(rating);
     // Every control the player presses taps.
     if (auto tapper = bootstrap.gameObject()->AddComponent<AudioAutoButton>())
         tapper->SetSelectionQueries(
@@ -164,6 +171,7 @@ void RegisterScenes() {
     RewardTemplates::RegisterAll();
     BrushvaleRooms::RegisterAll();
     LevelCompleteTemplates::RegisterAll();
+    Look::RatingTemplates::RegisterAll();
     engine::Engine::AddLoadHook(&LogUILifecycle);
     engine::Engine::AddLoadHook(&LogLiveOpsMilestones);
     engine::SceneManager::RegisterScene(ZUDiru::Bootstrap::MAIN_SCENE_NAME, &BuildMainScene);
@@ -173,6 +181,13 @@ void RegisterScenes() {
     setup.waitForCanvasOverride = true;
     setup.configure = &ConfigureFirstScene;
     ZUDiru::Bootstrap::RegisterFirstScene(std::move(setup));
+}
+
+bool RegisterMiniGameScene(const std::string& name) {
+    if (name == "dots") engine::SceneManager::RegisterScene(ZUDiru::Bootstrap::MAIN_SCENE_NAME, &DotsGame::BuildScene);
+    else if (name == "merge") engine::SceneManager::RegisterScene(ZUDiru::Bootstrap::MAIN_SCENE_NAME, &MergeGame::BuildScene);
+    else return false;
+    return true;
 }
 
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include "core/loading/VLLoadManager.h"
 #include "core/progress/ProgressManager.h"
+#include "core/survey/SurveyManager.h"
 
 namespace ZUDiru {
 
@@ -55,10 +56,15 @@ GameCoreAccess::GameCoreAccess(VLGameCore::LoadGame::VLLoadManager* loadManager,
                                VLGameCore::Bank::BaseBank* baseBank)
     : m_loadManager(loadManager),
       m_progressManagerAccess(std::make_unique<ProgressManagerAccess>(progressManager)),
-      m_bankAccess(std::make_unique<BankAccess>(baseBank)) {}
+      m_bankAccess(std::make_unique<BankAccess>(baseBank)),
+      m_surveyManager(std::make_unique<VLGameCore::Survey::SurveyManager>()) {}
 
-void GameCoreAccess::ShowSurvey(bool) {}
-bool GameCoreAccess::CanShowSurvey() const { return false; }
+GameCoreAccess::~GameCoreAccess() = default;
+
+void GameCoreAccess::ShowSurvey(bool) {
+    if (m_surveyManager) m_surveyManager->ShowSurvey();
+}
+bool GameCoreAccess::CanShowSurvey() const { return m_surveyManager && m_surveyManager->CanShowSurvey(); }
 
 void GameCoreAccess::RegisterObject(engine::Object* object) {
     if (m_loadManager) m_loadManager->AddObject(object);

@@ -10,6 +10,10 @@ namespace engine {
 class Object;
 }
 
+namespace VLGameCore::Survey {
+class SurveyManager;
+}
+
 namespace ZUDiru {
 
 // Game core: the stage progress tracker, the bank, the survey and the loading
@@ -49,12 +53,15 @@ public:
 
     GameCoreAccess(VLGameCore::LoadGame::VLLoadManager* loadManager,
                    VLGameCore::Progress::ProgressManager* progressManager, VLGameCore::Bank::BaseBank* baseBank);
+    ~GameCoreAccess();
 
     ProgressManagerAccess* ProgressManager() const { return m_progressManagerAccess.get(); }
     BankAccess* Bank() const { return m_bankAccess.get(); }
 
+    // The survey's own rules decide; the flag is not looked at.
     void ShowSurvey(bool noCheck);
     bool CanShowSurvey() const;
+    VLGameCore::Survey::SurveyManager* Survey() const { return m_surveyManager.get(); }
 
     // Objects that hold the loading screen until they unregister; nothing without the loading gate.
     void RegisterObject(engine::Object* object);
@@ -66,6 +73,7 @@ private:
     VLGameCore::LoadGame::VLLoadManager* m_loadManager = nullptr;
     std::unique_ptr<ProgressManagerAccess> m_progressManagerAccess;
     std::unique_ptr<BankAccess> m_bankAccess;
+    std::unique_ptr<VLGameCore::Survey::SurveyManager> m_surveyManager;
 };
 
 }  // namespace ZUDiru

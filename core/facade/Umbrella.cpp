@@ -23,6 +23,7 @@ struct Instance {
     std::shared_ptr<Umbrella::AudioAccess> audio;
     std::shared_ptr<Umbrella::HapticsAccess> haptics;
     std::shared_ptr<Umbrella::LocalisationAccess> localisation;
+    std::shared_ptr<Umbrella::RatingAccess> rating;
 };
 
 Instance& TheInstance() {
@@ -40,6 +41,7 @@ Umbrella::GameSettingsAccess* Umbrella::GameSettings() { return TheInstance().ga
 Umbrella::AudioAccess* Umbrella::Audio() { return TheInstance().audio.get(); }
 Umbrella::HapticsAccess* Umbrella::Haptics() { return TheInstance().haptics.get(); }
 Umbrella::LocalisationAccess* Umbrella::Localisation() { return TheInstance().localisation.get(); }
+Umbrella::RatingAccess* Umbrella::Rating() { return TheInstance().rating.get(); }
 
 void Umbrella::PublishAudioAccess(std::shared_ptr<AudioAccess> access) {
     if (!TheInstance().audio) TheInstance().audio = std::move(access);
@@ -49,6 +51,9 @@ void Umbrella::PublishHapticsAccess(std::shared_ptr<HapticsAccess> access) {
 }
 void Umbrella::PublishLocalisationAccess(std::shared_ptr<LocalisationAccess> access) {
     if (!TheInstance().localisation) TheInstance().localisation = std::move(access);
+}
+void Umbrella::PublishRatingAccess(std::shared_ptr<RatingAccess> access) {
+    if (!TheInstance().rating) TheInstance().rating = std::move(access);
 }
 
 void Umbrella::InitialiseAdsUmbrella(engine::Handle<VLAds::Ads::AdsManager> adsManager) {
@@ -93,6 +98,7 @@ void Umbrella::ReleaseAll() {
     instance.audio.reset();
     instance.haptics.reset();
     instance.localisation.reset();
+    instance.rating.reset();
     instance.ads.reset();
     instance.analytics.reset();
     instance.core.reset();

@@ -78,6 +78,7 @@ public:
     class AudioAccess;
     class HapticsAccess;
     class LocalisationAccess;
+    class RatingAccess;
 
     Umbrella() = delete;
 
@@ -90,12 +91,14 @@ public:
     static AudioAccess* Audio();
     static HapticsAccess* Haptics();
     static LocalisationAccess* Localisation();
+    static RatingAccess* Rating();
 
     // Publishing of the access objects defined above core: their services'
     // initialisers build the access object and hand it in here. The first one wins.
     static void PublishAudioAccess(std::shared_ptr<AudioAccess> access);
     static void PublishHapticsAccess(std::shared_ptr<HapticsAccess> access);
     static void PublishLocalisationAccess(std::shared_ptr<LocalisationAccess> access);
+    static void PublishRatingAccess(std::shared_ptr<RatingAccess> access);
 
     static void InitialiseAdsUmbrella(engine::Handle<VLAds::Ads::AdsManager> adsManager);
     // A null hub publishes nothing.

@@ -338,7 +338,7 @@ void Bootstrap::InitAds() {
     Umbrella::InitialiseAdsUmbrella(m_adsManager);
 }
 
-void Bootstrap::InitRating() {}
+void Bootstrap::InitRating() { RunInstaller(InstallerStep::Rating); }
 
 void Bootstrap::InitAudio() { RunInstaller(InstallerStep::Audio); }
 

@@ -165,7 +165,7 @@ public:
     // program registers before boot; a step without one is skipped. The
     // installer creates and publishes its service and hands it back, and the
     // start-up object keeps it for the process.
-    enum class InstallerStep { Localisation, Audio, Haptics };
+    enum class InstallerStep { Localisation, Audio, Haptics, Rating };
     using Installer = std::function<std::shared_ptr<void>(Bootstrap&)>;
     static void SetInstaller(InstallerStep step, Installer installer);
     static void ClearInstallers();
@@ -194,6 +194,7 @@ public:
     UI::CoreUI* GetCoreUI() const { return m_coreUI.get(); }
     // The audio plug-in set on the object (may be unset).
     engine::Handle<VLAudio::Interface::AudioInterface> GetAudioInterface() const { return m_audioInterface; }
+    engine::Handle<VLRating::Interface::RatingInterface> GetRatingInterface() const { return m_ratingInterface; }
     bool HasRunSecondHalf() const { return m_secondHalfDone; }
 
 protected:

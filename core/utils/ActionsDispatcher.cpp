@@ -86,6 +86,17 @@ void ActionsDispatcher::RunOnMainThread(std::function<void()> action) {
     m_queued.store(true);
 }
 
+void ActionsDispatcher::RunOnLaterFrame(std::function<void()> action) {
+    if (!action) return;
+    Initialize();
+    ActionsDispatcher* dispatcher = Instance();
+    if (!dispatcher) return;
+    // A hop through one pass: what is queued from inside a pass waits for the next frame's.
+    dispatcher->RunOnMainThread([action = std::move(action)]() mutable {
+        if (ActionsDispatcher* again = Instance()) again->RunOnMainThread(std::move(action));
+    });
+}
+
 void ActionsDispatcher::RunAsync(std::function<void()> action) {
     if (!action) return;
     std::thread([action = std::move(action)] { RunGuarded("ActionsDispatcher async", action); }).detach();

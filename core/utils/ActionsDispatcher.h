@@ -21,6 +21,10 @@ public:
 
     // Any thread, any time, also from inside a running action (which then runs next pass).
     void RunOnMainThread(std::function<void()> action);
+    // Main thread: runs the action in a pass of a later frame, never in this
+    // frame's pass (stand-ins answer so, never inside the call that asked).
+    // Creates the dispatcher when none exists.
+    static void RunOnLaterFrame(std::function<void()> action);
 
     // Runs the action on a worker thread. Its work must come back through RunOnMainThread
     // before touching main-thread state.

@@ -22,6 +22,8 @@
 #include "presentation/popups/PopUpBase.h"
 #include "presentation/popups/PopUpForceConnection.h"
 #include "presentation/popups/PopUpInfo.h"
+#include "presentation/rating/RatingTemplates.h"
+#include "presentation/survey/SurveyView.h"
 
 using ZUDiru::Bootstrap;
 
@@ -93,4 +95,6 @@ void RegisterPresentationInstallers() {
     RegisterPopUpHooks();
     RegisterSplashPresenter();
     RegisterNotificationTexts();
+    Look::RatingTemplates::RegisterInstaller();
+    Look::RegisterSurveyView();
 }

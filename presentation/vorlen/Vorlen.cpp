@@ -21,6 +21,7 @@
 #include "presentation/audio/AudioChannel.h"
 #include "presentation/haptics/HapticsAccess.h"
 #include "presentation/localisation/LocalisationAccess.h"
+#include "presentation/rating/RatingAccess.h"
 #include "presentation/tween/CoroutineUtils.h"
 
 using ZUDiru::Umbrella;
@@ -326,11 +327,15 @@ void Vorlen::ShowRateUs() {
         std::lock_guard<std::mutex> lock(s_hookLock);
         presenter = RateUsSlot();
     }
-    if (!presenter) {
-        Debugger::Warning("Vorlen.ShowRateUs: no rating service; nothing shown", SharedSystems::CORE);
+    if (presenter) {
+        Call("ShowRateUs", presenter);
         return;
     }
-    Call("ShowRateUs", presenter);
+    if (Umbrella::RatingAccess* rating = Umbrella::Rating()) {
+        rating->TryShowRatingPopUp();
+        return;
+    }
+    Debugger::Warning("Vorlen.ShowRateUs: no rating service; nothing shown", SharedSystems::CORE);
 }
 
 void Vorlen::ShowPopUpInfo(Action closedCallback, const std::string& overrideBodyText) {

@@ -6,6 +6,7 @@
 #include "ads/systems/AdSystemInterstitials.h"
 #include "ads/systems/AdSystemRewardVideos.h"
 #include "core/ads/AdEvents.h"
+#include "core/events/GameCoreEvents.h"
 #include "core/facade/CoreAccess.h"
 #include "core/facade/Umbrella.h"
 #include "core/save/buckets/sdk/BucketUseStats.h"
@@ -216,6 +217,37 @@ TEST_F(InterstitialTest, NoAdsBoughtWhileARequestWaitsEndsIt) {
     // The show had begun: it ends with its ad (here: the time-out).
     Step(11.0);
     EXPECT_EQ(calls, 2);
+}
+
+TEST_F(InterstitialTest, TheSplashInterstitialIsTriedOnceOnQualifyingBootsBeforeAStageStarts) {
+    for (bool stageFirst : {false, true}) {
+        SCOPED_TRACE(stageFirst ? "a stage started first" : "no stage yet");
+        TearDown();
+        SetUp();
+        adstest::AdsTreeSpec spec;
+        spec.locations = {{"level_end"}, {"splash_interstitial"}};
+        spec.splashAfterBoots = 1;
+        spec.splashEveryBoots = 1;
+        BootAds(spec);
+        if (stageFirst) VLGameCore::Events::GameCoreEvents::SendGameStageStartedEvent();
+        VLAds::Ads::AdsProviderBase::OnInterstitialAdReady();
+        Step(2.0);
+        VLAds::Ads::AdsProviderBase::OnInterstitialAdReady();
+        EXPECT_EQ(Provider()->Count("ShowInterstitial splash_interstitial"), stageFirst ? 0 : 1);
+    }
+}
+
+TEST_F(InterstitialTest, InSimulationModeTheCallbackWaitsForTheNextRequest) {
+    adstest::AdsTreeSpec spec;
+    spec.simulation = true;
+    script = [](adstest::ScriptedAdsProvider& p) { p.adLength = 0.5; };
+    BootAds(spec);
+    ZUDiru::Umbrella::Ads()->ShowInterstitialAd("level_end", Counter());
+    Step(15.0, 0.25);
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(ZUDiru::Umbrella::Core()->GetInt(ZUDiru::SaveData::BucketUseStats::INTERSTITIALS_WATCHED, 0), 0);
+    ZUDiru::Umbrella::Ads()->ShowInterstitialAd("level_end", [] {});
+    EXPECT_EQ(calls, 1);
 }
 
 }  // namespace

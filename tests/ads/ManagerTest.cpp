@@ -9,6 +9,8 @@
 #include "core/events/CoreEvents.h"
 #include "core/facade/Umbrella.h"
 #include "core/gdpr/GDPREvents.h"
+#include "core/ads/AdsInterface.h"
+#include "engine/scene/Templates.h"
 #include "core/json/JsonSerializer.h"
 #include "tests/ads/support/AdsTestKit.h"
 
@@ -131,6 +133,46 @@ TEST_F(BannerTest, ASwitchWhileAFullScreenAdIsPendingOnlyRaisesTheStatus) {
     EXPECT_EQ(statuses, 1);
     EXPECT_FALSE(ZUDiru::Umbrella::Ads()->GetBannerAdsEnabled());
     EXPECT_FALSE(Provider()->JournalHas("LoadBanner"));
+}
+
+TEST_F(BannerTest, TheBackgroundShowsWithTheBannerAndGoesWithNoAds) {
+    engine::Templates::Register("Prefabs/Test/BannerBackground",
+                                [] { return engine::GameObject::Create("BannerBackground"); });
+    wire = [](engine::GameObject& go, ZUDiru::Bootstrap& b) {
+        auto adsInterface = go.AddComponent<VLAds::Interface::AdsInterface>();
+        adsInterface->SetBannerBackgroundPrefab(engine::Templates::Load("Prefabs/Test/BannerBackground"));
+        b.SetAdsInterface(adsInterface);
+    };
+    BootAds();
+    auto* banners = Manager()->Banners();
+    int statuses = 0;
+    VLAds::Ads::AdEvents::OnBannersStatusChangedEvent.Subscribe([&] { ++statuses; });
+    ZUDiru::Umbrella::Ads()->SetBannerAdsEnabled(true);
+    EXPECT_FALSE(banners->Background());
+    Step(0.2);
+    ASSERT_TRUE(banners->Background());
+    EXPECT_TRUE(banners->Background()->activeSelf());
+    const int destroyed = Provider()->Count("DestroyBanner");
+    banners->SetAdsEnabled(false);
+    EXPECT_FALSE(banners->Background()->activeSelf());
+    EXPECT_EQ(Provider()->Count("DestroyBanner"), destroyed + 1);
+    EXPECT_FALSE(ZUDiru::Umbrella::Ads()->GetBannerAdsEnabled());
+    EXPECT_EQ(statuses, 2);
+}
+
+TEST_F(BannerTest, AnotherProvidersFullScreenAdTakesTheBannerAwayUntilItEnds) {
+    BootAds();
+    ZUDiru::Umbrella::Ads()->SetBannerAdsEnabled(true);
+    Step(0.2);
+    auto provider = Provider();
+    ASSERT_EQ(provider->Count("LoadBanner"), 1);
+    const int destroyed = provider->Count("DestroyBanner");
+    VLAds::Ads::AdEvents::SendFullscreenAdStartedEvent("Scripted");  // its own: the banner stays
+    EXPECT_EQ(provider->Count("DestroyBanner"), destroyed);
+    VLAds::Ads::AdEvents::SendFullscreenAdStartedEvent("Other");
+    EXPECT_EQ(provider->Count("DestroyBanner"), destroyed + 1);
+    VLAds::Ads::AdEvents::SendFullscreenAdFinishedEvent(VLAds::AdType::INTERSTITIAL);
+    EXPECT_EQ(provider->Count("LoadBanner"), 2);
 }
 
 class NativeTest : public AdsTest {};

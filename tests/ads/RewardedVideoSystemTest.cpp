@@ -8,6 +8,7 @@
 #include "core/ads/AdEvents.h"
 #include "core/ads/CoreAdImpressionData.h"
 #include "core/facade/Umbrella.h"
+#include "platform/crash/CrashSuite.h"
 #include "tests/ads/support/AdsTestKit.h"
 
 namespace {
@@ -145,6 +146,26 @@ TEST_F(RewardedTest, AnswersWhenTheSystemHasNoProvider) {
     ZUDiru::Umbrella::Ads()->ShowInterstitialAd("level_end", [&] { ++calls; });
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(ZUDiru::Umbrella::Ads()->GetBannersHeight(), 0.0f);
+}
+
+TEST_F(RewardedTest, EveryFifthWatchedAdIsLoggedForTheAnalyticsSuite) {
+    script = [](adstest::ScriptedAdsProvider& p) { p.adLength = 0.2; };
+    BootAds();
+    auto watched = [] {
+        int n = 0;
+        for (const auto& e : platform::crash::CrashSuite::LoggedEvents()) n += e.name.rfind("ads_watched_", 0) == 0;
+        return n;
+    };
+    for (int i = 0; i < 4; ++i) {
+        ZUDiru::Umbrella::Ads()->ShowRewardAd("revive", Recorder());
+        Step(0.5);
+    }
+    EXPECT_EQ(watched(), 0);
+    ZUDiru::Umbrella::Ads()->ShowInterstitialAd("level_end", [] {});
+    Step(0.5);
+    EXPECT_EQ(watched(), 1);
+    EXPECT_EQ(platform::crash::CrashSuite::LoggedEvents().back().name, "ads_watched_5");
+    EXPECT_EQ(answers.size(), 4u);
 }
 
 }  // namespace

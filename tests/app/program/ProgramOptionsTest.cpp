@@ -97,3 +97,22 @@ TEST(ProgramOptions, RefusesBadArguments) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProgramOptions, MiniGameTakesDotsOrMerge) {
+    std::string error;
+    auto options = app::ParseProgramOptions({"--headless"}, error);
+    ASSERT_TRUE(options);
+    EXPECT_TRUE(options->minigame.empty()) << "the plank game by default";
+    for (const char* name : {"dots", "merge"}) {
+        options = app::ParseProgramOptions({"--minigame", name}, error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(options->minigame, name);
+    }
+    EXPECT_FALSE(app::ParseProgramOptions({"--minigame", "tetris"}, error));
+    EXPECT_EQ(error, "--minigame takes dots or merge");
+    EXPECT_FALSE(app::ParseProgramOptions({"--minigame"}, error));
+}
+
+}  // namespace

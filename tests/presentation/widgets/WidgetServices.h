@@ -28,6 +28,7 @@
 #include "presentation/templates/GameTemplates.h"
 #include "core/progress/BaseBank.h"
 #include "core/save/SaveDataManager.h"
+#include "core/stats/UseStatsManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/runtime/Application.h"
@@ -119,7 +120,7 @@ protected:
         coreUI->Initialise(coreUIInterface);
         network = std::make_unique<ZUDiru::Network::NetworkSettingsManager>();
         network->Initialise(coreUIInterface);
-        ZUDiru::Umbrella::InitialiseCoreUmbrella(nullptr, saveData.get(), nullptr, nullptr, {}, nullptr, coreUI.get(),
+        ZUDiru::Umbrella::InitialiseCoreUmbrella(nullptr, saveData.get(), nullptr, useStats, {}, nullptr, coreUI.get(),
                                                  network.get(), {}, nullptr, {});
         PublishHaptics();
         ZUDiru::Umbrella::InitialiseGameCoreUmbrella(nullptr, nullptr, &bank);
@@ -176,6 +177,8 @@ protected:
     engine::Handle<VLHaptics::Haptics::HapticsManager> haptics;
     bool hapticsSupported = true;
     std::unique_ptr<ZUDiru::SaveData::SaveDataManager> saveData;
+    // Usage statistics handed to the core facade, when a test keeps some.
+    ZUDiru::Stats::UseStatsManager* useStats = nullptr;
     MemoryBank bank;
     std::shared_ptr<VLLocalisation::Localisation::TextManager> text;
     std::shared_ptr<VLAudio::AudioSoundList> sounds;

@@ -363,7 +363,12 @@ TEST_F(SettingsAdaptersTest, TheShippedContentFillsEverySectionAndItsNestedSecti
     EXPECT_TRUE(tree->Audio()->EnableMusic() && tree->Audio()->EnableSFX());
     EXPECT_GT(tree->GameCore()->TimeoutOnSubsequentBoots(), 0);
     EXPECT_EQ(tree->Analytics()->ApiEndPoint(), Text(""));
-    EXPECT_FALSE(tree->Rating()->Enabled());
+    // The game's own rating pop-up after ten games, to a https store page; no survey is hosted.
+    EXPECT_TRUE(tree->Rating()->Enabled());
+    EXPECT_FALSE(tree->Rating()->Native());
+    EXPECT_EQ(tree->Rating()->ShowAfterXGames(), 10);
+    ASSERT_TRUE(tree->Rating()->AppstoreAndroidURL());
+    EXPECT_EQ(tree->Rating()->AppstoreAndroidURL()->rfind("https://", 0), 0u);
     EXPECT_FALSE(tree->Survey()->Enabled());
 }
 

@@ -58,7 +58,7 @@ TEST_F(ShippedContentTest, EverySettingsSectionHasItsModelAndSubModels) {
     EXPECT_EQ(C::Analytics()->General()->ApiEndPoint(), "");
     EXPECT_GT(C::Analytics()->General()->CountToSend(), 0);
     ASSERT_TRUE(C::Rating()->General() && C::Survey()->General());
-    EXPECT_FALSE(C::Rating()->General()->Enabled());
+    EXPECT_TRUE(C::Rating()->General()->Enabled());
     EXPECT_FALSE(C::Survey()->General()->Enabled());
 
     auto ads = C::Ads();
