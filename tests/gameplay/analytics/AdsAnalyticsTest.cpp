@@ -6,6 +6,7 @@
 
 #include "core/ads/AdEvents.h"
 #include "core/ads/AdsManager.h"
+#include "core/analytics/ShopScreenDataPacket.h"
 #include "gameplay/analytics/AdsAnalytics.h"
 #include "gameplay/analytics/GameStateDataPacket.h"
 #include "settings/liveops/DataEditor.h"
@@ -183,6 +184,109 @@ TEST_F(AdsAnalyticsTest, TwoRewardRequestsEachCloseTheirOwnEvent) {
     EXPECT_EQ(sent[1].String("generic_string_1"), "first");
     EXPECT_EQ(sent[1].Bool("generic_bool_0"), false);
     EXPECT_EQ(successes, 1);
+}
+
+}  // namespace
+
+namespace {
+
+using VLAnalytics::Analytics::AnalyticsDataPacketManager;
+using VLAnalytics::Analytics::BrushvaleLevelEndDataPacket;
+using VLAnalytics::Analytics::ShopScreenDataPacket;
+
+class AdPacketsTest : public AnalyticsTest {
+protected:
+    void TearDown() override {
+        ShopScreenDataPacket::ResetForTests();
+        BrushvaleLevelEndDataPacket::ResetForTests();
+        AnalyticsTest::TearDown();
+    }
+    template <class T>
+    static ZUDiru::Utils::JsonValue Packet() {
+        const std::string json = AnalyticsDataPacketManager::GetJsonFromKeys({T::TypeName});
+        const ZUDiru::Utils::JsonValue decoded = ZUDiru::Utils::JsonSerializer::JsonDecode(json);
+        const ZUDiru::Utils::JsonValue* own = decoded.Find(T::HASHTABLE_KEY);
+        return own ? *own : ZUDiru::Utils::JsonValue();
+    }
+    static int32_t IntAt(const ZUDiru::Utils::JsonValue& table, const std::string& key) {
+        const ZUDiru::Utils::JsonValue* value = table.Find(key);
+        return value && value->AsInt32() ? *value->AsInt32() : -999;
+    }
+    static std::optional<bool> BoolAt(const ZUDiru::Utils::JsonValue& table, const std::string& key) {
+        const ZUDiru::Utils::JsonValue* value = table.Find(key);
+        return value && value->AsBool() ? std::optional<bool>(*value->AsBool()) : std::nullopt;
+    }
+};
+
+TEST_F(AdPacketsTest, TheShopPacketIsOnePacketThatKeepsItsVisitAndPurchase) {
+    auto packet = AnalyticsDataPacketManager::ResetPacket<ShopScreenDataPacket>();
+    EXPECT_EQ(packet, AnalyticsDataPacketManager::GetPacket<ShopScreenDataPacket>());
+    packet->IncrementTaps();
+    packet->IncrementTaps();
+    ShopScreenDataPacket::SetNoAdsOwned([] { return true; });
+    Frames(10, 0.25);  // 2.5 s: halves to even
+    ZUDiru::Utils::JsonValue shop = Packet<ShopScreenDataPacket>();
+    EXPECT_EQ(IntAt(shop, "duration"), 2);
+    EXPECT_EQ(IntAt(shop, "taps"), 2);
+    EXPECT_EQ(BoolAt(shop, "no_ads_purchased"), true);
+    EXPECT_EQ(BoolAt(shop, "player_purchase"), false);
+    Frames(4, 0.25);
+    EXPECT_EQ(IntAt(Packet<ShopScreenDataPacket>(), "duration"), 4);
+
+    using Kind = ShopScreenDataPacket::PriceKind;
+    struct Case {
+        bool succeeded;
+        Kind kind;
+        bool counts;
+    };
+    for (const Case& c : {Case{true, Kind::Money, true}, Case{true, Kind::SoftCurrency, true},
+                          Case{true, Kind::Free, false}, Case{true, Kind::Ad, false}, Case{false, Kind::Money, false}}) {
+        packet->OnItemPurchased(c.succeeded, c.kind);
+        EXPECT_EQ(BoolAt(Packet<ShopScreenDataPacket>(), "player_purchase"), c.counts);
+    }
+    packet->OnItemPurchased(true, Kind::Money);
+    AnalyticsDataPacketManager::ResetPacket<ShopScreenDataPacket>();
+    shop = Packet<ShopScreenDataPacket>();
+    EXPECT_EQ(BoolAt(shop, "player_purchase"), false);
+    EXPECT_EQ(IntAt(shop, "taps"), 0);
+}
+
+TEST_F(AdPacketsTest, TheDecorationPacketWritesTheActiveRoomAndCopesWithNone) {
+    BrushvaleLevelEndDataPacket::Rooms rooms;
+    rooms.enabled = true;
+    rooms.orderedIds = {"cabin", "workshop", "porch"};
+    rooms.activeIndex = 1;
+    rooms.progress = 40;
+    rooms.complete = 1;
+    BrushvaleLevelEndDataPacket::SetSource([&] { return rooms; });
+    auto packet = AnalyticsDataPacketManager::ResetPacket<BrushvaleLevelEndDataPacket>();
+    packet->IncrementTap();
+    packet->SetPointsEarned(7);
+    ZUDiru::Utils::JsonValue room = Packet<BrushvaleLevelEndDataPacket>();
+    EXPECT_EQ(IntAt(room, "brushvale_number"), 2);
+    ASSERT_TRUE(room.Find("brushvale_id") && room.Find("brushvale_id")->AsString());
+    EXPECT_EQ(*room.Find("brushvale_id")->AsString(), "workshop");
+    EXPECT_EQ(IntAt(room, "taps"), 1);
+    EXPECT_EQ(IntAt(room, "points_increase"), 7);
+    EXPECT_EQ(IntAt(room, "progress"), 40);
+    EXPECT_EQ(IntAt(room, "brushvales_complete"), 1);
+    // No active room, or one past the list: no index out of range.
+    for (int32_t index : {-1, 3}) {
+        rooms.activeIndex = index;
+        room = Packet<BrushvaleLevelEndDataPacket>();
+        EXPECT_EQ(IntAt(room, "brushvale_number"), 0);
+        EXPECT_EQ(IntAt(room, "progress"), 0);
+    }
+    rooms.enabled = false;
+    EXPECT_TRUE(Packet<BrushvaleLevelEndDataPacket>().IsNull());
+}
+
+TEST_F(AdPacketsTest, ATableFromKeysHoldsOnlyRegisteredPackets) {
+    AnalyticsDataPacketManager::GetPacket<VLAnalytics::Analytics::BalancyInventoryDataPacket>();
+    const auto table = AnalyticsDataPacketManager::GetHashTableFromKeys(
+        {VLAnalytics::Analytics::BalancyInventoryDataPacket::TypeName, "NoSuchPacket"});
+    EXPECT_EQ(table.size(), 1u);
+    EXPECT_TRUE(table.find("inventory") != table.end());
 }
 
 }  // namespace
