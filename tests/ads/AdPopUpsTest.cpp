@@ -12,11 +12,13 @@
 #include "ads/widgets/AdWidgets.h"
 #include "core/ads/AdEvents.h"
 #include "core/ads/AdsInterface.h"
+#include "core/events/CoreEvents.h"
 #include "core/facade/CoreUIInterface.h"
 #include "core/facade/Umbrella.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Templates.h"
 #include "engine/time/Time.h"
+#include "engine/ui/UIText.h"
 #include "engine/ui/factory/UIFactory.h"
 #include "tests/ads/support/AdsTestKit.h"
 
@@ -365,6 +367,33 @@ TEST_F(AdPopUpsTest, ASecondClearPopUpClosesTheFirst) {
     EXPECT_FALSE(first);
     EXPECT_FALSE(second);
     TearDownPaid();
+}
+
+TEST_F(AdPopUpsTest, TheNoAdsButtonShowsOnlyWhenTheSettingsOfferIt) {
+    struct Case {
+        std::optional<bool> showNoAds;
+        bool shown;
+    };
+    for (const Case& c : {Case{std::nullopt, false}, Case{true, true}, Case{false, false}}) {
+        adstest::AdsTreeSpec spec;
+        spec.showNoAds = c.showNoAds;
+        BootAds(spec);
+        engine::Handle<engine::GameObject> go = engine::GameObject::Create("NoAds");
+        auto price = engine::UI::UIFactory::CreateText("Price", go->transform(), "", 30, {1, 1, 1, 1}, {100, 40});
+        engine::Handle<VLAds::UI::NoAdsButton> button = go->AddComponent<VLAds::UI::NoAdsButton>();
+        button->SetPriceLabels(price, {});
+        button->ConfigButton();
+        EXPECT_EQ(go->activeSelf(), c.shown);
+        if (c.shown) {
+            EXPECT_FALSE(price->text().empty());
+        }
+        // The purchase notice makes it look again.
+        go->SetActive(true);
+        ZUDiru::Events::CoreEvents::OnNoAdsPurchased.Invoke();
+        EXPECT_EQ(go->activeSelf(), c.shown);
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace

@@ -72,6 +72,8 @@ struct AdsTreeSpec {
     int64_t blockerDuration = 0;
     int64_t blockerRetryInterval = 0;
     int64_t blockerOvertime = 0;
+    // The game-core section's ShowNoAds; no section when unset.
+    std::optional<bool> showNoAds;
     // Sets the ad-break pop-up's section when given.
     std::function<void(VLGameSettings::StoredAdsBreakPopup&)> breakPopup;
     bool metricAdaptive = false;
