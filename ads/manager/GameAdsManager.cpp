@@ -1,5 +1,7 @@
 #include "ads/manager/GameAdsManager.h"
 
+#include "core/ads/AdsInterface.h"
+
 #include <exception>
 #include <utility>
 
@@ -53,7 +55,17 @@ std::vector<AdSystemBase*> GameAdsManager::AdSystems() const {
     return systems;
 }
 
+namespace {
+GameAdsManager::InterfaceMaker& InterfaceMakerSlot() {
+    static GameAdsManager::InterfaceMaker maker;
+    return maker;
+}
+}  // namespace
+
+void GameAdsManager::SetInterfaceMaker(InterfaceMaker maker) { InterfaceMakerSlot() = std::move(maker); }
+
 void GameAdsManager::Initialise(engine::Handle<Interface::AdsInterface> adsInterface) {
+    if (!adsInterface && InterfaceMakerSlot()) adsInterface = InterfaceMakerSlot()(*gameObject());
     m_adsInterface = std::move(adsInterface);
     Log("CreateAdSystems()");
     m_providerChecker = std::make_unique<AdsProviderChecker>();

@@ -29,6 +29,10 @@ public:
 
     // Makes the start-up add this manager.
     static void Install();
+    // Makes the ads interface on the manager's object when the start-up
+    // object brings none (the game's code-built ad pop-ups).
+    using InterfaceMaker = std::function<engine::Handle<Interface::AdsInterface>(engine::GameObject& host)>;
+    static void SetInterfaceMaker(InterfaceMaker maker);
 
     void Initialise(engine::Handle<Interface::AdsInterface> adsInterface) override;
     void CoreInitialisationCompleted() override;

@@ -122,8 +122,20 @@ void AdSystemRewardVideos::ShowRewardAd(const std::string& location, std::functi
     if (TryShowProviderAd()) return;
     Log("ShowRewardAd() no fill");
     SetRejectionCause("", "NO_FILL");
-    // Without a blocker to retry, nothing else would answer this request.
+    // Without a blocker to retry, nothing else would answer this request;
+    // with one, the opening attempt is answered so that it may retry.
     if (!m_rewardAdBlocker) CallRewardCallback(VideoResult::Failed);
+    else AnswerBlockerNoFill();
+}
+
+void AdSystemRewardVideos::AnswerBlockerNoFill() {
+    if (!m_rewardAdBlocker) return;
+    m_rewardAdBlocker->AdShowFailed();
+    if (m_rewardAdBlocker && !m_rewardAdBlocker->IsFinished()) return;
+    Log("Rewarded Ad - no fill, rewardAdBlocker finished so removing.");
+    RemoveRewardAdBlocker();
+    CallRewardCallback(VideoResult::Failed);
+    AdEvents::SendAdFailedShowEvent();
 }
 
 bool AdSystemRewardVideos::TryShowProviderAd() {
@@ -182,7 +194,11 @@ void AdSystemRewardVideos::Tick(double unscaledDt) {
 
 void AdSystemRewardVideos::RetryRewardVideo() {
     Log("RetryRewardVideo() location: " + m_currentAdLocation.value_or(""));
-    if (!m_currentAdLocation || m_currentAdLocation->empty() || !m_currentProviderInUse) return;
+    if (!m_currentAdLocation || m_currentAdLocation->empty() || !m_currentProviderInUse) {
+        // No attempt could be made: answer it, so the blocker goes on.
+        AnswerBlockerNoFill();
+        return;
+    }
     // A retried show is a pending full-screen request like the first one.
     m_showAccepted = true;
     m_adOnScreen = false;

@@ -52,6 +52,8 @@ private:
     void ShowRewardAdBlocker();
     void CallRewardCallback(VideoResult result);
     void RemoveRewardAdBlocker();
+    // A no-fill attempt answered to the blocker; the request ends when the blocker is done.
+    void AnswerBlockerNoFill();
     void Subscribe();
     void Unsubscribe();
 

@@ -38,6 +38,7 @@
 #include "presentation/install/PresentationInstallers.h"
 #include "ads/manager/GameAdsManager.h"
 #include "ads/mediation/AdsProviderMAX.h"
+#include "ads/popups/AdPopUpTemplates.h"
 #include "platform/crash/CrashReporter.h"
 #include "platform/files/DataFolder.h"
 #include "platform/attribution/AttributionSdk.h"
@@ -286,6 +287,7 @@ int RunProgram(const ProgramOptions& options) {
     engine::Engine::AddLoadHook([] { ZUDiru::Utils::ActionsDispatcher::Initialize(); });
     RegisterPresentationInstallers();
     VLAds::Ads::GameAdsManager::Install();
+    VLAds::UI::AdPopUpTemplates::Install();
     VLAds::Ads::AdsProviderMAX::RegisterProviderKind();
     RegisterScenes();
     if (!options.minigame.empty()) RegisterMiniGameScene(options.minigame);

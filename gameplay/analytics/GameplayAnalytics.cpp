@@ -11,6 +11,7 @@
 #include "core/progress/BaseBank.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/controls/Button.h"
+#include "gameplay/analytics/AdsPacketSources.h"
 #include "gameplay/analytics/BnfGameLossAnalytics.h"
 #include "gameplay/analytics/BnfGenericAnalytics.h"
 #include "gameplay/analytics/BnfLevelEndAnalytics.h"
@@ -154,12 +155,14 @@ void GameplayAnalytics::Install() {
     HudAnalytics::SetHooks(std::move(hooks));
 
     if (!BalancyInventoryDataPacket::HasSource()) BalancyInventoryDataPacket::SetSource(&FillInventory);
+    AdsPacketSources::Install();
     GameCoreEvents::GameStarted.Subscribe([] { ResetLevelPackets(); }, &kOwner);
     CoreEvents::PopupShown.Subscribe([](ZUDiru::UI::PopUpBase* popUp) { OnPopUpShown(popUp); }, &kOwner);
     CoreEvents::PopupClosed.Subscribe([](ZUDiru::UI::PopUpBase* popUp) { OnPopUpClosed(popUp); }, &kOwner);
 }
 
 void GameplayAnalytics::Uninstall() {
+    AdsPacketSources::Uninstall();
     FlowAnalytics::SetMilestoneSender(nullptr);
     FlowAnalytics::SetGenericSender(nullptr);
     FlowAnalytics::SetLevelGeneratedResetter(nullptr);

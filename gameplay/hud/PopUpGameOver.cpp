@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/UIText.h"
 #include "engine/ui/controls/Button.h"
+#include "gameplay/analytics/AdsAnalytics.h"
 #include "gameplay/board/BoardManager.h"
 #include "gameplay/flow/GameManager.h"
 #include "gameplay/flow/GameplayEvents.h"
@@ -87,7 +88,7 @@ void PopUpGameOver::ReviveRv() {
     SetBusy(true);
     ReportReviveChosen();
     engine::Handle<PopUpGameOver> self(this);
-    Vorlen::ShowRewardAd(
+    VLAnalytics::Analytics::AdsAnalytics::ShowRewardAd(
         REVIVE_PLACEMENT,
         [self] {
             PopUpGameOver* popUp = self.get();
@@ -163,8 +164,7 @@ void PopUpGameOver::BackHome() {
         auto done = [self] {
             if (PopUpGameOver* p = self.get()) p->FinishBackHome();
         };
-        if (Vorlen::HasPurchasedNoAds()) done();
-        else Vorlen::ShowInterstitialAd(INTERSTITIAL_PLACEMENT, done);
+        VLAnalytics::Analytics::AdsAnalytics::ShowInterstitialAd(INTERSTITIAL_PLACEMENT, done);
     };
     if (ScreenAnimator* animator = m_screenAnimator.get()) animator->PlayOutroAnimations(askForAd);
     else askForAd();

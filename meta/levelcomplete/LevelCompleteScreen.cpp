@@ -7,6 +7,7 @@
 #include "core/debug/Debugger.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UIText.h"
+#include "gameplay/analytics/AdsAnalytics.h"
 #include "gameplay/analytics/BnfLevelCompleteScreenAnalytics.h"
 #include "gameplay/flow/FlowAnalytics.h"
 #include "gameplay/flow/GameManager.h"
@@ -204,7 +205,7 @@ engine::Task LevelCompleteScreen::ContinueSequence(float multiplier, bool home) 
         co_return;
     }
     engine::Handle<LevelCompleteScreen> self(this);
-    Vorlen::ShowInterstitialAd(INTERSTITIAL_PLACEMENT, [self] {
+    VLAnalytics::Analytics::AdsAnalytics::ShowInterstitialAd(INTERSTITIAL_PLACEMENT, [self] {
         if (LevelCompleteScreen* screen = self.get()) screen->LeadOn();
     });
 }

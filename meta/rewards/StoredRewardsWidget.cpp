@@ -1,6 +1,7 @@
 #include "meta/rewards/StoredRewardsWidget.h"
 
 #include "core/debug/Debugger.h"
+#include "gameplay/analytics/AdsAnalytics.h"
 #include "meta/rewards/RewardManager.h"
 #include "meta/shop/RewardWidget.h"
 #include "presentation/vorlen/Vorlen.h"
@@ -34,7 +35,7 @@ void StoredRewardsWidget::OnClaimRewardWithRVPressed(float multiplier) {
     // is ignored, and an answer that comes at once can clear it again.
     m_rewardButtonPressed = true;
     engine::Handle<StoredRewardsWidget> self(this);
-    Vorlen::ShowRewardAd(
+    VLAnalytics::Analytics::AdsAnalytics::ShowRewardAd(
         Placement(),
         [self, multiplier] {
             RewardManager::AwardStoredRewards(multiplier - 1.0f);

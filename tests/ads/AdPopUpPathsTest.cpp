@@ -159,7 +159,8 @@ TEST_F(AdPopUpPathsTest, TheBlockersRetryHoldsTheShowingFlagAndItsKillFailsOnce)
     EXPECT_TRUE(AdSystemBase::IsAdShowing());
     EXPECT_TRUE(Provider()->JournalHas("ShowRewardedVideo revive"));
     Step(0.2);
-    EXPECT_EQ(blocker->failed, 1);  // not finished: no answer yet
+    // The opening no-fill and the retry's failure were both answered; not finished: no answer yet.
+    EXPECT_EQ(blocker->failed, 2);
     EXPECT_TRUE(answers.empty());
     EXPECT_FALSE(AdSystemBase::IsAdShowing());
     VLAds::UI::RewardAdBlockerBase::IDelegate* del = blocker->del;

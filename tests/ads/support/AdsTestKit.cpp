@@ -8,6 +8,7 @@
 #include "core/analytics/schemas/BaseSchema.h"
 #include "core/settings/ads/AdsInterstitialSplashSettings.h"
 #include "core/settings/ads/AdsRewardAdBlockerSettings.h"
+#include "core/settings/game/GameCore.h"
 #include "engine/math/Random.h"
 
 namespace adstest {
@@ -48,6 +49,8 @@ std::shared_ptr<const GameSettings> MakeAdsTree(const AdsTreeSpec& spec) {
             x.SetNoFillCooldown(spec.xpromoNoFillCooldown.value_or(0));
             x.SetSimulationMode(spec.simulation);
         }));
+        if (spec.showNoAds)
+            tree.SetGameCore(MakeSnapshot<StoredGameCore>([&](StoredGameCore& g) { g.SetShowNoAds(*spec.showNoAds); }));
         if (!spec.withAdsSection) return;
         tree.SetAds(MakeSnapshot<StoredAds>([&](StoredAds& ads) {
             ads.SetEnableMetricAdaptiveAdSystem(spec.metricAdaptive);
@@ -89,8 +92,14 @@ std::shared_ptr<const GameSettings> MakeAdsTree(const AdsTreeSpec& spec) {
             ads.SetRewardAds(MakeSnapshot<StoredAdsRewardAds>([&](StoredAdsRewardAds& r) {
                 r.SetInterstitialCoolDown(spec.rewardCooldown);
                 r.SetBlockerSettings(MakeSnapshot<StoredAdsRewardAdBlockerSettings>(
-                    [&](StoredAdsRewardAdBlockerSettings& b) { b.SetEnabled(spec.blockerEnabled); }));
+                    [&](StoredAdsRewardAdBlockerSettings& b) {
+                        b.SetEnabled(spec.blockerEnabled);
+                        b.SetDuration(spec.blockerDuration);
+                        b.SetRetryInterval(spec.blockerRetryInterval);
+                        b.SetOvertimeToKill(spec.blockerOvertime);
+                    }));
             }));
+            if (spec.breakPopup) ads.SetBreakPopup(MakeSnapshot<StoredAdsBreakPopup>(spec.breakPopup));
             if (spec.withPlayerAdScore)
                 ads.SetPlayerAdScore(MakeSnapshot<StoredAdsPlayerAdScore>([&](StoredAdsPlayerAdScore& s) {
                     s.SetMaxAdTimeCompensationMs(spec.maxCompensation);

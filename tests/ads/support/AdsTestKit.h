@@ -14,6 +14,7 @@
 #include "core/json/JsonValue.h"
 #include "core/settings/GameSettings.h"
 #include "core/settings/ads/Ads.h"
+#include "core/settings/ads/AdsBreakPopup.h"
 #include "core/settings/ads/AdsInterstitial.h"
 #include "core/settings/ads/AdsInterstitialLocation.h"
 #include "core/settings/ads/AdsPlayerAdScore.h"
@@ -68,6 +69,13 @@ struct AdsTreeSpec {
     int32_t rewardCooldown = 0;
     bool doubleInt = false;
     bool blockerEnabled = false;
+    int64_t blockerDuration = 0;
+    int64_t blockerRetryInterval = 0;
+    int64_t blockerOvertime = 0;
+    // The game-core section's ShowNoAds; no section when unset.
+    std::optional<bool> showNoAds;
+    // Sets the ad-break pop-up's section when given.
+    std::function<void(VLGameSettings::StoredAdsBreakPopup&)> breakPopup;
     bool metricAdaptive = false;
     bool withPlayerAdScore = false;
     float noFillScale = 1.0f;

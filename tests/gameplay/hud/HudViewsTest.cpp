@@ -295,6 +295,25 @@ TEST_F(HudViewsTest, BackHomeGoesOnWithoutAnAdsServiceAndOnceWithOne) {
     EXPECT_FALSE(popUp);
 }
 
+TEST_F(HudViewsTest, BackHomeAsksForNoInterstitialBeforeTheStartLevel) {
+    constexpr const char* kLateAds = R"({"models": [
+  {"$type": "Gameplay.ContinueSettings", "$id": "c", "CostOfRevive": 100, "ReviveExtraMovesGiven": 5, "ReviveLimit": 2},
+  {"$type": "Gameplay.FTUE", "$id": "f", "GameplayFTUE": false, "HammerFTUE": false, "SawFTUE": false},
+  {"$type": "Gameplay.AdSettings", "$id": "a", "InterstitialStartLevel": 3, "InterstitialEveryXLevels": 1}
+]})";
+    Balancy::DataEditor::ResetForTests();
+    Balancy::ModelStore::SetCurrent(Balancy::ModelStore::Parse({{"Gameplay", kLateAds}}));
+    Balancy::DataEditor::PrepareGeneratedData();
+    Handle<ScriptedAds> ads = PublishAds();
+    Handle<PopUpGameOver> popUp = OpenGameOver();
+    ASSERT_TRUE(popUp);
+    popUp->BackHome();
+    Frames(30);
+    EXPECT_TRUE(ads->interstitials.empty()) << "level 1 is before the start level";
+    EXPECT_EQ(gameOvers, 1);
+    EXPECT_FALSE(popUp);
+}
+
 TEST_F(HudViewsTest, BackHomeStopsWaitingForAnInterstitialThatNeverAnswers) {
     Handle<ScriptedAds> ads = PublishAds();
     Handle<PopUpGameOver> popUp = OpenGameOver();

@@ -1,0 +1,7 @@
+#pragma once
+
+// Tells the shop and decoration packets where their figures come from.
+namespace AdsPacketSources {
+void Install();
+void Uninstall();
+}  // namespace AdsPacketSources
