@@ -19,6 +19,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/pipeline/BuiltinShaders.h"
 #include "engine/render/pipeline/Graphics.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/Transform.h"
@@ -153,16 +154,14 @@ std::shared_ptr<const Mesh> MeshOf(const Component* c) {
 enum class Drawn : uint8_t { Nothing, Mesh, Skinned, Line, Particles };
 
 Drawn KindOf(Component* c) {
-    thread_local std::unordered_map<const std::type_info*, Drawn> known;
-    auto [it, fresh] = known.try_emplace(&typeid(*c), Drawn::Nothing);
-    if (fresh) {
-        it->second = dynamic_cast<MeshRenderer*>(c)          ? Drawn::Mesh
-                     : dynamic_cast<SkinnedMeshRenderer*>(c) ? Drawn::Skinned
-                     : dynamic_cast<LineRenderer*>(c)        ? Drawn::Line
-                     : dynamic_cast<ParticleSystem*>(c)      ? Drawn::Particles
-                                                             : Drawn::Nothing;
-    }
-    return it->second;
+    thread_local TypeAnswers<Drawn> known;
+    return known.Get(&typeid(*c), [c] {
+        return dynamic_cast<MeshRenderer*>(c)          ? Drawn::Mesh
+               : dynamic_cast<SkinnedMeshRenderer*>(c) ? Drawn::Skinned
+               : dynamic_cast<LineRenderer*>(c)        ? Drawn::Line
+               : dynamic_cast<ParticleSystem*>(c)      ? Drawn::Particles
+                                                       : Drawn::Nothing;
+    });
 }
 
 // One view's commands, gathered by pass and emitted in drawing order.
@@ -366,9 +365,15 @@ private:
             maxY = std::max(maxY, s.y);
         }
         if (!(minX <= maxX)) return false;  // wholly behind the camera
+        const Rect& p = m_view.pixels;
         if (!behind) {
-            const Rect& p = m_view.pixels;
             if (maxX < p.x || minX > p.x + p.width || maxY < p.y || minY > p.y + p.height) return false;
+        } else {
+            // Reaching behind the camera, it may cover any part of the view.
+            minX = p.x;
+            maxX = p.x + p.width;
+            minY = p.y;
+            maxY = p.y + p.height;
         }
         cmd.kind = DrawKind::Mesh;
         cmd.mesh = std::move(mesh);

@@ -75,20 +75,21 @@ void ShapeGraphic::PopulateDrawCommands(const engine::UI::GraphicDrawContext& co
         engine::render::DrawCommand cmd = context.MakeCommand(engine::render::DrawKind::Triangles, context.screenRect);
         cmd.color = colourAt(mid.y);
         const size_t n = shape.points.size();
+        // Each point once; the triangles share them.
+        thread_local std::vector<engine::render::DrawVertex> at;
+        at.clear();
+        for (const Vector2& p : shape.points) at.push_back(vertex(p));
         if (shape.band) {
             cmd.vertices.reserve(n * 3);
-            for (size_t i = 0; i + 3 < n; i += 2) {
-                const auto a = vertex(shape.points[i]), b = vertex(shape.points[i + 1]);
-                const auto c = vertex(shape.points[i + 2]), d = vertex(shape.points[i + 3]);
-                cmd.vertices.insert(cmd.vertices.end(), {a, b, c, b, d, c});
-            }
+            for (size_t i = 0; i + 3 < n; i += 2)
+                cmd.vertices.insert(cmd.vertices.end(), {at[i], at[i + 1], at[i + 2], at[i + 1], at[i + 3], at[i + 2]});
         } else {
             cmd.vertices.reserve(n * 3);
             const engine::render::DrawVertex hub = vertex(mid);
             for (size_t i = 0; i < n; ++i) {
                 cmd.vertices.push_back(hub);
-                cmd.vertices.push_back(vertex(shape.points[i]));
-                cmd.vertices.push_back(vertex(shape.points[(i + 1) % n]));
+                cmd.vertices.push_back(at[i]);
+                cmd.vertices.push_back(at[(i + 1) % n]);
             }
         }
         out.push_back(std::move(cmd));
