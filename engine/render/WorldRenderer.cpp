@@ -154,8 +154,8 @@ std::shared_ptr<const Mesh> MeshOf(const Component* c) {
 enum class Drawn : uint8_t { Nothing, Mesh, Skinned, Line, Particles };
 
 Drawn KindOf(Component* c) {
-    thread_local TypeAnswers<Drawn> known;
-    return known.Get(&typeid(*c), [c] {
+    thread_local TypeSlot<Drawn> slots[kTypeSlots] = {};
+    return AnswerForType(slots, &typeid(*c), [c] {
         return dynamic_cast<MeshRenderer*>(c)          ? Drawn::Mesh
                : dynamic_cast<SkinnedMeshRenderer*>(c) ? Drawn::Skinned
                : dynamic_cast<LineRenderer*>(c)        ? Drawn::Line
