@@ -145,8 +145,10 @@ bool SameMatrix(const Matrix4x4& a, const Matrix4x4& b) {
 std::shared_ptr<const Mesh> MeshOf(const Component* c) {
     GameObject* go = c->gameObject();
     if (!go) return nullptr;
-    Handle<MeshFilter> filter = go->GetComponent<MeshFilter>();
-    return filter ? filter->sharedMesh() : nullptr;
+    // The first mesh filter, as GetComponent finds it, without its cast.
+    for (size_t i = 0; i < go->componentCount(); ++i)
+        if (auto* filter = ComponentCast<MeshFilter>(go->GetComponentAt(i))) return filter->sharedMesh();
+    return nullptr;
 }
 
 // What the world pass draws of a component, learnt once per concrete type
@@ -506,10 +508,11 @@ void WorldRenderer::DrawView(DisplayList& list, const Camera& camera, const std:
     LayerMask mask(camera.cullingMask());
     Collector collector(view);
     engine::detail::ForEachComponent(false, [&](Component* c) {
-        if (KindOf(c) == Drawn::Nothing) return false;
+        const Drawn kind = KindOf(c);
+        if (kind == Drawn::Nothing) return false;
         GameObject* go = c->gameObject();
         if (!go || !mask.Contains(go->layer())) return false;
-        switch (KindOf(c)) {
+        switch (kind) {
             case Drawn::Mesh: {
                 auto* mr = static_cast<MeshRenderer*>(c);
                 if (mr->isVisible()) collector.Renderer(mr, MeshOf(mr));

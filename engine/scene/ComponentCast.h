@@ -19,15 +19,21 @@ struct TypeSlot {
 };
 inline constexpr size_t kTypeSlots = 64;
 
+// The answer for a type not in its slot: from the map, learnt when new.
 template <class Value, class Learn>
-Value AnswerForType(TypeSlot<Value>* slots, const std::type_info* type, Learn&& learn) {
-    TypeSlot<Value>& slot = slots[(reinterpret_cast<uintptr_t>(type) >> 4) % kTypeSlots];
-    if (slot.type == type) return slot.value;
+[[gnu::noinline]] Value LearnForType(TypeSlot<Value>& slot, const std::type_info* type, Learn&& learn) {
     thread_local std::unordered_map<const std::type_info*, Value> known;
     auto [it, fresh] = known.try_emplace(type, Value{});
     if (fresh) it->second = learn();
     slot = {type, it->second};
     return it->second;
+}
+
+template <class Value, class Learn>
+inline Value AnswerForType(TypeSlot<Value>* slots, const std::type_info* type, Learn&& learn) {
+    TypeSlot<Value>& slot = slots[(reinterpret_cast<uintptr_t>(type) >> 4) % kTypeSlots];
+    if (slot.type == type) [[likely]] return slot.value;
+    return LearnForType(slot, type, learn);
 }
 
 // dynamic_cast for the loops that look at every component each frame: which
