@@ -264,7 +264,7 @@ void Painter::Paint(const engine::render::DisplayList& list, int width, int heig
         m_batchClip = Clip{};
         m_batchDepth = false;
         m_batchGlyphs = false;
-        DrawCommands(commands, hiddenBefore, n, frame);
+        DrawCommands(commands, std::max(hiddenBefore, CoveredBefore(commands, damage, frame)), n, frame);
         Flush();
         glBindVertexArray(0);
     }
@@ -366,6 +366,29 @@ void Painter::ReleaseCanvas() {
     glDeleteRenderbuffers(2, renderbuffers);
     m_canvasFramebuffer = m_canvasColor = m_canvasDepth = 0;
     m_canvasWidth = m_canvasHeight = 0;
+}
+
+size_t Painter::CoveredBefore(const std::vector<DrawCommand>& commands, const Box& damage, const Frame& frame) {
+    // The last opaque rectangle that covers the whole part drawn again hides
+    // everything before it there.
+    for (size_t i = commands.size(); i-- > 0;) {
+        const DrawCommand& c = commands[i];
+        if (c.kind != DrawKind::Rect || !(c.color.a >= 1.0f) || (c.gradient && !(c.bottomColor.a >= 1.0f)) ||
+            c.fillAmount < 1.0f || !Finite(c.x) || !Finite(c.y) || !Finite(c.width) || !Finite(c.height))
+            continue;
+        Clip clip;
+        if (!ClipOf(c, frame, clip)) continue;
+        if (clip.on && !Box{clip.x, clip.y, clip.x + clip.w, clip.y + clip.h}.Holds(damage)) continue;
+        float radius = Finite(c.cornerRadius) ? std::max(c.cornerRadius, 0.0f) * frame.scale : 0.0f;
+        // Inside the rounded corners and the smoothed edge.
+        const float inset = radius + 1.0f;
+        const float left = c.x * frame.sx + inset, bottom = c.y * frame.sy + inset;
+        const float right = (c.x + c.width) * frame.sx - inset, top = (c.y + c.height) * frame.sy - inset;
+        if (left <= static_cast<float>(damage.x0) && bottom <= static_cast<float>(damage.y0) &&
+            right >= static_cast<float>(damage.x1) && top >= static_cast<float>(damage.y1))
+            return i;
+    }
+    return 0;
 }
 
 bool Painter::EnsureCanvas(int width, int height) {

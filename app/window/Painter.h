@@ -145,6 +145,10 @@ private:
     // True when the canvas was made afresh (its picture is undefined).
     bool EnsureCanvas(int width, int height);
     void ReleaseCanvas();
+    // Where drawing may start: commands before an opaque rectangle over the
+    // whole part drawn again cannot show there.
+    size_t CoveredBefore(const std::vector<engine::render::DrawCommand>& commands, const Box& damage,
+                         const Frame& frame);
     void DrawCommands(const std::vector<engine::render::DrawCommand>& commands, size_t from, size_t to,
                       const Frame& frame);
 

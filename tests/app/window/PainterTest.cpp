@@ -339,6 +339,28 @@ TEST_F(PainterTest, OnlyWhatChangedIsDrawnAgainAndThePictureIsTheSame) {
     expectSame(frameWith(40.0f, teal, false, 0.25f * static_cast<float>(frame - 1)), "straight into the target");
 }
 
+// Under an opaque panel, what changed below it is not drawn again at all.
+TEST_F(PainterTest, WhatAnOpaquePanelCoversIsNotDrawnAgainBelowIt) {
+    auto frameWith = [](float moving) {
+        DisplayList list = ListOf(100, 100, Color(0.2f, 0.3f, 0.4f, 1.0f));
+        for (int i = 0; i < 6; ++i) list.commands.push_back(RectCommand(10.0f + i, 10.0f + i, 30, 30, Color(1, 0, 0, 0.5f)));
+        list.commands.push_back(RectCommand(moving, 40, 10, 10, Color(1, 1, 0, 1)));
+        DrawCommand panel = RectCommand(20, 20, 60, 60, Color(0.9f, 0.85f, 0.7f, 1));
+        panel.cornerRadius = 6;
+        list.commands.push_back(panel);
+        list.commands.push_back(RectCommand(45, 45, 10, 10, Color(0, 0, 1, 0.5f)));
+        return list;
+    };
+    Paint(frameWith(40));
+    Paint(frameWith(42));
+    EXPECT_GT(painter->stats().redrawnPixels, 0u);
+    EXPECT_EQ(painter->stats().drawnCommands, 2u);  // the panel and what lies on it
+    EXPECT_TRUE(Near(canvas->At(45, 55), {230, 217, 179, 255}, 3)) << Show(canvas->At(45, 55));
+    // Out from under the panel it shows again.
+    Paint(frameWith(5));
+    EXPECT_TRUE(Near(canvas->At(8, 55), {255, 255, 0, 255}, 3)) << Show(canvas->At(8, 55));
+}
+
 TEST(PainterScaling, StretchesTheListToTheTargetSize) {
     PaintCanvas canvas(200, 300);
     Painter painter;
