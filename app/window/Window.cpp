@@ -71,6 +71,9 @@ struct Window::Impl {
     ::Window x11Window = 0;
     bool showParts = false;
     bool showWhole = true;  // the next frame shows the whole picture
+    // The back buffer takes a new window size only through a swap: for a
+    // few frames after a change of size, frames are swapped whole.
+    int swapFrames = 0;
 };
 
 Window::~Window() {
@@ -196,6 +199,7 @@ bool Window::PumpEvents() {
                     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                         UpdateScreen();
                         m_impl->showWhole = true;
+                        m_impl->swapFrames = 3;
                         break;
                     case SDL_WINDOWEVENT_EXPOSED:
                     case SDL_WINDOWEVENT_SHOWN:
@@ -238,9 +242,11 @@ bool Window::PumpEvents() {
 void Window::Present(const engine::render::DisplayList& list) {
     if (!m_impl || !m_impl->painter) return;
     const WindowSize size = m_impl->drawableSize;
-    if (!m_impl->showParts) {
+    if (!m_impl->showParts || m_impl->swapFrames > 0) {
         m_impl->painter->Paint(list, size.width, size.height);
         SDL_GL_SwapWindow(m_impl->window);
+        if (m_impl->swapFrames > 0) --m_impl->swapFrames;
+        m_impl->showWhole = true;
         return;
     }
     glDrawBuffer(GL_BACK);
