@@ -28,9 +28,9 @@ measure() {  # name level-index
         # An earlier version's level index, which the progress tracker takes over.
         sqlite3 "$data/prefs.sqlite" "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);
             INSERT INTO prefs VALUES ('progress_manager_level', 0, $level);"
-        # Play, then whatever lesson pop-ups the level opens with (window pixels, y up).
-        # The window opens at 350x622 on this screen.
-        printf '%s\n' "600 0 down 175 75" "602 0 up 175 75" \
+        # Play on the home screen, then whatever lesson pop-ups the level opens
+        # with (window pixels, y up). The window opens at 350x622 on this screen.
+        printf '%s\n' "600 0 down 175 119" "602 0 up 175 119" \
             "700 0 down 175 179" "702 0 up 175 179" "800 0 down 175 179" "802 0 up 175 179" > "$work/$name.input"
     else
         : > "$work/$name.input"

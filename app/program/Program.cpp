@@ -178,7 +178,8 @@ const engine::render::DisplayList& CurrentDisplayList() {
 // The window's own frame-rate log: one line every few seconds.
 class FrameRateLog {
 public:
-    void Add(double seconds, double step, double present, int draws) {
+    void Add(double seconds, double step, double present, int draws, double redrawn) {
+        m_redrawn += redrawn;
         m_step += step;
         m_present += present;
         m_draws = draws;
@@ -186,18 +187,19 @@ public:
         m_time += seconds;
         m_longest = std::max(m_longest, seconds);
         if (m_time < kEverySeconds) return;
-        char line[200];
+        char line[240];
         std::snprintf(line, sizeof(line),
                       "Window: %.1f frames a second over %.1f s (longest frame %.1f ms; a frame's step %.2f ms, "
-                      "drawing %.2f ms, %d draw calls)",
+                      "drawing %.2f ms, %d draw calls, %.0f%% of the picture drawn again)",
                       static_cast<double>(m_frames) / m_time, m_time, m_longest * 1000.0, m_step * 1000.0 / m_frames,
-                      m_present * 1000.0 / m_frames, m_draws);
+                      m_present * 1000.0 / m_frames, m_draws, 100.0 * m_redrawn / m_frames);
         Debugger::Log(line);
         m_frames = 0;
         m_time = 0.0;
         m_longest = 0.0;
         m_step = 0.0;
         m_present = 0.0;
+        m_redrawn = 0.0;
     }
 
 private:
@@ -207,6 +209,7 @@ private:
     double m_longest = 0.0;
     double m_step = 0.0;
     double m_present = 0.0;
+    double m_redrawn = 0.0;
     int m_draws = 0;
 };
 
@@ -238,7 +241,8 @@ void RunWindowed(Window& window, const ProgramOptions& options, bool scripted) {
         window.Present(CurrentDisplayList());
         const auto shown = std::chrono::steady_clock::now();
         log.Add(seconds, std::chrono::duration<double>(stepped - started).count(),
-                std::chrono::duration<double>(shown - stepped).count(), window.drawCalls());
+                std::chrono::duration<double>(shown - stepped).count(), window.drawCalls(),
+                window.redrawnShare());
         PollQuitSignal();
         window.Pace(engine::Time::targetFrameRate());
     }

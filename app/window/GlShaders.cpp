@@ -228,18 +228,4 @@ void main() {
 }
 )";
 
-const char* const kLayerVertexShader = R"(#version 330 core
-// One triangle over the whole target.
-void main() {
-    vec2 p = vec2(float((gl_VertexID & 1) << 2) - 1.0, float((gl_VertexID & 2) << 1) - 1.0);
-    gl_Position = vec4(p, 0.0, 1.0);
-}
-)";
-
-const char* const kLayerFragmentShader = R"(#version 330 core
-uniform sampler2D uLayer;
-out vec4 fragColor;
-void main() { fragColor = texelFetch(uLayer, ivec2(gl_FragCoord.xy), 0); }
-)";
-
 }  // namespace app

@@ -21,9 +21,5 @@ extern const char* const kGlyphFragmentShader;
 // The ripple overlay: what was drawn so far, bent through a moving glass ring.
 extern const char* const kRippleVertexShader;
 extern const char* const kRippleFragmentShader;
-// A layer drawn earlier (premultiplied by its own alpha), laid over the target
-// pixel for pixel.
-extern const char* const kLayerVertexShader;
-extern const char* const kLayerFragmentShader;
 
 }  // namespace app

@@ -29,8 +29,6 @@ constexpr int kInstanceFloats = 22;
 constexpr int kMeshVertexFloats = 10;
 // Mesh buffers not drawn for this many frames are let go.
 constexpr uint64_t kKeepFrames = 300;
-// Fewer screen shapes than this at the end of a frame are drawn straight.
-constexpr size_t kLayerCommands = 8;
 
 enum Mode { kPlain = 0, kFill = 1, kBand = 2, kShadow = 3, kGlyph = 4 };
 
@@ -74,8 +72,7 @@ Painter::Painter(FontFiles fonts) : m_glyphs(std::move(fonts)) {
     m_glyphProgram = BuildProgram("glyph", kShapeVertexShader, kGlyphFragmentShader);
     m_meshProgram = BuildProgram("mesh", kMeshVertexShader, kMeshFragmentShader);
     m_rippleProgram = BuildProgram("ripple", kRippleVertexShader, kRippleFragmentShader);
-    m_layerProgram = BuildProgram("layer", kLayerVertexShader, kLayerFragmentShader);
-    if (!m_shapeProgram || !m_glyphProgram || !m_meshProgram || !m_rippleProgram || !m_layerProgram) return;
+    if (!m_shapeProgram || !m_glyphProgram || !m_meshProgram || !m_rippleProgram) return;
     m_shapeTarget = glGetUniformLocation(m_shapeProgram, "uTarget");
     m_glyphTarget = glGetUniformLocation(m_glyphProgram, "uTarget");
     glUseProgram(m_glyphProgram);
@@ -89,9 +86,6 @@ Painter::Painter(FontFiles fonts) : m_glyphs(std::move(fonts)) {
     m_meshAmbient = glGetUniformLocation(m_meshProgram, "uAmbient");
     glUseProgram(m_rippleProgram);
     glUniform1i(glGetUniformLocation(m_rippleProgram, "uScene"), 1);
-    glUseProgram(m_layerProgram);
-    glUniform1i(glGetUniformLocation(m_layerProgram, "uLayer"), 1);
-    glGenVertexArrays(1, &m_layerVao);
 
     glGenVertexArrays(1, &m_shapeVao);
     glGenBuffers(1, &m_shapeVbo);
@@ -130,21 +124,19 @@ Painter::~Painter() {
     }
     GLuint buffers[] = {m_shapeVbo, m_instanceVbo, m_rippleVbo};
     glDeleteBuffers(3, buffers);
-    GLuint arrays[] = {m_shapeVao, m_meshVao, m_rippleVao, m_layerVao};
-    glDeleteVertexArrays(4, arrays);
+    GLuint arrays[] = {m_shapeVao, m_meshVao, m_rippleVao};
+    glDeleteVertexArrays(3, arrays);
     if (m_sceneTexture) glDeleteTextures(1, &m_sceneTexture);
-    if (m_keptFramebuffer) glDeleteFramebuffers(1, &m_keptFramebuffer);
-    if (m_keptColor) glDeleteRenderbuffers(1, &m_keptColor);
-    if (m_layerFramebuffer) glDeleteFramebuffers(1, &m_layerFramebuffer);
-    if (m_layerColor) glDeleteTextures(1, &m_layerColor);
-    for (GLuint p : {m_shapeProgram, m_glyphProgram, m_meshProgram, m_rippleProgram, m_layerProgram})
+    ReleaseCanvas();
+    for (GLuint p : {m_shapeProgram, m_glyphProgram, m_meshProgram, m_rippleProgram})
         if (p) glDeleteProgram(p);
 }
 
-void Painter::Paint(const engine::render::DisplayList& list, int width, int height) {
+void Painter::Paint(const engine::render::DisplayList& list, int width, int height, bool targetKeeps) {
     if (!m_ready || width <= 0 || height <= 0) return;
     ++m_frame;
     m_stats.drawCalls = 0;
+    m_stats.drawnCommands = 0;
     m_width = width;
     m_height = height;
     Frame frame;
@@ -157,12 +149,21 @@ void Painter::Paint(const engine::render::DisplayList& list, int width, int heig
     frame.scale = std::min(frame.sx, frame.sy);
 
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &m_target);
+    bool fresh = false;
+    if (targetKeeps) {
+        // The target holds the last picture itself (its own size, unless it changed).
+        fresh = !m_direct || m_directWidth != width || m_directHeight != height;
+        ReleaseCanvas();
+        m_direct = true;
+        m_directWidth = width;
+        m_directHeight = height;
+        m_canvasFramebuffer = static_cast<GLuint>(m_target);
+    } else {
+        if (m_direct) m_canvasFramebuffer = 0;
+        fresh = EnsureCanvas(width, height) || m_direct;
+        m_direct = false;
+    }
     const auto& commands = list.commands;
-    // How far this frame repeats the last one: its picture up to there may
-    // come from the kept one. A place to stop at must not cut into a camera's
-    // world, whose later commands need the depth drawn before them.
-    m_fingerprints.clear();
-    m_fingerprints.reserve(commands.size() + 1);
     uint64_t head = 1469598103934665603ull;
     for (uint64_t v : {uint64_t(width), uint64_t(height), uint64_t(list.screenWidth), uint64_t(list.screenHeight)})
         head = (head ^ v) * 1099511628211ull;
@@ -171,7 +172,6 @@ void Painter::Paint(const engine::render::DisplayList& list, int width, int heig
         std::memcpy(&bits, &f, sizeof(bits));
         head = (head ^ bits) * 1099511628211ull;
     }
-    m_fingerprints.push_back(head);
     // An opaque rectangle over the whole screen hides all drawn before it.
     const float listW = static_cast<float>(list.screenWidth > 0 ? list.screenWidth : width);
     const float listH = static_cast<float>(list.screenHeight > 0 ? list.screenHeight : height);
@@ -183,106 +183,230 @@ void Painter::Paint(const engine::render::DisplayList& list, int width, int heig
             c.x + c.width >= listW && c.y + c.height >= listH)
             hiddenBefore = i;
     }
-    for (size_t i = 0; i < commands.size(); ++i)
-        m_fingerprints.push_back(i < hiddenBefore ? 0 : Fingerprint(commands[i]));
-    size_t same = 0;
-    while (same < m_fingerprints.size() && same < m_previous.size() && m_fingerprints[same] == m_previous[same]) ++same;
-    // Commands [0, stable) are those of the last frame (the first fingerprint is the frame's own).
-    size_t stable = same > 0 ? same - 1 : 0;
-    if (same == 0) stable = 0;
-    auto cuttable = [&](size_t at) {
-        if (at >= commands.size()) return true;
-        const DrawCommand& c = commands[at];
-        return !(c.kind == DrawKind::Mesh || (c.kind == DrawKind::Triangles && c.depthTested));
+
+    // The canvas keeps the last frame's picture. Only the pixels that a
+    // changed, added or removed command covers (then or now) are drawn again,
+    // every command that reaches them in order, under a scissor.
+    const size_t n = commands.size(), old = m_previous.size();
+    const bool full = fresh || head != m_previousHead;
+    // Where command i stood in the last frame (the list may have grown or
+    // shrunk between an unchanged start and an unchanged end).
+    m_fingerprints.resize(n);
+    for (size_t i = 0; i < n; ++i) m_fingerprints[i] = i < hiddenBefore ? 0 : Fingerprint(commands[i]);
+    size_t prefix = 0, suffix = 0;
+    if (n != old && !full) {
+        while (prefix < n && prefix < old && m_fingerprints[prefix] == m_previous[prefix]) ++prefix;
+        while (suffix < n - prefix && suffix < old - prefix &&
+               m_fingerprints[n - 1 - suffix] == m_previous[old - 1 - suffix])
+            ++suffix;
+    }
+    auto before = [&](size_t i) -> size_t {  // old index, or SIZE_MAX
+        if (full) return SIZE_MAX;
+        if (n == old) return i;
+        if (i < prefix) return i;
+        if (i >= n - suffix) return i - n + old;
+        return SIZE_MAX;
     };
-    size_t keepAt = same > 0 ? stable : 0;
-    while (keepAt > 0 && !cuttable(keepAt)) --keepAt;
-    size_t first = 0;
-    if (m_keptCount > 0 && same > 0 && m_keptCount <= stable && m_keptWidth == width && m_keptHeight == height) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_keptFramebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(m_target));
-        glDisable(GL_SCISSOR_TEST);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_target));
-        first = m_keptCount;
-    } else {
-        m_keptCount = 0;
-    }
-    m_stats.keptCommands = first;
-    first = std::max(first, hiddenBefore);
-    // How far this frame ends like the last one (the list may have grown or
-    // shrunk before that end).
-    size_t tail = 0;
-    while (tail + 1 < m_fingerprints.size() && tail + 1 < m_previous.size() &&
-           m_fingerprints[m_fingerprints.size() - 1 - tail] == m_previous[m_previous.size() - 1 - tail])
-        ++tail;
-    m_previous.swap(m_fingerprints);
-
-    glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);
-    m_clip = Clip{};
-    glDepthMask(GL_TRUE);
-    glStencilMask(0xFF);
-    const engine::Color& clear = list.clearColor;
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
-    glClearDepth(1.0);
-    glClearStencil(0);
-    glClear(first > 0 ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT
-                      : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_STENCIL_TEST);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_glyphs.texture());
-    m_batch.clear();
-    m_batchClip = Clip{};
-    m_batchDepth = false;
-    m_batchGlyphs = false;
-
-    // A longer stretch that stayed the same is kept for the next frames.
-    const size_t keepNew = keepAt > m_keptCount ? keepAt : 0;
-    // The end that stayed the same goes through the layer when it is all
-    // screen shapes and long enough to be worth a pass of its own, unless
-    // the kept picture will soon hold it anyway.
-    size_t layerFrom = std::max(commands.size() - std::min(tail, commands.size()), first);
-    for (size_t i = layerFrom; i < commands.size(); ++i)
-        if (!Layerable(commands[i])) layerFrom = i + 1;
-    const bool layered = commands.size() >= layerFrom + kLayerCommands && keepNew <= layerFrom;
-    m_stats.layerCommands = 0;
-    if (!layered) {
-        DrawCommands(commands, first, commands.size(), keepNew, frame);
-    } else {
-        DrawCommands(commands, first, layerFrom, keepNew, frame);
-        Flush();
-        uint64_t key = 1469598103934665603ull;
-        for (uint64_t v : {uint64_t(width), uint64_t(height), uint64_t(list.screenWidth), uint64_t(list.screenHeight),
-                           uint64_t(commands.size() - layerFrom)})
-            key = (key ^ v) * 1099511628211ull;
-        const size_t offset = m_previous.size() - commands.size();  // the frame's own fingerprint first
-        for (size_t i = layerFrom; i < commands.size(); ++i) key = (key ^ m_previous[offset + i]) * 1099511628211ull;
-        key |= 1;
-        if (key != m_layerKey || m_layerWidth != width || m_layerHeight != height) {
-            EnsureLayer(width, height);
-            glBindFramebuffer(GL_FRAMEBUFFER, m_layerFramebuffer);
-            ApplyClip(Clip{});
-            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-            DrawCommands(commands, layerFrom, commands.size(), 0, frame);
-            Flush();
-            glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_target));
-            m_layerKey = key;
-            ++m_stats.layerBuilds;
+    m_extents.resize(n);
+    Box damage;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t j = before(i);
+        const bool same = j != SIZE_MAX && m_fingerprints[i] == m_previous[j];
+        m_extents[i] = same ? m_previousExtents[j] : (i < hiddenBefore ? Box{} : ExtentOf(commands[i], frame));
+        if (!same) {
+            damage.Add(m_extents[i]);
+            if (j != SIZE_MAX) damage.Add(m_previousExtents[j]);
         }
-        Composite();
-        m_stats.layerCommands = commands.size() - layerFrom;
     }
-    Flush();
+    if (!full && n != old)
+        for (size_t j = prefix; j + suffix < old; ++j) damage.Add(m_previousExtents[j]);
+    if (full) damage = Box{0, 0, width, height};
+    // An overlay reads the picture around it: where that is drawn again,
+    // so is the overlay, and all it reads is drawn again before it.
+    for (bool grown = true; grown && !damage.Empty();) {
+        grown = false;
+        for (size_t i = 0; i < n; ++i) {
+            if (commands[i].kind != DrawKind::Overlay || m_extents[i].Empty()) continue;
+            if (damage.Touches(m_extents[i]) && !damage.Holds(m_extents[i])) {
+                damage.Add(m_extents[i]);
+                grown = true;
+            }
+        }
+    }
+    damage = damage.Within(Box{0, 0, width, height});
+    m_damage = damage;
+    m_stats.redrawnPixels = damage.Empty() ? 0 : size_t(damage.x1 - damage.x0) * size_t(damage.y1 - damage.y0);
+    m_stats.redrawnX = damage.x0;
+    m_stats.redrawnY = damage.y0;
+    m_stats.redrawnWidth = damage.Empty() ? 0 : damage.x1 - damage.x0;
+    m_stats.redrawnHeight = damage.Empty() ? 0 : damage.y1 - damage.y0;
+    if (!damage.Empty()) {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_canvasFramebuffer);
+        glViewport(0, 0, width, height);
+        m_applied = Clip{true, -1, -1, -1, -1};  // nothing applied yet
+        ApplyClip(Clip{});
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFF);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        const engine::Color& clear = list.clearColor;
+        glClearColor(clear.r, clear.g, clear.b, clear.a);
+        glClearDepth(1.0);
+        glClearStencil(0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_STENCIL_TEST);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, m_glyphs.texture());
+        m_batch.clear();
+        m_batchClip = Clip{};
+        m_batchDepth = false;
+        m_batchGlyphs = false;
+        DrawCommands(commands, std::max(hiddenBefore, CoveredBefore(commands, damage, frame)), n, frame);
+        Flush();
+        glBindVertexArray(0);
+    }
+    m_previous.swap(m_fingerprints);
+    m_previousExtents.swap(m_extents);
+    m_previousHead = head;
     glDisable(GL_SCISSOR_TEST);
-    glBindVertexArray(0);
+    if (m_direct) {
+        ReleaseUnused();
+        m_stats.meshBuffers = m_buffers.size();
+        return;
+    }
+    // The whole picture goes to the target.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_canvasFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(m_target));
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_target));
     ReleaseUnused();
     m_stats.meshBuffers = m_buffers.size();
+}
+
+Painter::Box Painter::ExtentOf(const DrawCommand& c, const Frame& frame) {
+    auto scaled = [&](float x0, float y0, float x1, float y1, float margin) {
+        float l = x0 * frame.sx - margin, b = y0 * frame.sy - margin;
+        float r = x1 * frame.sx + margin, t = y1 * frame.sy + margin;
+        if (!Finite(l) || !Finite(b) || !Finite(r) || !Finite(t)) return Box{0, 0, frame.width, frame.height};
+        auto down = [](float v) { return static_cast<int>(std::floor(std::clamp(v, -1.0e8f, 1.0e8f))); };
+        auto up = [](float v) { return static_cast<int>(std::ceil(std::clamp(v, -1.0e8f, 1.0e8f))); };
+        return Box{down(l), down(b), up(r), up(t)};
+    };
+    auto points = [&](float margin) {
+        float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+        for (const DrawVertex& v : c.vertices) {
+            if (!Finite(v.x) || !Finite(v.y)) continue;
+            x0 = std::min(x0, v.x);
+            x1 = std::max(x1, v.x);
+            y0 = std::min(y0, v.y);
+            y1 = std::max(y1, v.y);
+        }
+        return x0 <= x1 ? scaled(x0, y0, x1, y1, margin) : Box{};
+    };
+    const bool boxFinite = Finite(c.x) && Finite(c.y) && Finite(c.width) && Finite(c.height);
+    Box box;
+    switch (c.kind) {
+        case DrawKind::Rect: {
+            if (!boxFinite) return Box{};
+            float blur = c.shadowSize > 0.0f && Finite(c.shadowSize) ? c.shadowSize * frame.scale : 0.0f;
+            box = scaled(c.x, c.y, c.x + c.width, c.y + c.height, blur * (1.0f + kShadowDrop) + 2.0f);
+            break;
+        }
+        case DrawKind::Text: {
+            if (!boxFinite) return Box{};
+            float x = 0.0f, y = 0.0f;
+            if (!PlaceText(c, frame, x, y)) return Box{};
+            float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+            for (const GlyphAtlas::Quad& q : m_block.quads) {
+                x0 = std::min(x0, x + q.x0);
+                x1 = std::max(x1, x + q.x1);
+                y0 = std::min(y0, y - q.y1);
+                y1 = std::max(y1, y - q.y0);
+            }
+            if (!(x0 <= x1)) return Box{};
+            box = Box{static_cast<int>(std::floor(x0)) - 1, static_cast<int>(std::floor(y0)) - 1,
+                      static_cast<int>(std::ceil(x1)) + 1, static_cast<int>(std::ceil(y1)) + 1};
+            break;
+        }
+        case DrawKind::Triangles:
+            if (!boxFinite) return Box{};
+            box = points(2.0f);
+            break;
+        case DrawKind::Line: {
+            if (!boxFinite) return Box{};
+            float thickness = Finite(c.thickness) && c.thickness > 0.0f ? c.thickness : 1.0f;
+            box = points(thickness * frame.scale * 0.5f + 2.0f);
+            break;
+        }
+        case DrawKind::Mesh:
+            if (!boxFinite) return Box{0, 0, frame.width, frame.height};
+            box = scaled(c.x, c.y, c.x + c.width, c.y + c.height, 2.0f);
+            break;
+        case DrawKind::Overlay: {
+            // The ring it draws and what it reads around it.
+            box = RippleRing(c, frame);
+            if (box.Empty()) return box;
+            return Box{box.x0 - 1, box.y0 - 1, box.x1 + 1, box.y1 + 1};  // it draws through no clip of its own
+        }
+        case DrawKind::ClearDepth: return Box{};  // changes no colour
+    }
+    Clip clip;
+    if (!ClipOf(c, frame, clip)) return Box{};
+    if (clip.on) box = box.Within(Box{clip.x, clip.y, clip.x + clip.w, clip.y + clip.h});
+    return box;
+}
+
+void Painter::ReleaseCanvas() {
+    if (m_direct) return;  // the framebuffer named is the target's
+    if (m_canvasFramebuffer) glDeleteFramebuffers(1, &m_canvasFramebuffer);
+    GLuint renderbuffers[] = {m_canvasColor, m_canvasDepth};
+    glDeleteRenderbuffers(2, renderbuffers);
+    m_canvasFramebuffer = m_canvasColor = m_canvasDepth = 0;
+    m_canvasWidth = m_canvasHeight = 0;
+}
+
+size_t Painter::CoveredBefore(const std::vector<DrawCommand>& commands, const Box& damage, const Frame& frame) {
+    // The last opaque rectangle that covers the whole part drawn again hides
+    // everything before it there.
+    for (size_t i = commands.size(); i-- > 0;) {
+        const DrawCommand& c = commands[i];
+        if (c.kind != DrawKind::Rect || !(c.color.a >= 1.0f) || (c.gradient && !(c.bottomColor.a >= 1.0f)) ||
+            c.fillAmount < 1.0f || !Finite(c.x) || !Finite(c.y) || !Finite(c.width) || !Finite(c.height))
+            continue;
+        Clip clip;
+        if (!ClipOf(c, frame, clip)) continue;
+        if (clip.on && !Box{clip.x, clip.y, clip.x + clip.w, clip.y + clip.h}.Holds(damage)) continue;
+        float radius = Finite(c.cornerRadius) ? std::max(c.cornerRadius, 0.0f) * frame.scale : 0.0f;
+        // Inside the rounded corners and the smoothed edge.
+        const float inset = radius + 1.0f;
+        const float left = c.x * frame.sx + inset, bottom = c.y * frame.sy + inset;
+        const float right = (c.x + c.width) * frame.sx - inset, top = (c.y + c.height) * frame.sy - inset;
+        if (left <= static_cast<float>(damage.x0) && bottom <= static_cast<float>(damage.y0) &&
+            right >= static_cast<float>(damage.x1) && top >= static_cast<float>(damage.y1))
+            return i;
+    }
+    return 0;
+}
+
+bool Painter::EnsureCanvas(int width, int height) {
+    if (m_canvasFramebuffer && m_canvasWidth == width && m_canvasHeight == height) return false;
+    if (!m_canvasFramebuffer) glGenFramebuffers(1, &m_canvasFramebuffer);
+    if (!m_canvasColor) glGenRenderbuffers(1, &m_canvasColor);
+    if (!m_canvasDepth) glGenRenderbuffers(1, &m_canvasDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_canvasColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, m_canvasDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_canvasFramebuffer);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_canvasColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_canvasDepth);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_target));
+    m_canvasWidth = width;
+    m_canvasHeight = height;
+    return true;
 }
 
 bool Painter::ClipOf(const DrawCommand& command, const Frame& frame, Clip& clip) const {
@@ -300,14 +424,14 @@ bool Painter::ClipOf(const DrawCommand& command, const Frame& frame, Clip& clip)
 }
 
 void Painter::ApplyClip(const Clip& clip) {
-    if (clip == m_clip) return;
-    if (clip.on) {
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(clip.x, clip.y, clip.w, clip.h);
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-    }
-    m_clip = clip;
+    // Every draw stays inside the part of the picture drawn again.
+    Box box = m_damage;
+    if (clip.on) box = box.Within(Box{clip.x, clip.y, clip.x + clip.w, clip.y + clip.h});
+    Clip applied{true, box.x0, box.y0, std::max(0, box.x1 - box.x0), std::max(0, box.y1 - box.y0)};
+    if (applied == m_applied) return;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(applied.x, applied.y, applied.w, applied.h);
+    m_applied = applied;
 }
 
 void Painter::UseShapes(const Clip& clip, bool depthTested, bool glyphs) {
@@ -318,83 +442,11 @@ void Painter::UseShapes(const Clip& clip, bool depthTested, bool glyphs) {
     m_batchGlyphs = glyphs;
 }
 
-void Painter::EnsureKept(int width, int height) {
-    if (m_keptFramebuffer && m_keptWidth == width && m_keptHeight == height) return;
-    if (!m_keptFramebuffer) glGenFramebuffers(1, &m_keptFramebuffer);
-    if (!m_keptColor) glGenRenderbuffers(1, &m_keptColor);
-    glBindRenderbuffer(GL_RENDERBUFFER, m_keptColor);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_keptFramebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_keptColor);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_target));
-    m_keptWidth = width;
-    m_keptHeight = height;
-}
-
-void Painter::Keep(size_t count) {
-    Flush();
-    EnsureKept(m_width, m_height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(m_target));
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_keptFramebuffer);
-    glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, m_width, m_height, 0, 0, m_width, m_height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_target));
-    m_clip = Clip{};
-    m_keptCount = count;
-}
-
-bool Painter::Layerable(const DrawCommand& c) {
-    switch (c.kind) {
-        case DrawKind::Rect:
-        case DrawKind::Text:
-        case DrawKind::Line: return true;
-        case DrawKind::Triangles: return !c.depthTested;
-        default: return false;  // they read the depth or the picture below them
-    }
-}
-
-void Painter::EnsureLayer(int width, int height) {
-    if (m_layerFramebuffer && m_layerWidth == width && m_layerHeight == height) return;
-    if (!m_layerFramebuffer) glGenFramebuffers(1, &m_layerFramebuffer);
-    if (!m_layerColor) glGenTextures(1, &m_layerColor);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, m_layerColor);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glActiveTexture(GL_TEXTURE0);
-    glBindFramebuffer(GL_FRAMEBUFFER, m_layerFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_layerColor, 0);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_target));
-    m_layerWidth = width;
-    m_layerHeight = height;
-    m_layerKey = 0;
-}
-
-void Painter::Composite() {
-    // The layer holds its colours already weighed by its alpha (it was drawn
-    // over clear with the usual blend), so "over" here gives what drawing
-    // its commands straight onto the target would.
-    ApplyClip(Clip{});
-    glUseProgram(m_layerProgram);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, m_layerColor);
-    glBindVertexArray(m_layerVao);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++m_stats.drawCalls;
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_glyphs.texture());
-}
-
-void Painter::DrawCommands(const std::vector<DrawCommand>& commands, size_t from, size_t to, size_t keepAt,
-                           const Frame& frame) {
+void Painter::DrawCommands(const std::vector<DrawCommand>& commands, size_t from, size_t to, const Frame& frame) {
     auto drawable = [](const DrawCommand& c) {
         return Finite(c.x) && Finite(c.y) && Finite(c.width) && Finite(c.height);
     };
     for (size_t i = from; i < to;) {
-        if (keepAt > 0 && i == keepAt) Keep(i);
         const DrawCommand& command = commands[i];
         if (command.kind == DrawKind::Mesh) {
             Flush();
@@ -403,10 +455,16 @@ void Painter::DrawCommands(const std::vector<DrawCommand>& commands, size_t from
         }
         ++i;
         if (!drawable(command)) continue;
-        switch (command.kind) {
-            case DrawKind::Overlay: DrawOverlay(command, frame); continue;
-            case DrawKind::ClearDepth: ClearDepth(command, frame); continue;
-            default: break;
+        if (command.kind == DrawKind::ClearDepth) {
+            ClearDepth(command, frame);
+            continue;
+        }
+        // What lies wholly outside the part drawn again is already there.
+        if (!m_damage.Touches(m_extents[i - 1])) continue;
+        ++m_stats.drawnCommands;
+        if (command.kind == DrawKind::Overlay) {
+            DrawOverlay(command, frame);
+            continue;
         }
         Clip clip;
         if (!ClipOf(command, frame, clip)) continue;
@@ -419,8 +477,8 @@ void Painter::DrawCommands(const std::vector<DrawCommand>& commands, size_t from
             default: break;
         }
     }
-    if (keepAt > 0 && keepAt == to) Keep(keepAt);
 }
+
 
 uint64_t Painter::Fingerprint(const DrawCommand& c) {
     uint64_t h = 1469598103934665603ull;
@@ -641,8 +699,8 @@ void Painter::DrawLine(const DrawCommand& command, const Frame& frame) {
     AddShapeMesh(m_shapeMesh, frame);
 }
 
-void Painter::DrawText(const DrawCommand& command, const Frame& frame) {
-    if (command.text.empty() || command.color.a <= 0.0f || !m_glyphs.HasFont()) return;
+bool Painter::PlaceText(const DrawCommand& command, const Frame& frame, float& x, float& y) {
+    if (command.text.empty() || command.color.a <= 0.0f || !m_glyphs.HasFont()) return false;
     float size = command.fontSize > 0.0f && Finite(command.fontSize) ? command.fontSize : kDefaultFontSize;
     int pixelSize = static_cast<int>(std::lround(std::min(size * frame.scale, 1000.0f)));
     float left = command.x * frame.sx, bottom = command.y * frame.sy;
@@ -662,13 +720,19 @@ void Painter::DrawText(const DrawCommand& command, const Frame& frame) {
         m_glyphs.Clear();
         result = m_glyphs.Layout(command.text, pixelSize, command.fontStyle, wrapWidth, lineAlign, m_block);
     }
-    if (result != GlyphAtlas::Result::Done) return;
+    if (result != GlyphAtlas::Result::Done) return false;
     float bw = m_block.width, bh = m_block.height;
-    float x = column == 0 ? left : column == 1 ? left + (w - bw) * 0.5f : left + w - bw;
-    float y = row == 0 ? top : row == 1 ? top - (h - bh) * 0.5f : bottom + bh;  // the block's top edge
+    x = column == 0 ? left : column == 1 ? left + (w - bw) * 0.5f : left + w - bw;
+    y = row == 0 ? top : row == 1 ? top - (h - bh) * 0.5f : bottom + bh;  // the block's top edge
     // Whole pixels keep the glyphs as crisp as they were rendered.
     x = std::round(x);
     y = std::round(y);
+    return true;
+}
+
+void Painter::DrawText(const DrawCommand& command, const Frame& frame) {
+    float x = 0.0f, y = 0.0f;
+    if (!PlaceText(command, frame, x, y)) return;
     const engine::Color& c = command.color;
     for (const GlyphAtlas::Quad& q : m_block.quads) {
         float x0 = x + q.x0, x1 = x + q.x1, y0 = y - q.y1, y1 = y - q.y0;
@@ -863,7 +927,7 @@ size_t Painter::DrawMeshes(const std::vector<DrawCommand>& commands, size_t firs
     std::vector<Pending> pending;
     for (size_t i = first; i < end; ++i) {
         const DrawCommand& c = commands[i];
-        if (!c.mesh || c.slots.empty()) continue;
+        if (!c.mesh || c.slots.empty() || !m_damage.Touches(m_extents[i])) continue;
         const bool outline = c.pass == MeshPass::Outline;
         if (outline && !(c.outlineWidth > 0.0f)) continue;
         GpuBuffer* gpu = Upload(c.mesh, outline);
@@ -981,28 +1045,14 @@ size_t Painter::DrawMeshes(const std::vector<DrawCommand>& commands, size_t firs
     return end;
 }
 
-void Painter::DrawOverlay(const DrawCommand& command, const Frame& frame) {
-    using namespace engine::render;
+Painter::Box Painter::RippleRing(const DrawCommand& command, const Frame& frame) {
+    m_rippleVertices.clear();
     const engine::Material* material = command.material.get();
     // An effect we do not know leaves the image as it was.
-    if (!material || material->shader() != shaders::kRippleOverlay) return;
+    if (!material || material->shader() != engine::render::shaders::kRippleOverlay) return Box{};
     float left = command.x * frame.sx, bottom = command.y * frame.sy;
     float w = command.width * frame.sx, h = command.height * frame.sy;
-    if (!(w > 0.0f) || !(h > 0.0f)) return;
-    Flush();
-    ApplyClip(Clip{});
-    glActiveTexture(GL_TEXTURE1);
-    if (!m_sceneTexture || m_sceneWidth != frame.width || m_sceneHeight != frame.height) {
-        if (!m_sceneTexture) glGenTextures(1, &m_sceneTexture);
-        glBindTexture(GL_TEXTURE_2D, m_sceneTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, frame.width, frame.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        m_sceneWidth = frame.width;
-        m_sceneHeight = frame.height;
-    }
+    if (!(w > 0.0f) || !(h > 0.0f) || !Finite(left) || !Finite(bottom) || !Finite(w) || !Finite(h)) return Box{};
     // Only the ring's lit arc changes the picture: its triangles are drawn,
     // and the part of the picture they read from copied.
     engine::Vector4 aspect = material->HasVector("_AspectRatio") ? material->GetVector("_AspectRatio")
@@ -1011,10 +1061,7 @@ void Painter::DrawOverlay(const DrawCommand& command, const Frame& frame) {
     const float size = std::max(material->GetFloat("_Size"), 1e-4f);
     const float progress = material->GetFloat("_Progress");
     const float arcWidth = material->GetFloat("_ArcWidth");
-    if (!(arcWidth > 0.0f) || !(progress + size > 0.0f)) {
-        glActiveTexture(GL_TEXTURE0);
-        return;
-    }
+    if (!(arcWidth > 0.0f) || !(progress + size > 0.0f)) return Box{};
     constexpr float kTwoPi = 6.28318531f;
     constexpr float kTurnsPerSecond = 0.04f;  // as in the shader
     const bool whole = arcWidth >= 1.0f;
@@ -1025,7 +1072,6 @@ void Painter::DrawOverlay(const DrawCommand& command, const Frame& frame) {
     const int segments = std::clamp(static_cast<int>(std::ceil(span / kTwoPi * 96.0f)), 4, 96);
     const float inner = std::max(0.0f, progress - size);
     const float outer = (progress + size) / std::cos(span / static_cast<float>(segments) * 0.5f) + 0.002f;
-    m_rippleVertices.clear();
     float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
     auto point = [&](float radius, float angle) {
         float x = left + (radius * std::cos(angle) / ax + 0.5f) * w;
@@ -1047,16 +1093,39 @@ void Painter::DrawOverlay(const DrawCommand& command, const Frame& frame) {
     }
     // The bend reads up to the magnification away.
     const float reach = std::abs(material->GetFloat("_Magnification")) * std::max(w, h) + 2.0f;
-    const int x0 = std::clamp(static_cast<int>(std::floor(std::max(minX, left) - reach)), 0, frame.width);
-    const int y0 = std::clamp(static_cast<int>(std::floor(std::max(minY, bottom) - reach)), 0, frame.height);
-    const int x1 = std::clamp(static_cast<int>(std::ceil(std::min(maxX, left + w) + reach)), 0, frame.width);
-    const int y1 = std::clamp(static_cast<int>(std::ceil(std::min(maxY, bottom + h) + reach)), 0, frame.height);
-    if (x1 <= x0 || y1 <= y0) {
-        glActiveTexture(GL_TEXTURE0);
-        return;
+    if (!Finite(minX) || !Finite(maxX) || !Finite(minY) || !Finite(maxY) || !Finite(reach)) return Box{};
+    Box read{static_cast<int>(std::floor(std::max(minX, left) - reach)),
+             static_cast<int>(std::floor(std::max(minY, bottom) - reach)),
+             static_cast<int>(std::ceil(std::min(maxX, left + w) + reach)),
+             static_cast<int>(std::ceil(std::min(maxY, bottom + h) + reach))};
+    return read.Within(Box{0, 0, frame.width, frame.height});
+}
+
+void Painter::DrawOverlay(const DrawCommand& command, const Frame& frame) {
+    const Box read = RippleRing(command, frame);
+    if (read.Empty() || m_rippleVertices.empty()) return;
+    const engine::Material* material = command.material.get();
+    float left = command.x * frame.sx, bottom = command.y * frame.sy;
+    float w = command.width * frame.sx, h = command.height * frame.sy;
+    Flush();
+    glActiveTexture(GL_TEXTURE1);
+    if (!m_sceneTexture || m_sceneWidth != frame.width || m_sceneHeight != frame.height) {
+        if (!m_sceneTexture) glGenTextures(1, &m_sceneTexture);
+        glBindTexture(GL_TEXTURE_2D, m_sceneTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, frame.width, frame.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        m_sceneWidth = frame.width;
+        m_sceneHeight = frame.height;
     }
+    engine::Vector4 aspect = material->HasVector("_AspectRatio") ? material->GetVector("_AspectRatio")
+                                                                 : engine::Vector4{1, 1, 0, 0};
+    const float ax = aspect.x > 0.0f ? aspect.x : 1.0f, ay = aspect.y > 0.0f ? aspect.y : 1.0f;
+    const int x0 = read.x0, y0 = read.y0, x1 = read.x1, y1 = read.y1;
     glBindTexture(GL_TEXTURE_2D, m_sceneTexture);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(m_target));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_canvasFramebuffer);
     glCopyTexSubImage2D(GL_TEXTURE_2D, 0, x0, y0, x0, y0, x1 - x0, y1 - y0);
     // Nothing outside the overlay's own box.
     ApplyClip(Clip{true, static_cast<int>(std::floor(left)), static_cast<int>(std::floor(bottom)),

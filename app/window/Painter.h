@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -24,11 +25,11 @@ namespace app {
 // through the depth buffer, outlines and transparent meshes after them;
 // screen shapes batched into as few draws as clip changes allow, rounded,
 // outlined and shadowed by signed distance in the shader; text from a glyph
-// atlas; overlays through a copy of what was drawn so far. A frame that
-// starts like the last one starts from the picture kept of that start; one
-// that ends like the last one lays the picture of that end, kept in a layer,
-// over the rest. The list's screen size is stretched to the target's size.
-// Needs a current context.
+// atlas; overlays through a copy of what was drawn so far. The picture is
+// composed in a framebuffer of its own that outlives the frame: a frame draws
+// again only where a command changed, came or went since the last one, then
+// the whole picture is copied to the target. The list's screen size is
+// stretched to the target's size. Needs a current context.
 class Painter {
 public:
     // Finds the system fonts itself.
@@ -40,16 +41,19 @@ public:
 
     // Whether the shaders compiled; a painter that is not ready draws nothing.
     bool ready() const { return m_ready; }
-    // Clears to the list's colour and draws every command in order; does not present.
-    void Paint(const engine::render::DisplayList& list, int width, int height);
+    // Clears to the list's colour and draws every command in order; does not
+    // present. A target that keeps its picture from one paint to the next
+    // (and is not drawn into by others) is drawn into straight, without the
+    // painter's own framebuffer; stats() tells which part changed.
+    void Paint(const engine::render::DisplayList& list, int width, int height, bool targetKeeps = false);
     bool HasFont() const { return m_glyphs.HasFont(); }
     const GlyphAtlas& glyphs() const { return m_glyphs; }
 
     struct Stats {
-        int drawCalls = 0;       // in the last frame
-        size_t keptCommands = 0; // commands the last frame took from the kept picture
-        size_t layerCommands = 0; // commands the last frame took from the layer
-        uint64_t layerBuilds = 0; // times the layer was drawn afresh since the start
+        int drawCalls = 0;          // in the last frame
+        size_t redrawnPixels = 0;   // pixels the last frame drew again
+        size_t drawnCommands = 0;   // screen shapes, texts and overlays it drew again
+        int redrawnX = 0, redrawnY = 0, redrawnWidth = 0, redrawnHeight = 0;  // that part (target pixels, y up)
         size_t meshBuffers = 0;  // distinct mesh contents held on the GPU
         uint64_t uploads = 0;    // mesh uploads since the start
     };
@@ -79,6 +83,30 @@ private:
         GpuBuffer* buffer = nullptr;
         uint64_t lastUse = 0;
     };
+    // A pixel box of the target, x0..x1 by y0..y1 (ends excluded).
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool Empty() const { return x1 <= x0 || y1 <= y0; }
+        void Add(const Box& o) {
+            if (o.Empty()) return;
+            if (Empty()) {
+                *this = o;
+                return;
+            }
+            x0 = std::min(x0, o.x0);
+            y0 = std::min(y0, o.y0);
+            x1 = std::max(x1, o.x1);
+            y1 = std::max(y1, o.y1);
+        }
+        bool Touches(const Box& o) const {
+            return !Empty() && !o.Empty() && o.x0 < x1 && x0 < o.x1 && o.y0 < y1 && y0 < o.y1;
+        }
+        bool Holds(const Box& o) const { return o.x0 >= x0 && o.y0 >= y0 && o.x1 <= x1 && o.y1 <= y1; }
+        Box Within(const Box& o) const {
+            Box b{std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+            return b.Empty() ? Box{} : b;
+        }
+    };
     struct Clip {
         bool on = false;
         int x = 0, y = 0, w = 0, h = 0;
@@ -96,9 +124,13 @@ private:
     void AddShapeMesh(const ShapeMesh& mesh, const Frame& frame);
     void DrawRect(const engine::render::DrawCommand& command, const Frame& frame);
     void DrawText(const engine::render::DrawCommand& command, const Frame& frame);
+    // Lays the text out into m_block; x, y: where the block's top-left corner goes.
+    bool PlaceText(const engine::render::DrawCommand& command, const Frame& frame, float& x, float& y);
     void DrawTriangles(const engine::render::DrawCommand& command, const Frame& frame);
     void DrawLine(const engine::render::DrawCommand& command, const Frame& frame);
     void DrawOverlay(const engine::render::DrawCommand& command, const Frame& frame);
+    // The ripple's ring into m_rippleVertices; returns the pixels it reads (and draws).
+    Box RippleRing(const engine::render::DrawCommand& command, const Frame& frame);
     void ClearDepth(const engine::render::DrawCommand& command, const Frame& frame);
     // Meshes: a run of commands seen through the same camera.
     size_t DrawMeshes(const std::vector<engine::render::DrawCommand>& commands, size_t first, const Frame& frame);
@@ -107,18 +139,18 @@ private:
     bool ClipOf(const engine::render::DrawCommand& command, const Frame& frame, Clip& clip) const;
     void ApplyClip(const Clip& clip);
 
-    // The kept picture: what the first m_keptCount commands of an earlier
-    // frame drew, which a later frame with the same first commands starts from.
     static uint64_t Fingerprint(const engine::render::DrawCommand& command);
-    void EnsureKept(int width, int height);
-    void Keep(size_t count);
-    // The layer: what a run of commands at the end of an earlier frame drew
-    // over a clear background, laid over a later frame ending in the same run.
-    static bool Layerable(const engine::render::DrawCommand& command);
-    void EnsureLayer(int width, int height);
-    void DrawCommands(const std::vector<engine::render::DrawCommand>& commands, size_t from, size_t to, size_t keepAt,
+    // The pixels a command can touch (conservative), clip included.
+    Box ExtentOf(const engine::render::DrawCommand& command, const Frame& frame);
+    // True when the canvas was made afresh (its picture is undefined).
+    bool EnsureCanvas(int width, int height);
+    void ReleaseCanvas();
+    // Where drawing may start: commands before an opaque rectangle over the
+    // whole part drawn again cannot show there.
+    size_t CoveredBefore(const std::vector<engine::render::DrawCommand>& commands, const Box& damage,
+                         const Frame& frame);
+    void DrawCommands(const std::vector<engine::render::DrawCommand>& commands, size_t from, size_t to,
                       const Frame& frame);
-    void Composite();
 
     bool m_ready = false;
     GlyphAtlas m_glyphs;
@@ -132,19 +164,20 @@ private:
     GLuint m_sceneTexture = 0;
     int m_sceneWidth = 0, m_sceneHeight = 0;
     std::vector<ShapeVertex> m_batch;
-    Clip m_clip;
     Clip m_batchClip;
     bool m_batchDepth = false;
     bool m_batchGlyphs = false;
-    GLint m_target = 0;  // the framebuffer painted into
-    GLuint m_keptFramebuffer = 0, m_keptColor = 0;
-    int m_keptWidth = 0, m_keptHeight = 0;
-    size_t m_keptCount = 0;  // 0: nothing kept
+    GLint m_target = 0;  // the framebuffer the picture goes to
+    GLuint m_canvasFramebuffer = 0, m_canvasColor = 0, m_canvasDepth = 0;
+    int m_canvasWidth = 0, m_canvasHeight = 0;
+    bool m_direct = false;  // painting straight into a target that keeps its picture
+    int m_directWidth = 0, m_directHeight = 0;
+    // This frame's and the last frame's commands: fingerprints and extents.
     std::vector<uint64_t> m_fingerprints, m_previous;
-    GLuint m_layerProgram = 0, m_layerVao = 0;
-    GLuint m_layerFramebuffer = 0, m_layerColor = 0;
-    int m_layerWidth = 0, m_layerHeight = 0;
-    uint64_t m_layerKey = 0;  // 0: nothing held
+    std::vector<Box> m_extents, m_previousExtents;
+    uint64_t m_previousHead = 0;
+    Box m_damage;   // the part of the picture drawn again this frame
+    Clip m_applied; // the scissor set
     ShapeMesh m_shapeMesh;
     std::vector<SDL_Vertex> m_corners;
     GlyphAtlas::Block m_block;

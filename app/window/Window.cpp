@@ -1,7 +1,9 @@
 #include "app/window/Window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <epoxy/gl.h>
+#include <epoxy/glx.h>
 
 #include <algorithm>
 #include <chrono>
@@ -62,6 +64,16 @@ struct Window::Impl {
     bool pointerHeld = false;
     Uint64 lastCounter = 0;
     Uint64 frameStart = 0;
+    // Where GLX can show part of the back buffer (software GL), frames are
+    // drawn straight into a back buffer that is never swapped, and only the
+    // part that changed is shown.
+    Display* x11 = nullptr;
+    ::Window x11Window = 0;
+    bool showParts = false;
+    bool showWhole = true;  // the next frame shows the whole picture
+    // The back buffer takes a new window size only through a swap: for a
+    // few frames after a change of size, frames are swapped whole.
+    int swapFrames = 0;
 };
 
 Window::~Window() {
@@ -117,10 +129,23 @@ bool Window::Open(const char* title, int width, int height) {
     SDL_GL_MakeCurrent(m_impl->window, m_impl->context);
     // Vsync where the driver offers it; Pace sleeps to the frame time either way.
     m_impl->vsync = SDL_GL_SetSwapInterval(1) == 0;
+    SDL_SysWMinfo wm;
+    SDL_VERSION(&wm.version);
+    if (SDL_GetWindowWMInfo(m_impl->window, &wm) && wm.subsystem == SDL_SYSWM_X11 && wm.info.x11.display &&
+        !SDL_getenv("TT_WINDOW_SWAP")) {
+        Display* display = wm.info.x11.display;
+        if (epoxy_has_glx_extension(display, DefaultScreen(display), "GLX_MESA_copy_sub_buffer")) {
+            m_impl->x11 = display;
+            m_impl->x11Window = wm.info.x11.window;
+            m_impl->showParts = true;
+            m_impl->vsync = false;  // nothing is swapped
+        }
+    }
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     Debugger::Log(std::string("Window: OpenGL ") + (version ? version : "?") + " on " + (renderer ? renderer : "?") +
-                  (m_impl->vsync ? ", vsync" : ", no vsync"));
+                  (m_impl->vsync ? ", vsync" : ", no vsync") +
+                  (m_impl->showParts ? ", showing the changed parts of each frame" : ""));
     m_impl->painter = std::make_unique<Painter>();
     if (!m_impl->painter->ready()) {
         Debugger::Warning("Window: the OpenGL painter could not be set up");
@@ -173,6 +198,13 @@ bool Window::PumpEvents() {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                     case SDL_WINDOWEVENT_DISPLAY_CHANGED:
                         UpdateScreen();
+                        m_impl->showWhole = true;
+                        m_impl->swapFrames = 3;
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_RESTORED:
+                        m_impl->showWhole = true;
                         break;
                     default:
                         break;
@@ -210,11 +242,33 @@ bool Window::PumpEvents() {
 
 void Window::Present(const engine::render::DisplayList& list) {
     if (!m_impl || !m_impl->painter) return;
-    m_impl->painter->Paint(list, m_impl->drawableSize.width, m_impl->drawableSize.height);
-    SDL_GL_SwapWindow(m_impl->window);
+    const WindowSize size = m_impl->drawableSize;
+    if (!m_impl->showParts || m_impl->swapFrames > 0) {
+        m_impl->painter->Paint(list, size.width, size.height);
+        SDL_GL_SwapWindow(m_impl->window);
+        if (m_impl->swapFrames > 0) --m_impl->swapFrames;
+        m_impl->showWhole = true;
+        return;
+    }
+    glDrawBuffer(GL_BACK);
+    m_impl->painter->Paint(list, size.width, size.height, true);
+    const Painter::Stats& drawn = m_impl->painter->stats();
+    if (m_impl->showWhole) {
+        glXCopySubBufferMESA(m_impl->x11, m_impl->x11Window, 0, 0, size.width, size.height);
+        m_impl->showWhole = false;
+    } else if (drawn.redrawnWidth > 0 && drawn.redrawnHeight > 0) {
+        glXCopySubBufferMESA(m_impl->x11, m_impl->x11Window, drawn.redrawnX, drawn.redrawnY, drawn.redrawnWidth,
+                             drawn.redrawnHeight);
+    }
 }
 
 int Window::drawCalls() const { return m_impl && m_impl->painter ? m_impl->painter->stats().drawCalls : 0; }
+
+double Window::redrawnShare() const {
+    if (!m_impl || !m_impl->painter) return 0.0;
+    const double pixels = double(m_impl->drawableSize.width) * double(m_impl->drawableSize.height);
+    return pixels > 0.0 ? double(m_impl->painter->stats().redrawnPixels) / pixels : 0.0;
+}
 
 double Window::FrameSeconds() {
     if (!m_impl) return 0.0;

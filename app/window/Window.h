@@ -46,6 +46,8 @@ public:
     double FrameSeconds();
     // Draw calls of the last frame shown.
     int drawCalls() const;
+    // Share of the picture the last frame drew again (0..1).
+    double redrawnShare() const;
     // Sleeps so frames run at the engine's target rate.
     void Pace(int targetFrameRate);
 

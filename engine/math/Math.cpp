@@ -237,13 +237,22 @@ Vector3 Quaternion::eulerAngles() const {
 }
 
 Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
+    // Column by column, the four rows side by side (the compiler makes one
+    // vector of them); the sums run in the same order as row times column.
     Matrix4x4 r;
-    for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 4; ++col) {
+    for (int col = 0; col < 4; ++col) {
+        const float* bc = &b.m[col * 4];
+        float out[4];
+        for (int row = 0; row < 4; ++row) {
             float s = 0.0f;
-            for (int k = 0; k < 4; ++k) s += a(row, k) * b(k, col);
-            r(row, col) = s;
+            s += a.m[row] * bc[0];
+            s += a.m[4 + row] * bc[1];
+            s += a.m[8 + row] * bc[2];
+            s += a.m[12 + row] * bc[3];
+            out[row] = s;
         }
+        for (int row = 0; row < 4; ++row) r.m[col * 4 + row] = out[row];
+    }
     return r;
 }
 

@@ -102,7 +102,8 @@ struct DrawCommand {
     // 0: a direction toward the eye, for orthographic views) and the looks of
     // its sub-meshes. Outlines push the mesh out by `outlineWidth` pixels
     // along its smoothed normals in `color`. `x`, `y`, `width`, `height` hold
-    // the box around the mesh on screen.
+    // the box around the mesh on screen (the whole viewport for a mesh that
+    // reaches behind the camera).
     std::shared_ptr<const engine::Mesh> mesh;
     MeshPass pass = MeshPass::Opaque;
     bool outlined = false;  // an opaque mesh an outline goes around

@@ -19,6 +19,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/pipeline/BuiltinShaders.h"
 #include "engine/render/pipeline/Graphics.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayerMask.h"
 #include "engine/scene/Transform.h"
@@ -144,8 +145,10 @@ bool SameMatrix(const Matrix4x4& a, const Matrix4x4& b) {
 std::shared_ptr<const Mesh> MeshOf(const Component* c) {
     GameObject* go = c->gameObject();
     if (!go) return nullptr;
-    Handle<MeshFilter> filter = go->GetComponent<MeshFilter>();
-    return filter ? filter->sharedMesh() : nullptr;
+    // The first mesh filter, as GetComponent finds it, without its cast.
+    for (size_t i = 0; i < go->componentCount(); ++i)
+        if (auto* filter = ComponentCast<MeshFilter>(go->GetComponentAt(i))) return filter->sharedMesh();
+    return nullptr;
 }
 
 // What the world pass draws of a component, learnt once per concrete type
@@ -153,16 +156,14 @@ std::shared_ptr<const Mesh> MeshOf(const Component* c) {
 enum class Drawn : uint8_t { Nothing, Mesh, Skinned, Line, Particles };
 
 Drawn KindOf(Component* c) {
-    thread_local std::unordered_map<const std::type_info*, Drawn> known;
-    auto [it, fresh] = known.try_emplace(&typeid(*c), Drawn::Nothing);
-    if (fresh) {
-        it->second = dynamic_cast<MeshRenderer*>(c)          ? Drawn::Mesh
-                     : dynamic_cast<SkinnedMeshRenderer*>(c) ? Drawn::Skinned
-                     : dynamic_cast<LineRenderer*>(c)        ? Drawn::Line
-                     : dynamic_cast<ParticleSystem*>(c)      ? Drawn::Particles
-                                                             : Drawn::Nothing;
-    }
-    return it->second;
+    thread_local TypeSlot<Drawn> slots[kTypeSlots] = {};
+    return AnswerForType(slots, &typeid(*c), [c] {
+        return dynamic_cast<MeshRenderer*>(c)          ? Drawn::Mesh
+               : dynamic_cast<SkinnedMeshRenderer*>(c) ? Drawn::Skinned
+               : dynamic_cast<LineRenderer*>(c)        ? Drawn::Line
+               : dynamic_cast<ParticleSystem*>(c)      ? Drawn::Particles
+                                                       : Drawn::Nothing;
+    });
 }
 
 // One view's commands, gathered by pass and emitted in drawing order.
@@ -366,9 +367,15 @@ private:
             maxY = std::max(maxY, s.y);
         }
         if (!(minX <= maxX)) return false;  // wholly behind the camera
+        const Rect& p = m_view.pixels;
         if (!behind) {
-            const Rect& p = m_view.pixels;
             if (maxX < p.x || minX > p.x + p.width || maxY < p.y || minY > p.y + p.height) return false;
+        } else {
+            // Reaching behind the camera, it may cover any part of the view.
+            minX = p.x;
+            maxX = p.x + p.width;
+            minY = p.y;
+            maxY = p.y + p.height;
         }
         cmd.kind = DrawKind::Mesh;
         cmd.mesh = std::move(mesh);
@@ -501,10 +508,11 @@ void WorldRenderer::DrawView(DisplayList& list, const Camera& camera, const std:
     LayerMask mask(camera.cullingMask());
     Collector collector(view);
     engine::detail::ForEachComponent(false, [&](Component* c) {
-        if (KindOf(c) == Drawn::Nothing) return false;
+        const Drawn kind = KindOf(c);
+        if (kind == Drawn::Nothing) return false;
         GameObject* go = c->gameObject();
         if (!go || !mask.Contains(go->layer())) return false;
-        switch (KindOf(c)) {
+        switch (kind) {
             case Drawn::Mesh: {
                 auto* mr = static_cast<MeshRenderer*>(c);
                 if (mr->isVisible()) collector.Renderer(mr, MeshOf(mr));

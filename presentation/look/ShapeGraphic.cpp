@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace Look {
 
@@ -21,6 +22,7 @@ Vector2 Rotate(Vector2 p, float c, float s) { return {p.x * c - p.y * s, p.x * s
 void ShapeGraphic::AddShape(std::vector<Vector2> points, Color top, Color bottom) {
     if (points.size() < 3) return;
     m_shapes.push_back({std::move(points), top, bottom});
+    ++m_revision;
 }
 
 void ShapeGraphic::AddArc(Vector2 centre, float radius, float thickness, float startDegrees, float endDegrees,
@@ -38,6 +40,7 @@ void ShapeGraphic::AddArc(Vector2 centre, float radius, float thickness, float s
         band.points.push_back({centre.x + inner * std::cos(t), centre.y + inner * std::sin(t)});
     }
     m_shapes.push_back(std::move(band));
+    ++m_revision;
     // Round ends.
     for (float end : {startDegrees, endDegrees}) {
         float t = end * engine::Mathf::Deg2Rad;
@@ -46,8 +49,40 @@ void ShapeGraphic::AddArc(Vector2 centre, float radius, float thickness, float s
     }
 }
 
+namespace {
+
+bool Same(float a, float b) { return std::memcmp(&a, &b, sizeof(float)) == 0; }
+bool Same(const engine::Rect& a, const engine::Rect& b) {
+    return Same(a.x, b.x) && Same(a.y, b.y) && Same(a.width, b.width) && Same(a.height, b.height);
+}
+bool Same(Vector2 a, Vector2 b) { return Same(a.x, b.x) && Same(a.y, b.y); }
+bool Same(Color a, Color b) { return Same(a.r, b.r) && Same(a.g, b.g) && Same(a.b, b.b) && Same(a.a, b.a); }
+bool Same(const engine::UI::GraphicDrawContext& a, const engine::UI::GraphicDrawContext& b) {
+    return Same(a.localRect, b.localRect) && Same(a.screenRect, b.screenRect) && Same(a.mapOffset, b.mapOffset) &&
+           Same(a.pixelScale, b.pixelScale) && Same(a.alpha, b.alpha) && a.clipped == b.clipped &&
+           (!a.clipped || Same(a.clip, b.clip)) && a.source == b.source;
+}
+
+}  // namespace
+
 void ShapeGraphic::PopulateDrawCommands(const engine::UI::GraphicDrawContext& context,
                                         std::vector<engine::render::DrawCommand>& out) const {
+    // The same outlines seen the same way draw the same triangles.
+    const Color tint = drawColor();
+    Built& built = m_built;
+    if (!built.valid || built.revision != m_revision || !Same(built.tint, tint) || !Same(built.context, context)) {
+        built.commands.clear();
+        Build(context, built.commands);
+        built.valid = true;
+        built.revision = m_revision;
+        built.tint = tint;
+        built.context = context;
+    }
+    out.insert(out.end(), built.commands.begin(), built.commands.end());
+}
+
+void ShapeGraphic::Build(const engine::UI::GraphicDrawContext& context,
+                         std::vector<engine::render::DrawCommand>& out) const {
     const Color tint = drawColor();
     const Vector2 centre = context.localRect.center();
     for (const Shape& shape : m_shapes) {
@@ -75,20 +110,21 @@ void ShapeGraphic::PopulateDrawCommands(const engine::UI::GraphicDrawContext& co
         engine::render::DrawCommand cmd = context.MakeCommand(engine::render::DrawKind::Triangles, context.screenRect);
         cmd.color = colourAt(mid.y);
         const size_t n = shape.points.size();
+        // Each point once; the triangles share them.
+        thread_local std::vector<engine::render::DrawVertex> at;
+        at.clear();
+        for (const Vector2& p : shape.points) at.push_back(vertex(p));
         if (shape.band) {
             cmd.vertices.reserve(n * 3);
-            for (size_t i = 0; i + 3 < n; i += 2) {
-                const auto a = vertex(shape.points[i]), b = vertex(shape.points[i + 1]);
-                const auto c = vertex(shape.points[i + 2]), d = vertex(shape.points[i + 3]);
-                cmd.vertices.insert(cmd.vertices.end(), {a, b, c, b, d, c});
-            }
+            for (size_t i = 0; i + 3 < n; i += 2)
+                cmd.vertices.insert(cmd.vertices.end(), {at[i], at[i + 1], at[i + 2], at[i + 1], at[i + 3], at[i + 2]});
         } else {
             cmd.vertices.reserve(n * 3);
             const engine::render::DrawVertex hub = vertex(mid);
             for (size_t i = 0; i < n; ++i) {
                 cmd.vertices.push_back(hub);
-                cmd.vertices.push_back(vertex(shape.points[i]));
-                cmd.vertices.push_back(vertex(shape.points[(i + 1) % n]));
+                cmd.vertices.push_back(at[i]);
+                cmd.vertices.push_back(at[(i + 1) % n]);
             }
         }
         out.push_back(std::move(cmd));

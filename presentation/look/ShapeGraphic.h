@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -36,8 +37,12 @@ public:
     // A band given as alternating outer and inner points (closed by repeating the first pair).
     void AddBand(std::vector<engine::Vector2> points, engine::Color colour) {
         m_shapes.push_back({std::move(points), colour, colour, true});
+        ++m_revision;
     }
-    void Clear() { m_shapes.clear(); }
+    void Clear() {
+        m_shapes.clear();
+        ++m_revision;
+    }
     const std::vector<Shape>& shapes() const { return m_shapes; }
 
     void PopulateDrawCommands(const engine::UI::GraphicDrawContext& context,
@@ -55,7 +60,19 @@ public:
     static std::vector<engine::Vector2> Offset(std::vector<engine::Vector2> points, engine::Vector2 offset);
 
 private:
+    void Build(const engine::UI::GraphicDrawContext& context, std::vector<engine::render::DrawCommand>& out) const;
+
     std::vector<Shape> m_shapes;
+    uint64_t m_revision = 0;
+    // The commands of the last frame, given again while nothing they came from changed.
+    struct Built {
+        bool valid = false;
+        uint64_t revision = 0;
+        engine::Color tint;
+        engine::UI::GraphicDrawContext context;
+        std::vector<engine::render::DrawCommand> commands;
+    };
+    mutable Built m_built;
 };
 
 }  // namespace Look

@@ -10,6 +10,8 @@
 
 #include "app/window/GlyphAtlas.h"
 #include "app/window/Painter.h"
+#include "engine/render/Material.h"
+#include "engine/render/pipeline/BuiltinShaders.h"
 #include "tests/app/window/PaintCanvas.h"
 
 namespace {
@@ -234,12 +236,26 @@ TEST_F(PainterTest, LinesAreThickPolylines) {
     EXPECT_TRUE(Near(canvas->At(50, 50), kRed));  // the joint is filled
 }
 
-// A frame whose end repeats the last frame's lays that end from a layer
-// drawn once; the picture is the one drawing every command gives.
-TEST_F(PainterTest, AnUnchangedEndComesFromTheLayerAndLooksTheSame) {
-    auto frameWith = [](float moving, Color last) {
+// The picture outlives the frame: a frame draws again only where commands
+// changed, came or went, and shows what a painter without a past draws.
+TEST_F(PainterTest, OnlyWhatChangedIsDrawnAgainAndThePictureIsTheSame) {
+    auto ripple = std::make_shared<engine::Material>("ripple");
+    ripple->SetShader(engine::render::shaders::kRippleOverlay);
+    ripple->SetFloat("_Size", 0.1f);
+    ripple->SetFloat("_Progress", 0.3f);
+    ripple->SetFloat("_ArcWidth", 0.1f);
+    ripple->SetFloat("_Speed", 1.0f);
+    ripple->SetFloat("_Magnification", 0.4f);
+    auto frameWith = [&](float moving, Color last, bool extra, float time) {
         DisplayList list = ListOf(100, 100, Color(0.2f, 0.3f, 0.4f, 1.0f));
         list.commands.push_back(RectCommand(moving, 30, 20, 40, Color(1, 1, 0, 1)));
+        DrawCommand overlay;
+        overlay.kind = DrawKind::Overlay;
+        overlay.width = 100;
+        overlay.height = 100;
+        overlay.material = ripple;
+        overlay.time = time;
+        list.commands.push_back(overlay);
         for (int i = 0; i < 10; ++i) {
             DrawCommand c = RectCommand(5.0f * i, 10.0f + 3.0f * i, 40, 30, Color(0.1f * i, 0.5f, 1.0f - 0.1f * i, 0.35f));
             c.cornerRadius = i % 3 == 0 ? 8.0f : 0.0f;
@@ -253,6 +269,7 @@ TEST_F(PainterTest, AnUnchangedEndComesFromTheLayerAndLooksTheSame) {
             }
             list.commands.push_back(c);
         }
+        if (extra) list.commands.insert(list.commands.begin() + 5, RectCommand(70, 70, 20, 20, Color(1, 0, 1, 0.8f)));
         list.commands.back().color = last;
         return list;
     };
@@ -275,18 +292,73 @@ TEST_F(PainterTest, AnUnchangedEndComesFromTheLayerAndLooksTheSame) {
         EXPECT_EQ(off, 0) << what;
     };
     const Color teal(0, 0.6f, 0.6f, 0.5f);
-    for (int frame = 0; frame < 4; ++frame) Paint(frameWith(10.0f * frame, teal));
-    EXPECT_EQ(painter->stats().layerCommands, 10u);
-    EXPECT_EQ(painter->stats().layerBuilds, 1u);  // drawn once, on the second frame that ended alike
-    expectSame(frameWith(30.0f, teal), "from the layer");
+    Paint(frameWith(0.0f, teal, false, 0.0f));
+    EXPECT_EQ(painter->stats().redrawnPixels, 100u * 100u);  // the first frame is drawn whole
+    Paint(frameWith(0.0f, teal, false, 0.0f));
+    EXPECT_EQ(painter->stats().redrawnPixels, 0u);
+    expectSame(frameWith(0.0f, teal, false, 0.0f), "unchanged");
 
-    // A changed end is drawn straight, then goes to the layer afresh.
-    Paint(frameWith(5.0f, Color(1, 0, 0, 0.5f)));
-    EXPECT_EQ(painter->stats().layerCommands, 0u);
-    expectSame(frameWith(5.0f, Color(1, 0, 0, 0.5f)), "after a change");
-    Paint(frameWith(15.0f, Color(1, 0, 0, 0.5f)));
-    EXPECT_EQ(painter->stats().layerBuilds, 2u);
-    expectSame(frameWith(15.0f, Color(1, 0, 0, 0.5f)), "from the new layer");
+    struct Step {
+        float moving;
+        Color last;
+        bool extra;
+        float time;
+        const char* what;
+        bool ringStill = false;
+    };
+    for (const Step& step : {Step{10.0f, teal, false, 0.0f, "a shape moved"},
+                             Step{10.0f, Color(1, 0, 0, 0.5f), false, 0.0f, "the last shape changed colour"},
+                             Step{10.0f, Color(1, 0, 0, 0.5f), true, 0.0f, "a shape came"},
+                             Step{10.0f, Color(1, 0, 0, 0.5f), false, 0.0f, "a shape went"},
+                             Step{10.0f, Color(1, 0, 0, 0.5f), false, 2.0f, "the ring turned"},
+                             Step{40.0f, Color(1, 0, 0, 0.5f), false, 2.0f, "the shape under the ring moved", true}}) {
+        const float later = step.ringStill ? step.time : step.time + 0.5f;
+        Paint(frameWith(100.0f, teal, false, 9.0f));  // something else in between
+        Paint(frameWith(step.moving, step.last, step.extra, step.time));
+        Paint(frameWith(step.moving, step.last, step.extra, step.time));
+        EXPECT_EQ(painter->stats().redrawnPixels, 0u) << step.what;
+        Paint(frameWith(step.moving + 1.0f, step.last, step.extra, later));
+        EXPECT_GT(painter->stats().redrawnPixels, 0u) << step.what;
+        EXPECT_LT(painter->stats().redrawnPixels, 100u * 100u) << step.what;
+        expectSame(frameWith(step.moving + 1.0f, step.last, step.extra, later), step.what);
+    }
+
+    // Straight into a target that keeps its picture: the same frames, one
+    // after another, end in the picture a painter without a past draws.
+    Painter direct;
+    int frame = 0;
+    for (float moving : {0.0f, 0.0f, 10.0f, 11.0f, 40.0f}) {
+        for (bool extra : {false, true, true, false}) {
+            direct.Paint(frameWith(moving, teal, extra, 0.25f * static_cast<float>(frame)), canvas->width(),
+                         canvas->height(), true);
+            ++frame;
+        }
+    }
+    EXPECT_LT(direct.stats().redrawnPixels, 100u * 100u);
+    canvas->Read();
+    expectSame(frameWith(40.0f, teal, false, 0.25f * static_cast<float>(frame - 1)), "straight into the target");
+}
+
+// Under an opaque panel, what changed below it is not drawn again at all.
+TEST_F(PainterTest, WhatAnOpaquePanelCoversIsNotDrawnAgainBelowIt) {
+    auto frameWith = [](float moving) {
+        DisplayList list = ListOf(100, 100, Color(0.2f, 0.3f, 0.4f, 1.0f));
+        for (int i = 0; i < 6; ++i) list.commands.push_back(RectCommand(10.0f + i, 10.0f + i, 30, 30, Color(1, 0, 0, 0.5f)));
+        list.commands.push_back(RectCommand(moving, 40, 10, 10, Color(1, 1, 0, 1)));
+        DrawCommand panel = RectCommand(20, 20, 60, 60, Color(0.9f, 0.85f, 0.7f, 1));
+        panel.cornerRadius = 6;
+        list.commands.push_back(panel);
+        list.commands.push_back(RectCommand(45, 45, 10, 10, Color(0, 0, 1, 0.5f)));
+        return list;
+    };
+    Paint(frameWith(40));
+    Paint(frameWith(42));
+    EXPECT_GT(painter->stats().redrawnPixels, 0u);
+    EXPECT_EQ(painter->stats().drawnCommands, 2u);  // the panel and what lies on it
+    EXPECT_TRUE(Near(canvas->At(45, 55), {230, 217, 179, 255}, 3)) << Show(canvas->At(45, 55));
+    // Out from under the panel it shows again.
+    Paint(frameWith(5));
+    EXPECT_TRUE(Near(canvas->At(8, 55), {255, 255, 0, 255}, 3)) << Show(canvas->At(8, 55));
 }
 
 TEST(PainterScaling, StretchesTheListToTheTargetSize) {

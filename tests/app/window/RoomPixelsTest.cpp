@@ -19,8 +19,7 @@
 #include "meta/decoration/BrushvaleManager.h"
 #include "meta/decoration/BrushvaleRendererController.h"
 #include "meta/decoration/BrushvaleRooms.h"
-#include "tests/app/window/PaintCanvas.h"
-#include "tests/engine/runtime/EngineFixture.h"
+#include "tests/app/window/PixelTest.h"
 
 namespace {
 
@@ -28,37 +27,26 @@ using app::testing::PaintCanvas;
 using app::testing::Rgba;
 using namespace engine;
 
-class RoomPixelsTest : public enginetest::EngineTest {
+class RoomPixelsTest : public app::testing::PixelTest {
 protected:
+    RoomPixelsTest() : PixelTest(480, 480) {}
+
     void SetUp() override {
-        EngineTest::SetUp();
-        Screen::SetSize(kWidth, kHeight);
-        canvas = std::make_unique<PaintCanvas>(kWidth, kHeight);
-        ASSERT_TRUE(canvas->ready()) << canvas->error();
-        painter = std::make_unique<app::Painter>();
-        ASSERT_TRUE(painter->ready());
+        PixelTest::SetUp();
         BrushvaleRooms::RegisterAll();
     }
     void TearDown() override {
-        painter.reset();
-        canvas.reset();
         BrushvaleManager::ResetForTests();
-        EngineTest::TearDown();
+        PixelTest::TearDown();
     }
     void Paint(const std::string& shot) {
         Frames(1);
-        painter->Paint(render::LastDisplayList(), kWidth, kHeight);
-        canvas->Read();
+        PixelTest::Paint();
         // TT_ROOM_SHOTS=folder keeps the pictures for a look.
         if (const char* folder = std::getenv("TT_ROOM_SHOTS")) canvas->SavePpm(std::string(folder) + "/" + shot + ".ppm");
     }
     static int Brightness(Rgba c) { return c.r + c.g + c.b; }
     static bool Greyish(Rgba c) { return std::abs(c.r - c.g) < 24 && std::abs(c.g - c.b) < 30; }
-
-    static constexpr int kWidth = 480;
-    static constexpr int kHeight = 480;
-    std::unique_ptr<PaintCanvas> canvas;
-    std::unique_ptr<app::Painter> painter;
 };
 
 TEST_F(RoomPixelsTest, EachRoomShowsItsColoursPaintedAndTheGreyLookLocked) {

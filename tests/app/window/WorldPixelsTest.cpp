@@ -34,8 +34,7 @@
 #include "gameplay/level/ColorScheme.h"
 #include "gameplay/level/LevelRegistry.h"
 #include "gameplay/level/LevelVariantData.h"
-#include "tests/app/window/PaintCanvas.h"
-#include "tests/engine/runtime/EngineFixture.h"
+#include "tests/app/window/PixelTest.h"
 
 namespace {
 
@@ -44,26 +43,10 @@ using app::testing::Rgba;
 using app::testing::Show;
 using namespace engine;
 
-class WorldPixelsTest : public enginetest::EngineTest {
+class WorldPixelsTest : public app::testing::PixelTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Screen::SetSize(kWidth, kHeight);
-        canvas = std::make_unique<PaintCanvas>(kWidth, kHeight);
-        ASSERT_TRUE(canvas->ready()) << canvas->error();
-        painter = std::make_unique<app::Painter>();
-        ASSERT_TRUE(painter->ready());
-    }
-    void TearDown() override {
-        painter.reset();
-        canvas.reset();
-        EngineTest::TearDown();
-    }
+    WorldPixelsTest() : PixelTest(360, 640) {}
 
-    void Paint() {
-        painter->Paint(render::LastDisplayList(), kWidth, kHeight);
-        canvas->Read();
-    }
     // The pixel a world point lands on.
     Rgba At(const Camera& camera, Vector3 world) const {
         Vector3 s = camera.WorldToScreenPoint(world);
@@ -81,10 +64,6 @@ protected:
         return false;
     }
 
-    static constexpr int kWidth = 360;
-    static constexpr int kHeight = 640;
-    std::unique_ptr<PaintCanvas> canvas;
-    std::unique_ptr<app::Painter> painter;
 };
 
 Handle<MeshRenderer> Solid(const std::string& name, Vector3 size, Color color, Vector3 at) {
