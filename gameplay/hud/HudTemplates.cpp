@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/survey/SurveyButton.h"
 #include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Templates.h"
@@ -59,6 +60,23 @@ Handle<Text> LabelOf(const Handle<Button>& button) { return button ? button->Get
 Handle<ShapeGraphic> Shapes(const std::string& name, Transform* parent, Vector2 size) {
     Handle<RectTransform> rect = UIFactory::CreateRect(name, parent, size);
     return rect->gameObject()->AddComponent<ShapeGraphic>();
+}
+
+// The survey's way in, under the settings cog: a clipboard on a blue button,
+// shown only while the survey may be shown.
+void SurveyOpener(Transform* view) {
+    Handle<Button> button = Kit::GlossyButton(view, "SurveyButton", "", ButtonStyle::Blue, {130.0f, 130.0f});
+    Pin(button->rectTransform(), {0.0f, 1.0f}, {120.0f, -290.0f});
+    Handle<ShapeGraphic> clipboard = Shapes("Clipboard", button->transform(), {100.0f, 100.0f});
+    clipboard->AddShape(ShapeGraphic::RoundedRect({0.0f, -4.0f}, {60.0f, 76.0f}, 8.0f), Color::white(),
+                        {0.90f, 0.92f, 0.96f, 1.0f});
+    clipboard->AddShape(ShapeGraphic::RoundedRect({0.0f, 34.0f}, {30.0f, 14.0f}, 5.0f), {0.25f, 0.35f, 0.55f, 1.0f});
+    for (int line = 0; line < 3; ++line)
+        clipboard->AddShape(ShapeGraphic::RoundedRect({4.0f, 12.0f - 18.0f * line}, {34.0f, 6.0f}, 3.0f),
+                            {0.40f, 0.52f, 0.75f, 1.0f});
+    Handle<VLGameCore::Survey::SurveyButton> survey =
+        button->gameObject()->AddComponent<VLGameCore::Survey::SurveyButton>();
+    OnClick(button, survey, &VLGameCore::Survey::SurveyButton::OnPressed);
 }
 
 // A round badge with a gradient and an edge, for the top of a message.
@@ -170,6 +188,7 @@ Handle<GameObject> HudTemplates::BuildStartScreen() {
 
     Handle<Button> settings = SettingsCog(view, 150.0f);
     Pin(settings->rectTransform(), {0.0f, 1.0f}, {120.0f, -110.0f});
+    SurveyOpener(view);
 
     // The next level over the Play button, tagged when it is hard.
     Handle<Image> levelPill;

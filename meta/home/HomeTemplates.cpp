@@ -80,9 +80,18 @@ void DrawPadlock(ShapeGraphic& shapes, Vector2 c, float size, Color body) {
 void DrawTabIcon(ShapeGraphic& shapes, int tab, float s, Color colour) {
     const Color shade = Darker(colour, 0.78f);
     if (tab == HomeTemplates::kShopTab) {
-        shapes.AddArc({0.0f, s * 0.18f}, s * 0.2f, s * 0.07f, 0.0f, 180.0f, shade);
-        shapes.AddShape(ShapeGraphic::RoundedRect({0.0f, -s * 0.12f}, {s * 0.7f, s * 0.56f}, s * 0.08f), colour, shade);
-        shapes.AddShape(ShapeGraphic::Circle({0.0f, -s * 0.12f}, s * 0.12f, 20), Theme::kCoinTop, Theme::kCoinBottom);
+        // A market stall: a counter under a striped awning with a scalloped edge.
+        shapes.AddShape(ShapeGraphic::RoundedRect({0.0f, -s * 0.2f}, {s * 0.62f, s * 0.34f}, s * 0.05f), colour, shade);
+        shapes.AddShape(ShapeGraphic::RoundedRect({0.0f, -s * 0.16f}, {s * 0.3f, s * 0.14f}, s * 0.03f),
+                        Darker(colour, 0.55f));
+        const Color stripes[2] = {Theme::kRibbonTop, Color(1.0f, 0.96f, 0.88f, 1.0f)};
+        for (int i = 0; i < 5; ++i) {
+            const float x = (static_cast<float>(i) - 2.0f) * s * 0.15f;
+            const Color c = stripes[i % 2];
+            shapes.AddShape(ShapeGraphic::RoundedRect({x, s * 0.2f}, {s * 0.15f, s * 0.2f}, s * 0.01f), c,
+                            Darker(c, 0.9f));
+            shapes.AddShape(ShapeGraphic::Circle({x, s * 0.1f}, s * 0.075f, 16), c, Darker(c, 0.85f));
+        }
     } else if (tab == HomeTemplates::kHomeTab) {
         const float h = s * 0.42f;
         shapes.AddShape({{-h, s * 0.02f}, {0.0f, h}, {h, s * 0.02f}}, colour);

@@ -2,13 +2,13 @@
 
 #include "core/analytics/AnalyticsDataPacketManager.h"
 #include "core/analytics/BalancyInventoryDataPacket.h"
+#include "core/analytics/ShopScreenDataPacket.h"
 #include "core/analytics/schemas/GenericEvent.h"
 #include "core/json/JsonSerializer.h"
 #include "core/json/JsonValue.h"
 #include "gameplay/analytics/GameplayAnalyticsEvent.h"
 #include "meta/market/BalancyMarket.h"
 #include "meta/market/StoreItemExtensions.h"
-#include "meta/shop/ShopScreenDataPacket.h"
 #include "meta/shop/StoreEvents.h"
 #include "settings/models/VorlenItem.h"
 #include "settings/models/smartobjects/InAppProduct.h"
@@ -16,6 +16,7 @@
 #include "settings/models/store/Product.h"
 
 using VLAnalytics::Analytics::AnalyticsDataPacketManager;
+using VLAnalytics::Analytics::ShopScreenDataPacket;
 using ZUDiru::Utils::JsonTable;
 using ZUDiru::Utils::JsonValue;
 
@@ -88,6 +89,18 @@ void ShopPurchaseAnalytics::Awake() {
     StoreEvents::ItemPurchased.UnsubscribeOwner(this);
     StoreEvents::ItemPurchased.Subscribe(
         [](const StoreEvents::Product& product, bool success) {
+            if (product) {
+                // The visit's packet: whether this attempt bought something for money or coins.
+                using Kind = StoreItemExtensions::Kind;
+                const Kind kind = StoreItemExtensions::KindOf(product->Price());
+                const ShopScreenDataPacket::PriceKind price =
+                    kind == Kind::Free            ? ShopScreenDataPacket::PriceKind::Free
+                    : kind == Kind::RewardedVideo ? ShopScreenDataPacket::PriceKind::Ad
+                    : kind == Kind::RealMoney     ? ShopScreenDataPacket::PriceKind::Money
+                                                  : ShopScreenDataPacket::PriceKind::SoftCurrency;
+                if (auto packet = AnalyticsDataPacketManager::GetPacket<ShopScreenDataPacket>())
+                    packet->OnItemPurchased(success, price);
+            }
             if (!success || !product) return;
             const std::string clientId = product->ClientId();
             const std::string description = PriceDescription(product->Price());

@@ -4,7 +4,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "meta/market/StoreItemExtensions.h"
-#include "meta/shop/ShopScreenDataPacket.h"
+#include "core/analytics/ShopScreenDataPacket.h"
 #include "meta/shop/StoreBuilder.h"
 #include "meta/shop/StoreEvents.h"
 #include "settings/liveops/DataEditor.h"
@@ -31,7 +31,7 @@ void StoreWidget::Awake() {
 void StoreWidget::Start() {
     if (engine::GameObject* spinner = m_spinner.get()) spinner->SetActive(false);
     if (!m_built) Build();
-    m_packet = VLAnalytics::Analytics::AnalyticsDataPacketManager::ResetPacket<ShopScreenDataPacket>();
+    m_packet = VLAnalytics::Analytics::AnalyticsDataPacketManager::ResetPacket<VLAnalytics::Analytics::ShopScreenDataPacket>();
 }
 
 void StoreWidget::Build() {
@@ -48,7 +48,7 @@ bool StoreWidget::SpinnerShown() const {
 }
 
 void StoreWidget::Update() {
-    if (m_packet && engine::Input::GetPointerDown(0)) m_packet->IncrementTap();
+    if (m_packet && engine::Input::GetPointerDown(0)) m_packet->IncrementTaps();
 }
 
 void StoreWidget::OnDestroy() {

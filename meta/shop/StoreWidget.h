@@ -10,7 +10,9 @@ class GameObject;
 }
 
 class StoreBuilder;
+namespace VLAnalytics::Analytics {
 class ShopScreenDataPacket;
+}
 
 // The shop: builds the LiveOps default store through its builder, shows the
 // spinner while a purchase runs, and builds the store again after a
@@ -34,6 +36,6 @@ protected:
 private:
     engine::Handle<StoreBuilder> m_builder;
     engine::Handle<engine::GameObject> m_spinner;
-    std::shared_ptr<ShopScreenDataPacket> m_packet;
+    std::shared_ptr<VLAnalytics::Analytics::ShopScreenDataPacket> m_packet;
     bool m_built = false;
 };

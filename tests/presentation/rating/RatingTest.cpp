@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "tests/core/settings/FixedGameSettings.h"
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,22 +33,8 @@ using engine::Handle;
 using VLRating::Rating::RatingsManager;
 using VLRating::UI::RatePopUp;
 
-class FixedSettings : public VLGameSettings::IGameSettings {
-public:
-    void Initialise(Handle<VLGameSettings::GameSettingsInterface>) override {}
-    void DoOnApplicationPause(bool) override {}
-    std::shared_ptr<const VLGameSettings::GameSettings> GetGameSettings() override { return tree; }
-    std::shared_ptr<const VLGameSettings::GameSettings> tree;
-};
-
-class SettingsPlugin : public VLGameSettings::GameSettingsInterface {
-public:
-    explicit SettingsPlugin(std::shared_ptr<FixedSettings> source) : m_source(std::move(source)) {}
-    std::shared_ptr<VLGameSettings::IGameSettings> GetGameSettingsServer() override { return m_source; }
-
-private:
-    std::shared_ptr<FixedSettings> m_source;
-};
+using settingstest::FixedSettings;
+using settingstest::SettingsPlugin;
 
 struct RatingRules {
     bool enabled = true;
