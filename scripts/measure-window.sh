@@ -29,13 +29,14 @@ measure() {  # name level-index
         sqlite3 "$data/prefs.sqlite" "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value);
             INSERT INTO prefs VALUES ('progress_manager_level', 0, $level);"
         # Play on the home screen, then whatever lesson pop-ups the level opens
-        # with (window pixels, y up). The window opens at 350x622 on this screen.
-        printf '%s\n' "600 0 down 175 119" "602 0 up 175 119" \
-            "700 0 down 175 179" "702 0 up 175 179" "800 0 down 175 179" "802 0 up 175 179" > "$work/$name.input"
+        # with (pixels of the 720x1280 screen the scripts are written for, y up;
+        # the window scales them to its size).
+        printf '%s\n' "900 0 down 360 245" "902 0 up 360 245" \
+            "1100 0 down 360 368" "1102 0 up 360 368" "1300 0 down 360 368" "1302 0 up 360 368" "1500 0 down 360 368" "1502 0 up 360 368" > "$work/$name.input"
     else
         : > "$work/$name.input"
     fi
-    local settle=$((level > 0 ? 22 : 14))
+    local settle=$((level > 0 ? 32 : 14))
     xvfb-run -a -s "-screen 0 414x736x24" sh -c "
         '$program' --offline --dev-log --data-dir '$data' --input '$work/$name.input' &
         echo \$! > '$work/$name.pid'

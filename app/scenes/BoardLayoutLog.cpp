@@ -23,6 +23,9 @@ void BoardLayoutLog::Start() {
 void BoardLayoutLog::OnDestroy() { GameCoreEvents::LevelGeneratedEvent.UnsubscribeOwner(this); }
 
 engine::Task BoardLayoutLog::LogAtEndOfFrame() {
+    // The board's camera settles on the free part of the screen within a frame
+    // or two of the level's start (the screen's content may stand on a banner).
+    co_await engine::WaitForFrames(3);
     co_await engine::WaitForEndOfFrame();
     engine::Handle<engine::Camera> camera = engine::Camera::main();
     if (!camera || !BoardManager::Exist()) co_return;

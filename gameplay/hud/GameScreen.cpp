@@ -1,7 +1,10 @@
 #include "gameplay/hud/GameScreen.h"
 
+#include <cmath>
+
 #include <algorithm>
 
+#include "core/facade/AdsAccess.h"
 #include "core/facade/CoreAccess.h"
 #include "core/facade/Umbrella.h"
 #include "engine/scene/GameObject.h"
@@ -45,7 +48,31 @@ void GameScreen::OnDisable() {
     CameraMainController::ResetBoardViewport();
 }
 
-void GameScreen::LateUpdate() { CameraMainController::SetBoardViewport(FreeViewport()); }
+void GameScreen::LateUpdate() {
+    LiftAboveBanner();
+    CameraMainController::SetBoardViewport(FreeViewport());
+}
+
+// Where a banner may show along the bottom edge, the screen's content stands
+// on it rather than under it, so the booster bar stays in reach. The room is
+// kept for as long as ads are on (not only while a banner is up), so the board
+// does not move under the player's finger when a banner comes or goes.
+void GameScreen::LiftAboveBanner() {
+    engine::Transform* content = transform()->Find("Content");
+    engine::UI::RectTransform* rect =
+        content ? content->gameObject()->GetComponent<engine::UI::RectTransform>().get() : nullptr;
+    if (!rect) return;
+    ZUDiru::Umbrella::AdsAccess* ads = ZUDiru::Umbrella::Ads();
+    ZUDiru::Umbrella::CoreAccess* core = ZUDiru::Umbrella::Core();
+    const bool noAds = core && core->HasPurchasedNoAds();
+    const bool banners = ads && !noAds && ads->GetBannersHeight() > 0.0f;
+    // A phone banner is 60 dp tall; the reference canvas is 1080 units across
+    // a 360 dp wide phone, so 3 units a dp, whatever the window's size.
+    constexpr float kBannerUnits = 60.0f * 3.0f;
+    const float lift = banners ? kBannerUnits : 0.0f;
+    const engine::Vector2 offset = rect->offsetMin();
+    if (std::fabs(offset.y - lift) > 0.5f) rect->SetOffsetMin({offset.x, lift});
+}
 
 engine::Rect GameScreen::FreeViewport() const {
     const float width = static_cast<float>(engine::Screen::width());

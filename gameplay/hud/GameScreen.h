@@ -48,6 +48,7 @@ private:
     void OnBoosterCancelled(BoosterData* booster, UIBoosterWidget* widget);
     void OnBoosterUsed(const std::string& boosterId);
     void LeaveBoosterMode();
+    void LiftAboveBanner();
 
     engine::Handle<AnimatorHelper> m_topUIAnimatorHelper;
     bool m_isBoosterModeActive = false;
