@@ -208,39 +208,58 @@ void Painter::Paint(const engine::render::DisplayList& list, int width, int heig
         return SIZE_MAX;
     };
     m_extents.resize(n);
-    Box damage;
+    // The damage is kept as a few boxes, so two small changes far apart (a
+    // hand below the board, a ripple on it) cost two small boxes, not the
+    // whole rectangle between them.
+    std::vector<Box>& parts = m_parts;
+    parts.clear();
+    auto damage = [&](const Box& box) {
+        if (!box.Empty()) parts.push_back(box);
+    };
     for (size_t i = 0; i < n; ++i) {
         const size_t j = before(i);
         const bool same = j != SIZE_MAX && m_fingerprints[i] == m_previous[j];
         m_extents[i] = same ? m_previousExtents[j] : (i < hiddenBefore ? Box{} : ExtentOf(commands[i], frame));
         if (!same) {
-            damage.Add(m_extents[i]);
-            if (j != SIZE_MAX) damage.Add(m_previousExtents[j]);
+            damage(m_extents[i]);
+            if (j != SIZE_MAX) damage(m_previousExtents[j]);
         }
     }
     if (!full && n != old)
-        for (size_t j = prefix; j + suffix < old; ++j) damage.Add(m_previousExtents[j]);
-    if (full) damage = Box{0, 0, width, height};
+        for (size_t j = prefix; j + suffix < old; ++j) damage(m_previousExtents[j]);
+    if (full) parts.assign(1, Box{0, 0, width, height});
+    MergeParts(parts);
     // An overlay reads the picture around it: where that is drawn again,
     // so is the overlay, and all it reads is drawn again before it.
-    for (bool grown = true; grown && !damage.Empty();) {
+    for (bool grown = true; grown && !parts.empty();) {
         grown = false;
         for (size_t i = 0; i < n; ++i) {
             if (commands[i].kind != DrawKind::Overlay || m_extents[i].Empty()) continue;
-            if (damage.Touches(m_extents[i]) && !damage.Holds(m_extents[i])) {
-                damage.Add(m_extents[i]);
-                grown = true;
+            for (Box& part : parts) {
+                if (part.Touches(m_extents[i]) && !part.Holds(m_extents[i])) {
+                    part.Add(m_extents[i]);
+                    grown = true;
+                }
             }
         }
+        if (grown) MergeParts(parts);
     }
-    damage = damage.Within(Box{0, 0, width, height});
-    m_damage = damage;
-    m_stats.redrawnPixels = damage.Empty() ? 0 : size_t(damage.x1 - damage.x0) * size_t(damage.y1 - damage.y0);
-    m_stats.redrawnX = damage.x0;
-    m_stats.redrawnY = damage.y0;
-    m_stats.redrawnWidth = damage.Empty() ? 0 : damage.x1 - damage.x0;
-    m_stats.redrawnHeight = damage.Empty() ? 0 : damage.y1 - damage.y0;
-    if (!damage.Empty()) {
+    Box total;
+    size_t redrawn = 0;
+    for (Box& part : parts) {
+        part = part.Within(Box{0, 0, width, height});
+        if (part.Empty()) continue;
+        total.Add(part);
+        redrawn += size_t(part.x1 - part.x0) * size_t(part.y1 - part.y0);
+    }
+    m_stats.redrawnPixels = redrawn;
+    m_stats.redrawnX = total.x0;
+    m_stats.redrawnY = total.y0;
+    m_stats.redrawnWidth = total.Empty() ? 0 : total.x1 - total.x0;
+    m_stats.redrawnHeight = total.Empty() ? 0 : total.y1 - total.y0;
+    for (const Box& part : parts) {
+        if (part.Empty()) continue;
+        m_damage = part;
         glBindFramebuffer(GL_FRAMEBUFFER, m_canvasFramebuffer);
         glViewport(0, 0, width, height);
         m_applied = Clip{true, -1, -1, -1, -1};  // nothing applied yet
@@ -264,10 +283,12 @@ void Painter::Paint(const engine::render::DisplayList& list, int width, int heig
         m_batchClip = Clip{};
         m_batchDepth = false;
         m_batchGlyphs = false;
-        DrawCommands(commands, std::max(hiddenBefore, CoveredBefore(commands, damage, frame)), n, frame);
+        DrawCommands(commands, std::max(hiddenBefore, CoveredBefore(commands, part, frame)), n, frame);
         Flush();
         glBindVertexArray(0);
     }
+    // What the present step shows: the box around every part drawn again.
+    m_damage = total;
     m_previous.swap(m_fingerprints);
     m_previousExtents.swap(m_extents);
     m_previousHead = head;
@@ -284,6 +305,39 @@ void Painter::Paint(const engine::render::DisplayList& list, int width, int heig
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(m_target));
     ReleaseUnused();
     m_stats.meshBuffers = m_buffers.size();
+}
+
+// Boxes that overlap become one; past kMaxDamageParts, the two whose joint
+// box adds the least area are joined.
+void Painter::MergeParts(std::vector<Box>& parts) {
+    auto area = [](const Box& b) { return b.Empty() ? int64_t{0} : int64_t(b.x1 - b.x0) * int64_t(b.y1 - b.y0); };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < parts.size() && !merged; ++i)
+            for (size_t j = i + 1; j < parts.size() && !merged; ++j)
+                if (parts[i].Touches(parts[j]) || parts[i].Holds(parts[j]) || parts[j].Holds(parts[i])) {
+                    parts[i].Add(parts[j]);
+                    parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                }
+        if (merged || parts.size() <= kMaxDamageParts) continue;
+        size_t bi = 0, bj = 1;
+        int64_t best = INT64_MAX;
+        for (size_t i = 0; i < parts.size(); ++i)
+            for (size_t j = i + 1; j < parts.size(); ++j) {
+                Box joined = parts[i];
+                joined.Add(parts[j]);
+                const int64_t growth = area(joined) - area(parts[i]) - area(parts[j]);
+                if (growth < best) {
+                    best = growth;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        parts[bi].Add(parts[bj]);
+        parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(bj));
+        merged = true;
+    }
 }
 
 Painter::Box Painter::ExtentOf(const DrawCommand& c, const Frame& frame) {

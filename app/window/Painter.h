@@ -176,7 +176,10 @@ private:
     std::vector<uint64_t> m_fingerprints, m_previous;
     std::vector<Box> m_extents, m_previousExtents;
     uint64_t m_previousHead = 0;
-    Box m_damage;   // the part of the picture drawn again this frame
+    Box m_damage;   // the part of the picture being drawn again (then the box around all parts)
+    std::vector<Box> m_parts;  // this frame's parts drawn again
+    static constexpr size_t kMaxDamageParts = 4;
+    static void MergeParts(std::vector<Box>& parts);
     Clip m_applied; // the scissor set
     ShapeMesh m_shapeMesh;
     std::vector<SDL_Vertex> m_corners;

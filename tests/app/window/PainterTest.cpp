@@ -339,6 +339,33 @@ TEST_F(PainterTest, OnlyWhatChangedIsDrawnAgainAndThePictureIsTheSame) {
     expectSame(frameWith(40.0f, teal, false, 0.25f * static_cast<float>(frame - 1)), "straight into the target");
 }
 
+// Two small changes far apart are drawn again as two small boxes, not as the
+// rectangle between them, and the picture is the same as a fresh painter's.
+TEST_F(PainterTest, ChangesFarApartAreDrawnAgainApart) {
+    auto frameWith = [](Color corner) {
+        DisplayList list = ListOf(100, 100, Color(0.2f, 0.3f, 0.4f, 1.0f));
+        list.commands.push_back(RectCommand(20, 20, 60, 60, Color(0.9f, 0.8f, 0.5f, 0.6f)));
+        list.commands.push_back(RectCommand(2, 2, 8, 8, corner));
+        list.commands.push_back(RectCommand(90, 90, 8, 8, corner));
+        return list;
+    };
+    Paint(frameWith(Color(1, 0, 0, 1)));
+    Paint(frameWith(Color(0, 1, 0, 1)));
+    EXPECT_GT(painter->stats().redrawnPixels, 0u);
+    EXPECT_LT(painter->stats().redrawnPixels, 1000u) << "two boxes of about 12 x 12, not 100 x 100";
+    std::vector<Rgba> got;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x) got.push_back(canvas->At(x, y));
+    Painter fresh;
+    fresh.Paint(frameWith(Color(0, 1, 0, 1)), canvas->width(), canvas->height());
+    canvas->Read();
+    int off = 0;
+    for (int y = 0, k = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x, ++k)
+            if (!Near(got[static_cast<size_t>(k)], canvas->At(x, y), 2)) ++off;
+    EXPECT_EQ(off, 0);
+}
+
 // Under an opaque panel, what changed below it is not drawn again at all.
 TEST_F(PainterTest, WhatAnOpaquePanelCoversIsNotDrawnAgainBelowIt) {
     auto frameWith = [](float moving) {
