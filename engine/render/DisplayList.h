@@ -1,8 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/math/Color.h"
@@ -61,6 +64,67 @@ struct DrawVertex {
     float z = 0.0f;
 };
 
+// The vertices of a triangles or line command. Copies share one array until
+// one of them is changed, so a graphic can hand the same triangles to every
+// frame's list without copying them; reads look like a vector's.
+class VertexList {
+public:
+    using value_type = DrawVertex;
+    using size_type = size_t;
+    using iterator = DrawVertex*;
+    using const_iterator = const DrawVertex*;
+
+    VertexList() = default;
+    VertexList(std::initializer_list<DrawVertex> vertices) { assign(vertices.begin(), vertices.end()); }
+    VertexList(std::vector<DrawVertex> vertices) {
+        if (!vertices.empty()) m_data = std::make_shared<std::vector<DrawVertex>>(std::move(vertices));
+    }
+    VertexList& operator=(std::initializer_list<DrawVertex> vertices) {
+        assign(vertices.begin(), vertices.end());
+        return *this;
+    }
+
+    size_t size() const { return m_data ? m_data->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const DrawVertex* data() const { return m_data ? m_data->data() : nullptr; }
+    const DrawVertex* begin() const { return data(); }
+    const DrawVertex* end() const { return data() + size(); }
+    const DrawVertex& operator[](size_t i) const { return (*m_data)[i]; }
+    const DrawVertex& front() const { return m_data->front(); }
+    const DrawVertex& back() const { return m_data->back(); }
+
+    // Changes make the array this list's own first.
+    DrawVertex* data() { return size() ? Own().data() : nullptr; }
+    DrawVertex* begin() { return data(); }
+    DrawVertex* end() { return data() + size(); }
+    DrawVertex& operator[](size_t i) { return Own()[i]; }
+    void push_back(const DrawVertex& v) { Own().push_back(v); }
+    template <class... Args>
+    DrawVertex& emplace_back(Args&&... args) { return Own().emplace_back(std::forward<Args>(args)...); }
+    void insert(const DrawVertex* at, std::initializer_list<DrawVertex> vertices) {
+        const auto offset = at - begin();
+        std::vector<DrawVertex>& own = Own();
+        own.insert(own.begin() + offset, vertices);
+    }
+    void reserve(size_t n) { Own().reserve(n); }
+    void resize(size_t n) { Own().resize(n); }
+    void clear() { m_data.reset(); }
+    template <class It>
+    void assign(It first, It last) {
+        m_data.reset();
+        if (first != last) m_data = std::make_shared<std::vector<DrawVertex>>(first, last);
+    }
+
+private:
+    std::vector<DrawVertex>& Own() {
+        if (!m_data) m_data = std::make_shared<std::vector<DrawVertex>>();
+        else if (m_data.use_count() > 1) m_data = std::make_shared<std::vector<DrawVertex>>(*m_data);
+        return *m_data;
+    }
+
+    std::shared_ptr<std::vector<DrawVertex>> m_data;
+};
+
 struct DrawCommand {
     DrawKind kind = DrawKind::Rect;
 
@@ -91,7 +155,7 @@ struct DrawCommand {
     bool wrap = false;
 
     // Triangles and lines.
-    std::vector<DrawVertex> vertices;
+    VertexList vertices;
     float thickness = 0.0f;
     // World triangles (lines, particles): tested against the depth buffer.
     bool depthTested = false;

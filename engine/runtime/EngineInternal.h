@@ -129,6 +129,10 @@ public:
     static Handle<GameObject> CloneTree(GameObject* original, Transform* parent, bool worldPositionStays);
 
     static void RunStart();
+    // Run by the base (empty) per-frame hooks: the behaviour has none of that kind.
+    static void EmptyHookRan();
+    // Brings the behaviour's mark for the per-frame passes in line with its state.
+    static void MarkRunnable(Behaviour* b);
     static void RunFixedUpdate();
     static void RunUpdate();
     static void RunLateUpdate();
@@ -146,7 +150,7 @@ private:
     static void DestroyGameObjectNow(GameObject* go);
     static void DestroyComponentNow(Component* c);
     static void Collect(GameObject* root, std::vector<GameObject*>& out);
-    static void RunPass(void (Behaviour::*hook)(), const char* name);
+    static void RunPass(void (Behaviour::*hook)(), const char* name, uint8_t noneMark);
 };
 
 std::string DescribeException(std::exception_ptr e);

@@ -18,9 +18,18 @@ struct Batch {
     std::vector<Handle<GameObject>> objects;
 };
 
+// Per behaviour, beside it in the registry: whether the per-frame passes run
+// it, and the hooks it was seen to have none of (so the passes skip it
+// without touching it).
+constexpr uint8_t kRunnable = 1;  // started, enabled and active
+constexpr uint8_t kNoFixedUpdate = 2;
+constexpr uint8_t kNoUpdate = 4;
+constexpr uint8_t kNoLateUpdate = 8;
+
 struct Registry {
     std::vector<GameObject*> objects;     // creation order; null slots until compacted
     std::vector<Behaviour*> behaviours;   // creation order; null slots until compacted
+    std::vector<uint8_t> hooks;           // beside behaviours
     size_t deadObjects = 0;
     size_t deadBehaviours = 0;
     std::vector<Handle<Behaviour>> pendingStart;
@@ -44,6 +53,20 @@ struct IterationGuard {
 };
 
 Behaviour* AsBehaviour(Component* c) { return dynamic_cast<Behaviour*>(c); }
+
+thread_local bool t_emptyHookRan = false;
+
+void SyncRunnable(size_t index, bool runnable) {
+    uint8_t& mark = R().hooks[index];
+    mark = static_cast<uint8_t>(runnable ? (mark | kRunnable) : (mark & ~kRunnable));
+}
+
+void Unregister(size_t index) {
+    Registry& r = R();
+    r.behaviours[index] = nullptr;
+    r.hooks[index] = 0;
+    ++r.deadBehaviours;
+}
 
 std::vector<Handle<Behaviour>> BehavioursOf(GameObject* go) {
     std::vector<Handle<Behaviour>> out;
@@ -126,11 +149,13 @@ Handle<Component> Lifecycle::Attach(GameObject* go, Component* component, Compon
     component->m_gameObject = go;
     component->m_cloner = cloner;
     go->m_components.push_back(std::move(owned));
+    go->m_memo.valid = false;
     Handle<Component> handle(component);
     if (auto* b = AsBehaviour(component)) {
         Registry& r = R();
         b->m_registryIndex = r.behaviours.size();
         r.behaviours.push_back(b);
+        r.hooks.push_back(0);
         if (!go->m_constructing && go->m_activeInHierarchy) Awaken(b);
     }
     return handle;
@@ -154,6 +179,7 @@ void Lifecycle::Refresh(Behaviour* b) {
                 !go->m_destroying && !go->m_constructing;
     if (want && !b->m_enableSent) {
         b->m_enableSent = true;
+        MarkRunnable(b);
         if (!b->m_started && !b->m_startQueued) {
             b->m_startQueued = true;
             R().pendingStart.emplace_back(b);
@@ -161,9 +187,14 @@ void Lifecycle::Refresh(Behaviour* b) {
         SafeCall(b, "OnEnable", [b] { b->OnEnable(); });
     } else if (!want && b->m_enableSent) {
         b->m_enableSent = false;
+        MarkRunnable(b);
         SafeCall(b, "OnDisable", [b] { b->OnDisable(); });
     }
 }
+
+void Lifecycle::MarkRunnable(Behaviour* b) { SyncRunnable(b->m_registryIndex, b->m_started && b->m_enableSent); }
+
+void Lifecycle::EmptyHookRan() { t_emptyHookRan = true; }
 
 void Lifecycle::SetActive(GameObject* go, bool value) {
     if (go->m_activeSelf == value) return;
@@ -316,6 +347,7 @@ void Lifecycle::DestroyGameObjectNow(GameObject* go) {
                 TasksStopAllFor(b);
                 if (b->m_enableSent) {
                     b->m_enableSent = false;
+                    MarkRunnable(b);
                     SafeCall(b, "OnDisable", [b] { b->OnDisable(); });
                 }
             }
@@ -337,13 +369,14 @@ void Lifecycle::DestroyGameObjectNow(GameObject* go) {
         GameObject* o = *it;
         for (auto& c : o->m_components) {
             c->m_anchor->object = nullptr;
-            if (auto* b = AsBehaviour(c.get())) {
-                r.behaviours[b->m_registryIndex] = nullptr;
-                ++r.deadBehaviours;
-            }
+            if (auto* b = AsBehaviour(c.get())) Unregister(b->m_registryIndex);
         }
         // Transform last, so component destructors still see it.
-        while (!o->m_components.empty()) o->m_components.pop_back();
+        while (!o->m_components.empty()) {
+            o->m_memo.valid = false;
+            o->m_components.pop_back();
+        }
+        o->m_memo.valid = false;
         r.objects[o->m_registryIndex] = nullptr;
         ++r.deadObjects;
         o->m_anchor->object = nullptr;
@@ -368,6 +401,7 @@ void Lifecycle::DestroyComponentNow(Component* c) {
         TasksStopAllFor(b);
         if (b->m_enableSent) {
             b->m_enableSent = false;
+            MarkRunnable(b);
             SafeCall(b, "OnDisable", [b] { b->OnDisable(); });
         }
         if (alive && b->m_awoken && !b->m_destroyCalled) {
@@ -383,10 +417,8 @@ void Lifecycle::DestroyComponentNow(Component* c) {
     if (it == list.end()) return;
     std::unique_ptr<Component> owned = std::move(*it);
     list.erase(it);
-    if (auto* b = AsBehaviour(c)) {
-        R().behaviours[b->m_registryIndex] = nullptr;
-        ++R().deadBehaviours;
-    }
+    go->m_memo.valid = false;
+    if (auto* b = AsBehaviour(c)) Unregister(b->m_registryIndex);
     c->m_anchor->object = nullptr;
 }
 
@@ -535,24 +567,30 @@ void Lifecycle::RunStart() {
         b->m_startQueued = false;
         if (b->m_started || !b->m_enableSent) continue;
         b->m_started = true;
+        MarkRunnable(b);
         SafeCall(b, "Start", [b] { b->Start(); });
     }
 }
 
-void Lifecycle::RunPass(void (Behaviour::*hook)(), const char* name) {
+void Lifecycle::RunPass(void (Behaviour::*hook)(), const char* name, uint8_t noneMark) {
     Registry& r = R();
     IterationGuard guard;
     size_t count = r.behaviours.size();
     for (size_t i = 0; i < count; ++i) {
+        if ((r.hooks[i] & (kRunnable | noneMark)) != kRunnable) continue;
         Behaviour* b = r.behaviours[i];
         if (!b || !b->m_started || !b->m_enableSent) continue;
+        t_emptyHookRan = false;
         SafeCall(b, name, [b, hook] { (b->*hook)(); });
+        // Only the base hook says so; the slot is still this behaviour's (nothing compacts mid-pass).
+        if (t_emptyHookRan && r.behaviours[i] == b) r.hooks[i] |= noneMark;
+        t_emptyHookRan = false;
     }
 }
 
-void Lifecycle::RunFixedUpdate() { RunPass(&Behaviour::FixedUpdate, "FixedUpdate"); }
-void Lifecycle::RunUpdate() { RunPass(&Behaviour::Update, "Update"); }
-void Lifecycle::RunLateUpdate() { RunPass(&Behaviour::LateUpdate, "LateUpdate"); }
+void Lifecycle::RunFixedUpdate() { RunPass(&Behaviour::FixedUpdate, "FixedUpdate", kNoFixedUpdate); }
+void Lifecycle::RunUpdate() { RunPass(&Behaviour::Update, "Update", kNoUpdate); }
+void Lifecycle::RunLateUpdate() { RunPass(&Behaviour::LateUpdate, "LateUpdate", kNoLateUpdate); }
 
 namespace {
 template <class F>
@@ -608,12 +646,14 @@ void Lifecycle::Compact() {
     }
     if (r.deadBehaviours > 0) {
         size_t w = 0;
-        for (Behaviour* b : r.behaviours)
-            if (b) {
+        for (size_t i = 0; i < r.behaviours.size(); ++i)
+            if (Behaviour* b = r.behaviours[i]) {
                 b->m_registryIndex = w;
+                r.hooks[w] = r.hooks[i];
                 r.behaviours[w++] = b;
             }
         r.behaviours.resize(w);
+        r.hooks.resize(w);
         r.deadBehaviours = 0;
     }
 }

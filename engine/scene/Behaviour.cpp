@@ -24,4 +24,8 @@ void Behaviour::StopCoroutine(const Coroutine& coroutine) { detail::TasksStop(th
 
 void Behaviour::StopAllCoroutines() { detail::TasksStopAllFor(this); }
 
+void Behaviour::FixedUpdate() { detail::Lifecycle::EmptyHookRan(); }
+void Behaviour::Update() { detail::Lifecycle::EmptyHookRan(); }
+void Behaviour::LateUpdate() { detail::Lifecycle::EmptyHookRan(); }
+
 }  // namespace engine

@@ -14,7 +14,11 @@ GameObject::GameObject(std::string name) : m_name(std::move(name)) {
 }
 
 GameObject::~GameObject() {
-    while (!m_components.empty()) m_components.pop_back();
+    while (!m_components.empty()) {
+        m_memo.valid = false;
+        m_components.pop_back();
+    }
+    m_memo.valid = false;
 }
 
 Handle<GameObject> GameObject::Create(const std::string& name) {

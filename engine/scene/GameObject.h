@@ -74,6 +74,16 @@ public:
     void CollectComponentsInChildren(const ComponentMatch& match, bool includeInactive,
                                      std::vector<Component*>& out) const;
 
+    // Engine-internal: what a per-frame loop learnt about the components (the
+    // UI keeps the lookups it makes for every node each frame here); forgotten
+    // whenever a component is added or removed.
+    struct ComponentMemo {
+        bool valid = false;
+        uint32_t kinds = 0;
+        Component* first[3] = {};
+    };
+    ComponentMemo& componentMemo() const { return m_memo; }
+
     ~GameObject() override;
 
 private:
@@ -102,6 +112,7 @@ private:
     std::string m_templatePath;
     Transform* m_transform = nullptr;
     std::vector<std::unique_ptr<Component>> m_components;
+    mutable ComponentMemo m_memo;
 };
 
 namespace detail {

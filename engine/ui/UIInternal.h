@@ -4,6 +4,7 @@
 // walk over a canvas that drawing and hit tests share. Not for use outside engine/.
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace engine::UI {
 class Canvas;
 class Graphic;
 class RectTransform;
+class ScrollRect;
 }  // namespace engine::UI
 
 namespace engine::UI::detail {
@@ -41,6 +43,26 @@ template <class T>
 T* Find(const Transform* t) {
     return t ? Find<T>(t->gameObject()) : nullptr;
 }
+
+// What the walk and the layout look up on every node each frame, learnt once
+// per object and kept until its components change: the first rect
+// transform, canvas and scroll rect, and which other kinds it has at all.
+enum NodeKind : uint32_t {
+    kHasCanvas = 1,
+    kHasMask = 2,
+    kHasCanvasGroup = 4,
+    kHasGraphic = 8,
+    kHasSizeFitter = 16,
+    kHasLayoutGroup = 32,
+};
+const GameObject::ComponentMemo& NodeComponents(const GameObject* go);
+inline bool Has(const GameObject* go, uint32_t kinds) { return (NodeComponents(go).kinds & kinds) != 0; }
+template <>
+RectTransform* Find<RectTransform>(const GameObject* go);
+template <>
+Canvas* Find<Canvas>(const GameObject* go);
+template <>
+ScrollRect* Find<ScrollRect>(const GameObject* go);
 
 // screen = offset + scale * local
 struct ScreenMap {

@@ -33,6 +33,43 @@ bool ScreenMap::Inverse(Vector2 screen, Vector2& local) const {
     return true;
 }
 
+// ---- component lookups ----
+
+const GameObject::ComponentMemo& NodeComponents(const GameObject* go) {
+    GameObject::ComponentMemo& memo = go->componentMemo();
+    if (memo.valid) [[likely]] return memo;
+    memo = {};
+    for (size_t i = 0; i < go->componentCount(); ++i) {
+        Component* c = go->GetComponentAt(i);
+        if (!memo.first[0] && ComponentCast<RectTransform>(c)) memo.first[0] = c;
+        if (ComponentCast<Canvas>(c)) {
+            memo.kinds |= kHasCanvas;
+            if (!memo.first[1]) memo.first[1] = c;
+        }
+        if (!memo.first[2] && ComponentCast<ScrollRect>(c)) memo.first[2] = c;
+        if (ComponentCast<RectMask2D>(c)) memo.kinds |= kHasMask;
+        if (ComponentCast<CanvasGroup>(c)) memo.kinds |= kHasCanvasGroup;
+        if (ComponentCast<Graphic>(c)) memo.kinds |= kHasGraphic;
+        if (ComponentCast<ContentSizeFitter>(c)) memo.kinds |= kHasSizeFitter;
+        if (ComponentCast<LayoutGroup>(c)) memo.kinds |= kHasLayoutGroup;
+    }
+    memo.valid = true;
+    return memo;
+}
+
+template <>
+RectTransform* Find<RectTransform>(const GameObject* go) {
+    return go ? static_cast<RectTransform*>(NodeComponents(go).first[0]) : nullptr;
+}
+template <>
+Canvas* Find<Canvas>(const GameObject* go) {
+    return go ? static_cast<Canvas*>(NodeComponents(go).first[1]) : nullptr;
+}
+template <>
+ScrollRect* Find<ScrollRect>(const GameObject* go) {
+    return go ? static_cast<ScrollRect*>(NodeComponents(go).first[2]) : nullptr;
+}
+
 // ---- geometry ----
 
 Canvas* RootCanvasOf(const Transform* t) {
@@ -98,6 +135,7 @@ NodeGeometry GeometryOf(const Transform* t) {
 // ---- canvas groups ----
 
 void ApplyGroups(const GameObject* go, GroupState& state) {
+    if (!Has(go, kHasCanvasGroup)) return;
     for (size_t i = 0; i < go->componentCount(); ++i) {
         auto* group = ComponentCast<CanvasGroup>(go->GetComponentAt(i));
         if (!group || !group->isActiveAndEnabled()) continue;
@@ -192,7 +230,8 @@ void Walk(Transform* t, const NodeGeometry& geometry, WalkState state, bool pass
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
     bool masks = false;
-    for (size_t i = 0; i < go->componentCount(); ++i) {
+    const uint32_t kinds = NodeComponents(go).kinds;
+    for (size_t i = 0; (kinds & (kHasCanvas | kHasMask)) && i < go->componentCount(); ++i) {
         Component* c = go->GetComponentAt(i);
         if (!passRoot) {
             if (auto* canvas = ComponentCast<Canvas>(c)) {
@@ -204,7 +243,7 @@ void Walk(Transform* t, const NodeGeometry& geometry, WalkState state, bool pass
     }
     ApplyGroups(go, state.groups);
 
-    for (size_t i = 0; i < go->componentCount(); ++i) {
+    for (size_t i = 0; (kinds & kHasGraphic) && i < go->componentCount(); ++i) {
         auto* graphic = ComponentCast<Graphic>(go->GetComponentAt(i));
         if (!graphic || !graphic->isActiveAndEnabled()) continue;
         GraphicVisit v;
@@ -263,14 +302,14 @@ void LayoutNode(Transform* t, const Rect& parentRect, bool root) {
         own = g.localRect;
     } else if (RectTransform* rt = Find<RectTransform>(t)) {
         rt->SyncToParent(parentRect);
-        for (size_t i = 0; i < go->componentCount(); ++i)
+        for (size_t i = 0; Has(go, kHasSizeFitter) && i < go->componentCount(); ++i)
             if (auto* fitter = ComponentCast<ContentSizeFitter>(go->GetComponentAt(i)); fitter && fitter->isActiveAndEnabled())
                 fitter->SetLayout();
         own = rt->RectIn(parentRect);
     } else {
         own = parentRect;
     }
-    for (size_t i = 0; i < go->componentCount(); ++i)
+    for (size_t i = 0; Has(go, kHasLayoutGroup) && i < go->componentCount(); ++i)
         if (auto* group = ComponentCast<LayoutGroup>(go->GetComponentAt(i)); group && group->isActiveAndEnabled())
             group->SetLayout();
     for (int32_t i = 0; i < t->childCount(); ++i) LayoutNode(t->GetChild(i), own, false);

@@ -1,5 +1,8 @@
 #include "presentation/look/EmbossedText.h"
 
+#include <iterator>
+#include <vector>
+
 namespace Look {
 
 void EmbossedText::PopulateDrawCommands(const engine::UI::GraphicDrawContext& context,
@@ -9,14 +12,18 @@ void EmbossedText::PopulateDrawCommands(const engine::UI::GraphicDrawContext& co
     const size_t count = out.size() - first;
     if (count == 0 || m_shade.a <= 0.0f) return;
     // The shade goes first so the text draws over it.
-    std::vector<engine::render::DrawCommand> shaded(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+    thread_local std::vector<engine::render::DrawCommand> texts;
+    texts.assign(std::make_move_iterator(out.begin() + static_cast<std::ptrdiff_t>(first)),
+                 std::make_move_iterator(out.end()));
     out.resize(first);
-    for (engine::render::DrawCommand cmd : shaded) {
+    const engine::Color shade = context.Fade({m_shade.r, m_shade.g, m_shade.b, m_shade.a * drawColor().a});
+    for (const engine::render::DrawCommand& text : texts) {
+        engine::render::DrawCommand& cmd = out.emplace_back(text);
         cmd.y -= cmd.fontSize * m_depth;
-        cmd.color = context.Fade({m_shade.r, m_shade.g, m_shade.b, m_shade.a * drawColor().a});
-        out.push_back(std::move(cmd));
+        cmd.color = shade;
     }
-    out.insert(out.end(), shaded.begin(), shaded.end());
+    for (engine::render::DrawCommand& text : texts) out.push_back(std::move(text));
+    texts.clear();
 }
 
 }  // namespace Look

@@ -64,6 +64,46 @@ TEST_F(EngineLifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_THAT(TakeTrace(), ElementsAre("B.Start", "S.Update", "B.Update", "S.LateUpdate", "B.LateUpdate"));
 }
 
+// Only Update, so the other passes learn to pass it by.
+class UpdateOnly : public Behaviour {
+public:
+    explicit UpdateOnly(std::string l) : label(std::move(l)) {}
+    std::string label;
+
+protected:
+    void Update() override { Trace().push_back(label + ".Update"); }
+};
+
+TEST_F(EngineLifecycleTest, PassesKeepTheirBehavioursThroughDisablingDestroyingAndCompaction) {
+    auto quiet = GameObject::Create("quiet")->AddComponent<Host>();  // no hooks at all
+    auto a = GameObject::Create("a")->AddComponent<UpdateOnly>("A");
+    auto b = MakeRecorder("B");
+    auto c = GameObject::Create("c")->AddComponent<UpdateOnly>("C");
+    Frame();
+    Frame();
+    TakeTrace();
+    Frame();
+    EXPECT_THAT(TakeTrace(), ElementsAre("A.Update", "B.Update", "C.Update", "B.LateUpdate"));
+
+    // The registry closes up behind the destroyed ones; the others keep what was learnt of them.
+    Object::Destroy(quiet.get());
+    Object::Destroy(a.get());
+    Frame();
+    TakeTrace();
+    Frame();
+    EXPECT_THAT(TakeTrace(), ElementsAre("B.Update", "C.Update", "B.LateUpdate"));
+
+    b->SetEnabled(false);
+    c->gameObject()->SetActive(false);
+    Frame();
+    EXPECT_THAT(TakeTrace(), ElementsAre("B.OnDisable"));
+    b->SetEnabled(true);
+    c->gameObject()->SetActive(true);
+    TakeTrace();
+    Frame();
+    EXPECT_THAT(TakeTrace(), ElementsAre("B.Update", "C.Update", "B.LateUpdate"));
+}
+
 TEST_F(EngineLifecycleTest, InactiveObjectAwakesOnFirstActivation) {
     auto r = MakeRecorder("A", /*active=*/false);
     Frame();

@@ -1,5 +1,6 @@
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/render/FrameRenderer.h"
@@ -168,6 +169,45 @@ TEST_F(DisplayListTest, MasksClipAndFillsCut) {
     ASSERT_FALSE(pie->vertices.empty());
     EXPECT_EQ(pie->vertices.size() % 3, 0u);
     for (const auto& v : pie->vertices) EXPECT_LE(v.x, 550.0f + 1e-3f);  // half a turn clockwise from the bottom: the left half
+}
+
+TEST_F(DisplayListTest, ComponentsAddedOrRemovedLaterShowInTheNextFrame) {
+    auto canvas = MakeCanvas("Canvas");
+    auto window = MakeBox("Window", canvas->transform(), 100, 100, 100, 100);
+    auto inside = MakeBox("Inside", window->transform(), 50, 50, 100, 100);
+    auto plain = GameObject::Create("Plain");
+    plain->transform()->SetParent(canvas->transform(), false);
+    Frames(1);
+    EXPECT_EQ(Sources(), (std::vector<std::string>{"Window", "Inside"}));
+    EXPECT_NEAR(Find("Inside")->clipWidth, 0, 1e-3f);
+
+    window->gameObject()->AddComponent<RectMask2D>();
+    window->gameObject()->AddComponent<CanvasGroup>()->SetAlpha(0.5f);
+    plain->AddComponent<Image>(Color::red());
+    Frames(1);
+    EXPECT_EQ(Sources(), (std::vector<std::string>{"Window", "Inside", "Plain"}));
+    EXPECT_NEAR(Find("Inside")->clipWidth, 100, 1e-3f);
+    EXPECT_NEAR(Find("Inside")->color.a, 0.5f, 1e-5f);
+
+    Object::Destroy(inside.get());
+    Frames(2);  // gone at the end of the first
+    EXPECT_EQ(Sources(), (std::vector<std::string>{"Window", "Plain"}));
+}
+
+TEST_F(DisplayListTest, CopiedVerticesStayAsTheyWereWhenTheCopyChanges) {
+    render::DrawCommand original;
+    original.vertices = {{1, 2, Color::red()}, {3, 4, Color::red()}};
+    render::DrawCommand copy = original;
+    EXPECT_EQ(std::as_const(copy).vertices.data(), std::as_const(original).vertices.data());  // shared, not copied
+    copy.vertices.push_back({5, 6, Color::blue()});
+    copy.vertices[0].x = 9.0f;
+    ASSERT_EQ(original.vertices.size(), 2u);
+    EXPECT_EQ(original.vertices[0].x, 1.0f);
+    ASSERT_EQ(copy.vertices.size(), 3u);
+    EXPECT_EQ(copy.vertices[0].x, 9.0f);
+    copy.vertices.clear();
+    EXPECT_TRUE(copy.vertices.empty());
+    EXPECT_EQ(std::as_const(original).vertices[1].y, 4.0f);
 }
 
 TEST_F(DisplayListTest, RenderCallbacksDrawByDepthAroundTheCanvases) {
