@@ -58,15 +58,18 @@ void RectTransform::AbsorbTransformMove() {
     m_writtenPosition = transform()->localPosition().xy();
 }
 
+// Runs for every node twice a frame: the Transform is looked up once.
 void RectTransform::SyncToParent(const Rect& parentRect) {
-    AbsorbTransformMove();
+    Transform* t = transform();
+    const Vector3 local = t->localPosition();
+    if (m_written && (local.x != m_writtenPosition.x || local.y != m_writtenPosition.y)) AbsorbTransformMove();
     Vector2 desired = AnchorReference(parentRect) + m_anchoredPosition;
-    Vector3 local = transform()->localPosition();
-    if (local.x != desired.x || local.y != desired.y) transform()->SetLocalPosition({desired.x, desired.y, local.z});
+    if (local.x != desired.x || local.y != desired.y) t->SetLocalPosition({desired.x, desired.y, local.z});
     m_written = true;
     m_writtenPosition = desired;
     m_writtenParentRect = parentRect;
-    m_writtenParentId = ParentId();
+    const Transform* parent = t->parent();
+    m_writtenParentId = parent ? parent->GetInstanceID() : 0;
 }
 
 void RectTransform::DriveAsRootCanvas(Vector2 size, Vector2 screenCentre, float scale) {
