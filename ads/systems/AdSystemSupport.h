@@ -9,6 +9,7 @@
 #include "core/debug/Debugger.h"
 #include "core/debug/SharedSystems.h"
 #include "core/settings/GameSettingsProperties.h"
+#include "core/debug/Guarded.h"
 
 namespace VLGameSettings {
 class GameSettings;
@@ -28,13 +29,7 @@ std::optional<std::vector<std::string>> NamesOf(const VLGameSettings::List<VLGam
 // Runs a caller's callback; what it throws is logged, never passed on.
 template <class Fn>
 void RunCallback(const char* what, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        ZUDiru::Debugging::Debugger::Error(std::string(what) + " callback failed: " + e.what());
-    } catch (...) {
-        ZUDiru::Debugging::Debugger::Error(std::string(what) + " callback failed: unknown error");
-    }
+    ZUDiru::Debugging::RunGuarded(std::string(what) + " callback failed", fn);
 }
 
 }  // namespace VLAds::Ads::Support

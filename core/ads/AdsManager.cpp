@@ -8,6 +8,7 @@
 #include "core/debug/Debugger.h"
 #include "core/debug/SharedSystems.h"
 #include "engine/scene/GameObject.h"
+#include "core/debug/Guarded.h"
 
 namespace VLAds::Ads {
 
@@ -22,13 +23,7 @@ AdsManager::Factory& FactorySlot() {
 // A caller's callback must not take the ads down with it.
 template <class Fn>
 void RunGuarded(const char* what, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        ZUDiru::Debugging::Debugger::Error(std::string(what) + " callback failed: " + e.what());
-    } catch (...) {
-        ZUDiru::Debugging::Debugger::Error(std::string(what) + " callback failed: unknown error");
-    }
+    ZUDiru::Debugging::RunGuarded(std::string(what) + " callback failed", fn);
 }
 
 }  // namespace

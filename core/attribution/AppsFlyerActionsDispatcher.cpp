@@ -8,6 +8,7 @@
 #include "core/utils/ActionsDispatcher.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
+#include "core/debug/Guarded.h"
 
 namespace VLAttribution::Attribution {
 
@@ -64,13 +65,7 @@ void AppsFlyerActionsDispatcher::Update() {
         q.queued = false;
     }
     for (std::function<void()>& action : q.actions) {
-        try {
-            if (action) action();
-        } catch (const std::exception& e) {
-            ZUDiru::Debugging::Debugger::Error(std::string("AppsFlyerActionsDispatcher: an action failed: ") + e.what());
-        } catch (...) {
-            ZUDiru::Debugging::Debugger::Error("AppsFlyerActionsDispatcher: an action failed");
-        }
+        if (action) ZUDiru::Debugging::RunGuarded("AppsFlyerActionsDispatcher: an action failed", action);
     }
     q.actions.clear();
 }

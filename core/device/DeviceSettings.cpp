@@ -10,6 +10,7 @@
 #include "core/debug/SharedSystems.h"
 #include "engine/runtime/FrameHooks.h"
 #include "engine/time/Time.h"
+#include "core/debug/Guarded.h"
 
 namespace ZUDiru::Utils {
 
@@ -144,13 +145,8 @@ const std::vector<DeviceSettings::InstalledKeyboard>& DeviceSettings::GetKeyboar
 bool DeviceSettings::RunAdvertisingIdPlugin(AdvertisingIdCallback callback) {
     if (!m_advertisingId.empty()) {
         if (callback) {
-            try {
-                callback(m_advertisingId, m_isTrackingAllowed);
-            } catch (const std::exception& e) {
-                Debugger::Error(std::string("DeviceSettings: advertising id callback failed: ") + e.what());
-            } catch (...) {
-                Debugger::Error("DeviceSettings: advertising id callback failed");
-            }
+            Debugging::RunGuarded("DeviceSettings: advertising id callback failed",
+                                  [&] { callback(m_advertisingId, m_isTrackingAllowed); });
         }
         return true;
     }
@@ -187,13 +183,8 @@ void DeviceSettings::SetAdvertisingInfo(const std::string& advertisingId, bool i
     std::vector<AdvertisingIdCallback> waiting;
     waiting.swap(m_advertisingIdCallback);
     for (const AdvertisingIdCallback& callback : waiting) {
-        try {
-            callback(advertisingId, isTrackingAllowed);
-        } catch (const std::exception& e) {
-            Debugger::Error(std::string("DeviceSettings: advertising id callback failed: ") + e.what());
-        } catch (...) {
-            Debugger::Error("DeviceSettings: advertising id callback failed");
-        }
+        Debugging::RunGuarded("DeviceSettings: advertising id callback failed",
+                              [&] { callback(advertisingId, isTrackingAllowed); });
     }
 }
 

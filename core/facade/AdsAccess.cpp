@@ -6,6 +6,7 @@
 #include "core/ads/AdSystemBase.h"
 #include "core/ads/AdsProviderBase.h"
 #include "core/debug/Debugger.h"
+#include "core/debug/Guarded.h"
 
 namespace ZUDiru {
 
@@ -15,13 +16,7 @@ namespace {
 
 template <class Fn>
 void Guarded(const char* what, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Debugging::Debugger::Error(std::string("Umbrella ") + what + " callback failed: " + e.what());
-    } catch (...) {
-        Debugging::Debugger::Error(std::string("Umbrella ") + what + " callback failed");
-    }
+    Debugging::RunGuarded(std::string("Umbrella ") + what + " callback failed", fn);
 }
 
 }  // namespace

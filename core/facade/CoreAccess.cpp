@@ -17,6 +17,7 @@
 #include "core/requests/CoreRequest.h"
 #include "core/requests/CoreRequestsHandler.h"
 #include "core/ui/CoreUI.h"
+#include "core/debug/Guarded.h"
 
 namespace ZUDiru {
 
@@ -26,14 +27,7 @@ namespace {
 
 // A caller's callback that throws is logged; it must not unwind through the facade.
 void CallBack(const char* what, const std::function<void()>& callback) {
-    if (!callback) return;
-    try {
-        callback();
-    } catch (const std::exception& e) {
-        Debugging::Debugger::Error(std::string("Umbrella ") + what + " callback failed: " + e.what());
-    } catch (...) {
-        Debugging::Debugger::Error(std::string("Umbrella ") + what + " callback failed");
-    }
+    if (callback) Debugging::RunGuarded(std::string("Umbrella ") + what + " callback failed", callback);
 }
 
 }  // namespace
@@ -278,13 +272,8 @@ void CoreAccess::AddNewCoreServerRequest(std::shared_ptr<CoreRequests::CoreReque
         return;
     }
     if (const CoreRequests::CoreRequest::Callback& failed = request->errorCallback()) {
-        try {
-            failed("AddNewCoreServerRequest() - there is no request queue");
-        } catch (const std::exception& e) {
-            Debugging::Debugger::Error(std::string("Umbrella request error callback failed: ") + e.what());
-        } catch (...) {
-            Debugging::Debugger::Error("Umbrella request error callback failed");
-        }
+        Debugging::RunGuarded("Umbrella request error callback failed",
+                              [&] { failed("AddNewCoreServerRequest() - there is no request queue"); });
     }
 }
 

@@ -9,6 +9,7 @@
 #include "core/facade/CoreAccess.h"
 #include "core/facade/Umbrella.h"
 #include "core/save/buckets/sdk/BucketCore.h"
+#include "core/debug/Guarded.h"
 
 namespace ZUDiru::IDFA {
 
@@ -19,14 +20,7 @@ namespace {
 
 // A caller's callback that throws is logged; it must not unwind into the caller of the prompt.
 void Finish(const char* what, const std::function<void()>& callback) {
-    if (!callback) return;
-    try {
-        callback();
-    } catch (const std::exception& e) {
-        Debugger::Error(std::string("[IDFA] ") + what + " callback failed: " + e.what());
-    } catch (...) {
-        Debugger::Error(std::string("[IDFA] ") + what + " callback failed");
-    }
+    if (callback) Debugging::RunGuarded(std::string("[IDFA] ") + what + " callback failed", callback);
 }
 
 }  // namespace

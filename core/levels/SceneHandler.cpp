@@ -9,6 +9,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "core/debug/Guarded.h"
 
 namespace VLLevels {
 
@@ -16,14 +17,7 @@ using ZUDiru::Debugging::Debugger;
 using engine::Vector3;
 
 void SceneHandler::Run(const Callback& callback) {
-    if (!callback) return;
-    try {
-        callback();
-    } catch (const std::exception& e) {
-        Debugger::Error(std::string("SceneHandler: a callback failed: ") + e.what());
-    } catch (...) {
-        Debugger::Error("SceneHandler: a callback failed");
-    }
+    if (callback) ZUDiru::Debugging::RunGuarded("SceneHandler: a callback failed", callback);
 }
 
 void SceneHandler::SetStartPosition(bool resetPosition, bool keepSamePosition) {
@@ -87,13 +81,7 @@ engine::Task SceneHandler::LoadAsync(std::string key, std::vector<std::string> s
         while (!operation.isDone()) {
             if (progress) {
                 const float share = (static_cast<float>(i) + operation.progress()) / count;
-                try {
-                    progress(share);
-                } catch (const std::exception& e) {
-                    Debugger::Error(std::string("SceneHandler: a progress callback failed: ") + e.what());
-                } catch (...) {
-                    Debugger::Error("SceneHandler: a progress callback failed");
-                }
+                ZUDiru::Debugging::RunGuarded("SceneHandler: a progress callback failed", [&] { progress(share); });
             }
             co_await engine::WaitForNextFrame();
         }

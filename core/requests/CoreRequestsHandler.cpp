@@ -22,6 +22,7 @@
 #include "platform/http/UrlEscape.h"
 #include "platform/http/UrlRedaction.h"
 #include "platform/system/Reachability.h"
+#include "core/debug/Guarded.h"
 
 namespace ZUDiru::CoreRequests {
 
@@ -94,14 +95,9 @@ std::string ErrorText(const std::string& error, int status, const std::string& b
 }
 
 void Call(const CoreRequest::Callback& callback, const std::string& text, const char* which) {
-    if (!callback) return;
-    try {
-        callback(text);
-    } catch (const std::exception& e) {
-        Debugger::Error(std::string("SendRequestToServer() the ") + which + " callback failed: " + e.what());
-    } catch (...) {
-        Debugger::Error(std::string("SendRequestToServer() the ") + which + " callback failed");
-    }
+    if (callback)
+        Debugging::RunGuarded(std::string("SendRequestToServer() the ") + which + " callback failed",
+                              [&] { callback(text); });
 }
 
 }  // namespace

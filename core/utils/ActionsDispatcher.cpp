@@ -10,6 +10,7 @@
 #include "engine/runtime/Event.h"
 #include "engine/runtime/FrameHooks.h"
 #include "engine/scene/GameObject.h"
+#include "core/debug/Guarded.h"
 
 namespace ZUDiru::Utils {
 
@@ -36,21 +37,9 @@ private:
 // Main thread only; an engine reset destroys the object and the next Initialize makes a new one.
 engine::Handle<engine::GameObject> s_hostObject;
 
-void LogFailure(const char* where, const std::exception* e) {
-    std::string text = std::string(where) + " action failed: ";
-    text += e ? e->what() : "unknown error";
-    Debugging::Debugger::Error(text);
-}
-
 template <class Fn>
 void RunGuarded(const char* where, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        LogFailure(where, &e);
-    } catch (...) {
-        LogFailure(where, nullptr);
-    }
+    Debugging::RunGuarded(std::string(where) + " action failed", fn);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "settings/models/store/Product.h"
 #include "settings/models/store/ProductRestore.h"
 #include "settings/server/BalancyBootstrapEvents.h"
+#include "core/debug/Guarded.h"
 
 using Balancy::Models::SmartObjects::PriceType;
 using ZUDiru::Debugging::Debugger;
@@ -183,14 +184,7 @@ void BalancyMarket::PurchaseIAP(const std::string& productId, const std::string&
 }
 
 void BalancyMarket::Answer(Callback callback, const LiveOpsStore::Response& response) {
-    if (!callback) return;
-    try {
-        callback(response);
-    } catch (const std::exception& e) {
-        Debugger::Error(std::string("BalancyMarket: a purchase callback failed: ") + e.what());
-    } catch (...) {
-        Debugger::Error("BalancyMarket: a purchase callback failed");
-    }
+    if (callback) ZUDiru::Debugging::RunGuarded("BalancyMarket: a purchase callback failed", [&] { callback(response); });
 }
 
 void BalancyMarket::OnAppStorePurchasedComplete(const AppStore::Product& product) {

@@ -314,7 +314,7 @@ void ShopTemplates::RegisterAll() {
                           {380.0f, 120.0f}, {0.0f, -205.0f}, 0.6f});
     });
     engine::Templates::Register(kCellThird, [] {
-        return BuildCell({{316.0f, 520.0f}, 38, 160.0f, {0.0f, 65.0f}, {0.0f, 195.0f}, 290.0f, {0.0f, -80.0f},
+        return BuildCell({{316.0f, 520.0f}, 34, 160.0f, {0.0f, 65.0f}, {0.0f, 195.0f}, 290.0f, {0.0f, -80.0f},
                           {270.0f, 110.0f}, {0.0f, -192.0f}, 0.6f});
     });
     engine::Templates::Register(kPageTab, &BuildPageTab);

@@ -17,6 +17,7 @@
 #include "presentation/audio/AudioManager.h"
 #include "presentation/audio/AudioSoundList.h"
 #include "presentation/popups/UIAnimator.h"
+#include "core/debug/Guarded.h"
 
 namespace ZUDiru::UI {
 
@@ -115,15 +116,7 @@ void PopUpBase::FinishClose() {
     m_closeFinished = true;
     std::function<void()> callback = std::move(m_closedcallback);
     m_closedcallback = {};
-    if (callback) {
-        try {
-            callback();
-        } catch (const std::exception& e) {
-            Debugger::Error(std::string("PopUpBase: a close callback failed: ") + e.what());
-        } catch (...) {
-            Debugger::Error("PopUpBase: a close callback failed");
-        }
-    }
+    if (callback) ZUDiru::Debugging::RunGuarded("PopUpBase: a close callback failed", callback);
     engine::Object::Destroy(gameObject());
 }
 

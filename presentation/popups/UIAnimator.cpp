@@ -7,6 +7,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
+#include "core/debug/Guarded.h"
 
 namespace ZUDiru::UI {
 
@@ -186,14 +187,7 @@ void UIAnimator::AnimationFinished() {
 }
 
 void UIAnimator::RunCallback(Callback callback) {
-    if (!callback) return;
-    try {
-        callback();
-    } catch (const std::exception& e) {
-        Debugger::Error(std::string("UIAnimator: an animation finished callback failed: ") + e.what());
-    } catch (...) {
-        Debugger::Error("UIAnimator: an animation finished callback failed");
-    }
+    if (callback) ZUDiru::Debugging::RunGuarded("UIAnimator: an animation finished callback failed", callback);
 }
 
 bool UIAnimator::HasAnimationStateWithName(const std::string& animationName) const {
