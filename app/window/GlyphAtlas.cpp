@@ -1,6 +1,10 @@
 #include "app/window/GlyphAtlas.h"
 
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
@@ -17,6 +21,8 @@ using ZUDiru::Debugging::Debugger;
 constexpr size_t kMaxFaces = 24;
 constexpr int kMinPixelSize = 4;
 constexpr int kMaxPixelSize = 300;
+// Rows the texture starts with; it doubles as glyphs need room.
+constexpr int kFirstRows = 128;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -53,6 +59,35 @@ uint32_t NextCodepoint(const std::string& s, size_t& i) {
 
 }  // namespace
 
+bool GlyphAtlas::FontData::Load(const std::string& path) {
+    Release();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && info.st_size > 0) {
+        void* at = ::mmap(nullptr, static_cast<size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+        if (at != MAP_FAILED) {
+            data = at;
+            size = static_cast<size_t>(info.st_size);
+            mapped = true;
+        }
+    }
+    if (fd >= 0) ::close(fd);
+    if (!mapped) {
+        copy = ReadFile(path);
+        data = copy.data();
+        size = copy.size();
+    }
+    return size > 0;
+}
+
+void GlyphAtlas::FontData::Release() {
+    if (mapped) ::munmap(const_cast<void*>(data), size);
+    mapped = false;
+    copy.clear();
+    data = nullptr;
+    size = 0;
+}
+
 GlyphAtlas::GlyphAtlas(FontFiles fonts, int size) : m_files(std::move(fonts)), m_size(std::max(size, 64)) {
     if (!m_files.found()) {
         Debugger::Warning("Window: no font found (looked for DejaVuSans.ttf in TT_FONT_DIR and the system font "
@@ -64,19 +99,19 @@ GlyphAtlas::GlyphAtlas(FontFiles fonts, int size) : m_files(std::move(fonts)), m
                           "); text is not drawn");
         return;
     }
-    m_regularData = ReadFile(m_files.regular);
-    if (!m_files.bold.empty()) m_boldData = ReadFile(m_files.bold);
-    if (m_boldData.empty()) m_files.bold.clear();
-    if (m_regularData.empty()) {
+    if (!m_files.bold.empty() && !m_boldData.Load(m_files.bold)) m_files.bold.clear();
+    if (!m_regularData.Load(m_files.regular)) {
         Debugger::Warning("Window: cannot read font " + m_files.regular + "; text is not drawn");
+        m_boldData.Release();
         TTF_Quit();
         return;
     }
+    m_height = std::min(kFirstRows, m_size);
     glGenTextures(1, &m_texture);
     glBindTexture(GL_TEXTURE_2D, m_texture);
-    std::vector<uint8_t> empty(static_cast<size_t>(m_size) * static_cast<size_t>(m_size), 0);
+    std::vector<uint8_t> empty(static_cast<size_t>(m_size) * static_cast<size_t>(m_height), 0);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, m_size, m_size, 0, GL_RED, GL_UNSIGNED_BYTE, empty.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, m_size, m_height, 0, GL_RED, GL_UNSIGNED_BYTE, empty.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -86,13 +121,30 @@ GlyphAtlas::GlyphAtlas(FontFiles fonts, int size) : m_files(std::move(fonts)), m
 }
 
 GlyphAtlas::~GlyphAtlas() {
-    for (Face& face : m_faces) TTF_CloseFont(face.font);
+    for (Font* font : {&m_regular, &m_bold})
+        if (font->font) TTF_CloseFont(font->font);
     if (m_texture) glDeleteTextures(1, &m_texture);
     if (m_ready) TTF_Quit();
 }
 
+bool GlyphAtlas::Grow(int bottom) {
+    if (bottom <= m_height) return true;
+    if (bottom > m_size) return false;
+    int rows = m_height;
+    while (rows < bottom) rows = std::min(rows * 2, m_size);
+    // The rows so far keep their place, so glyphs laid out before stay valid.
+    std::vector<uint8_t> pixels(static_cast<size_t>(m_size) * static_cast<size_t>(rows), 0);
+    glBindTexture(GL_TEXTURE_2D, m_texture);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, m_size, rows, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+    m_height = rows;
+    return true;
+}
+
 void GlyphAtlas::Clear() {
-    for (Face& face : m_faces) face.glyphs.clear();
+    for (Face& face : m_faces) face.glyphs.clear();  // kerning stays: it does not live in the texture
     m_penX = m_penY = 1;
     m_rowHeight = 0;
     m_glyphCount = 0;
@@ -107,41 +159,67 @@ GlyphAtlas::Face* GlyphAtlas::FaceFor(int pixelSize, engine::render::FontStyle s
     }
     const bool bold = style == engine::render::FontStyle::Bold;
     const bool ownBold = bold && !m_files.bold.empty();
-    const std::string& data = ownBold ? m_boldData : m_regularData;
-    SDL_RWops* stream = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-    TTF_Font* font = stream ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr;
-    if (!font) {
-        Debugger::Warning(std::string("Window: cannot open font ") + (ownBold ? m_files.bold : m_files.regular) + ": " +
-                          TTF_GetError());
-        return nullptr;
+    Font& font = bold ? m_bold : m_regular;
+    if (!font.font) {
+        const FontData& data = ownBold ? m_boldData : m_regularData;
+        SDL_RWops* stream = SDL_RWFromConstMem(data.data, static_cast<int>(data.size));
+        font.font = stream ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr;
+        if (!font.font) {
+            Debugger::Warning(std::string("Window: cannot open font ") + (ownBold ? m_files.bold : m_files.regular) +
+                              ": " + TTF_GetError());
+            return nullptr;
+        }
+        font.size = pixelSize;
+        if (bold && !ownBold) TTF_SetFontStyle(font.font, TTF_STYLE_BOLD);
+        TTF_SetFontHinting(font.font, TTF_HINTING_LIGHT);
     }
-    if (bold && !ownBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    if (m_faces.size() >= kMaxFaces) {
-        // The least recently used face goes; its glyphs stay in the texture unused until the next clear.
-        TTF_CloseFont(m_faces.back().font);
-        m_faces.pop_back();
-    }
+    // The least recently used face goes; its glyphs stay in the texture unused until the next clear.
+    if (m_faces.size() >= kMaxFaces) m_faces.pop_back();
     Face face;
     face.size = pixelSize;
     face.style = styleKey;
-    face.font = font;
-    face.lineSkip = TTF_FontLineSkip(font);
-    face.height = TTF_FontHeight(font);
+    face.font = &font;
+    if (!Sized(face)) return nullptr;
+    face.lineSkip = TTF_FontLineSkip(font.font);
+    face.height = TTF_FontHeight(font.font);
     m_faces.push_front(std::move(face));
     return &m_faces.front();
+}
+
+TTF_Font* GlyphAtlas::Sized(Face& face) {
+    Font& font = *face.font;
+    if (font.size != face.size) {
+        if (TTF_SetFontSize(font.font, face.size) != 0) {
+            Debugger::Warning(std::string("Window: cannot size the font: ") + TTF_GetError());
+            return nullptr;
+        }
+        font.size = face.size;
+    }
+    return font.font;
+}
+
+int GlyphAtlas::Kerning(Face& face, uint32_t previous, uint32_t codepoint) {
+    const uint64_t pair = (static_cast<uint64_t>(previous) << 32) | codepoint;
+    auto found = face.kerning.find(pair);
+    if (found != face.kerning.end()) return found->second;
+    TTF_Font* font = Sized(face);
+    int kerning = font ? TTF_GetFontKerningSizeGlyphs32(font, previous, codepoint) : 0;
+    face.kerning.emplace(pair, kerning);
+    return kerning;
 }
 
 const GlyphAtlas::Glyph* GlyphAtlas::GlyphFor(Face& face, uint32_t codepoint) {
     auto found = face.glyphs.find(codepoint);
     if (found != face.glyphs.end()) return &found->second;
+    TTF_Font* font = Sized(face);
+    if (!font) return &face.glyphs.emplace(codepoint, Glyph{}).first->second;
     Glyph glyph;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphMetrics32(face.font, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0) advance = 0;
+    if (TTF_GlyphMetrics32(font, codepoint, &minx, &maxx, &miny, &maxy, &advance) != 0) advance = 0;
     glyph.advance = advance;
     SDL_Surface* rendered = nullptr;
-    if (codepoint > 32 && TTF_GlyphIsProvided32(face.font, codepoint))
-        rendered = TTF_RenderGlyph32_Blended(face.font, codepoint, SDL_Color{255, 255, 255, 255});
+    if (codepoint > 32 && TTF_GlyphIsProvided32(font, codepoint))
+        rendered = TTF_RenderGlyph32_Blended(font, codepoint, SDL_Color{255, 255, 255, 255});
     if (rendered) {
         SDL_Surface* surface = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(rendered);
@@ -172,7 +250,7 @@ const GlyphAtlas::Glyph* GlyphAtlas::GlyphFor(Face& face, uint32_t codepoint) {
                     m_penY += m_rowHeight + 1;
                     m_rowHeight = 0;
                 }
-                if (m_penY + h + 1 > m_size) {
+                if (!Grow(m_penY + h + 1)) {
                     SDL_UnlockSurface(surface);
                     SDL_FreeSurface(surface);
                     return nullptr;
@@ -245,7 +323,7 @@ GlyphAtlas::Result GlyphAtlas::Layout(const std::string& text, int pixelSize, en
         if (cp == '\t') cp = ' ';
         const Glyph* g = GlyphFor(*face, cp);
         if (!g) return Result::Full;
-        if (previous) pen += TTF_GetFontKerningSizeGlyphs32(face->font, previous, cp);
+        if (previous) pen += Kerning(*face, previous, cp);
         Line* line = &lines.back();
         if (cp == ' ') {
             line->glyphs.push_back({g, pen});

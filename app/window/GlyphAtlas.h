@@ -17,9 +17,10 @@ namespace app {
 
 // Glyphs rendered once by SDL2_ttf per (face, pixel size) into one
 // single-channel texture, and texts laid out from them: kerning, line breaks
-// at '\n' and, given a width, between words. When the texture is full it is
-// cleared and fills again with what is drawn from then on. Needs a current
-// OpenGL context.
+// at '\n' and, given a width, between words. The texture is as wide as the
+// given size and grows in height as glyphs come, up to a square; when that is
+// full it is cleared and fills again with what is drawn from then on. Needs a
+// current OpenGL context.
 class GlyphAtlas {
 public:
     enum class LineAlign { Left, Center, Right };
@@ -49,6 +50,7 @@ public:
     GLuint texture() const { return m_texture; }
     size_t glyphCount() const { return m_glyphCount; }
     size_t faceCount() const { return m_faces.size(); }
+    int textureHeight() const { return m_height; }
 
 private:
     struct Glyph {
@@ -57,25 +59,51 @@ private:
         float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
         int advance = 0;
     };
+    // One open font per style, set to whichever size is asked of it: each
+    // open font holds FreeType's tables and SDL_ttf's glyph cache.
+    struct Font {
+        TTF_Font* font = nullptr;
+        int size = 0;
+    };
     struct Face {
         int size = 0;
         int style = 0;
-        TTF_Font* font = nullptr;
+        Font* font = nullptr;
         int lineSkip = 0;
         int height = 0;
         std::unordered_map<uint32_t, Glyph> glyphs;
+        std::unordered_map<uint64_t, int> kerning;  // by pair of code points
+    };
+    // A font file read through a read-only mapping: only the parts used are in memory.
+    struct FontData {
+        FontData() = default;
+        FontData(const FontData&) = delete;
+        FontData& operator=(const FontData&) = delete;
+        ~FontData() { Release(); }
+        const void* data = nullptr;
+        size_t size = 0;
+        bool mapped = false;
+        std::string copy;  // where the file cannot be mapped
+        bool Load(const std::string& path);
+        void Release();
     };
     Face* FaceFor(int pixelSize, engine::render::FontStyle style);
+    TTF_Font* Sized(Face& face);
     // Null when the texture is full.
     const Glyph* GlyphFor(Face& face, uint32_t codepoint);
+    int Kerning(Face& face, uint32_t previous, uint32_t codepoint);
+    // Makes room for rows down to `bottom` (texels); false when it cannot grow that far.
+    bool Grow(int bottom);
 
     FontFiles m_files;
     bool m_ready = false;
-    std::string m_regularData;
-    std::string m_boldData;
+    FontData m_regularData;
+    FontData m_boldData;
+    Font m_regular, m_bold;
     std::list<Face> m_faces;  // most recently used first
     GLuint m_texture = 0;
-    int m_size = 0;
+    int m_size = 0;    // width, and the most height
+    int m_height = 0;  // rows so far
     int m_penX = 1, m_penY = 1, m_rowHeight = 0;
     size_t m_glyphCount = 0;
     std::vector<uint8_t> m_scratch;

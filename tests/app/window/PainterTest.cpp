@@ -578,4 +578,59 @@ TEST_F(PainterTextTest, TheGlyphAtlasKeepsEachGlyphOnceAndStartsAfreshWhenFull) 
               GlyphAtlas::Result::Done);
 }
 
+TEST_F(PainterTextTest, TheGlyphAtlasGrowsAsGlyphsComeAndKeepsTheOnesItHolds) {
+    app::GlyphAtlas atlas(app::LocateFonts(), 512);
+    app::GlyphAtlas::Block first, block;
+    using app::GlyphAtlas;
+    const int startRows = atlas.textureHeight();
+    EXPECT_LT(startRows, 512);
+    ASSERT_EQ(atlas.Layout("Plank", 18, engine::render::FontStyle::Normal, 0, GlyphAtlas::LineAlign::Left, first),
+              GlyphAtlas::Result::Done);
+    ASSERT_FALSE(first.quads.empty());
+    auto inkOf = [&](const GlyphAtlas::Quad& q) {
+        std::vector<uint8_t> pixels(static_cast<size_t>(512) * static_cast<size_t>(atlas.textureHeight()));
+        glBindTexture(GL_TEXTURE_2D, atlas.texture());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, pixels.data());
+        int sum = 0;
+        for (int y = static_cast<int>(q.v0); y < static_cast<int>(q.v1); ++y)
+            for (int x = static_cast<int>(q.u0); x < static_cast<int>(q.u1); ++x) sum += pixels[static_cast<size_t>(y) * 512 + x];
+        return sum;
+    };
+    const int before = inkOf(first.quads[0]);
+    EXPECT_GT(before, 0);
+    for (int size = 30; size <= 90 && atlas.textureHeight() == startRows; size += 6)
+        ASSERT_EQ(atlas.Layout("WMQ@#", size, engine::render::FontStyle::Bold, 0, GlyphAtlas::LineAlign::Left, block),
+                  GlyphAtlas::Result::Done);
+    EXPECT_GT(atlas.textureHeight(), startRows);
+    EXPECT_EQ(inkOf(first.quads[0]), before);
+    // The same text again finds its glyphs where they were.
+    ASSERT_EQ(atlas.Layout("Plank", 18, engine::render::FontStyle::Normal, 0, GlyphAtlas::LineAlign::Left, block),
+              GlyphAtlas::Result::Done);
+    ASSERT_EQ(block.quads.size(), first.quads.size());
+    EXPECT_EQ(block.quads[0].v0, first.quads[0].v0);
+    EXPECT_EQ(block.quads[0].x1, first.quads[0].x1);
+}
+
+TEST_F(PainterTextTest, SizesTakenInTurnLayOutAsEachAlone) {
+    using app::GlyphAtlas;
+    auto width = [](GlyphAtlas& atlas, const char* text, int size) {
+        GlyphAtlas::Block block;
+        EXPECT_EQ(atlas.Layout(text, size, engine::render::FontStyle::Normal, 0, GlyphAtlas::LineAlign::Left, block),
+                  GlyphAtlas::Result::Done);
+        return block.width;
+    };
+    GlyphAtlas mixed(app::LocateFonts());
+    width(mixed, "Tower", 18);
+    width(mixed, "WAVE Tower", 44);
+    // New glyphs and kerning pairs at the first size after the font was set to another.
+    const float small = width(mixed, "AVAWAY To", 18);
+    const float large = width(mixed, "AVAWAY To", 44);
+    GlyphAtlas alone(app::LocateFonts());
+    EXPECT_EQ(small, width(alone, "AVAWAY To", 18));
+    GlyphAtlas aloneLarge(app::LocateFonts());
+    EXPECT_EQ(large, width(aloneLarge, "AVAWAY To", 44));
+    EXPECT_GT(large, small * 2.0f);
+}
+
 }  // namespace
