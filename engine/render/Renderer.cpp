@@ -1,13 +1,37 @@
 #include "engine/render/Renderer.h"
 
+#include <atomic>
+
+#include "engine/render/Drawables.h"
+
 #include "engine/render/Material.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
 
+namespace render::detail {
+
+namespace {
+std::atomic<uint64_t> g_drawablesVersion{0};
+}
+
+// Only the version is kept: the world pass finds the components themselves
+// in the scene when it changes.
+void AddDrawable(const Component*) { g_drawablesVersion.fetch_add(1, std::memory_order_relaxed); }
+void RemoveDrawable(const Component*) { g_drawablesVersion.fetch_add(1, std::memory_order_relaxed); }
+uint64_t DrawablesVersion() { return g_drawablesVersion.load(std::memory_order_relaxed); }
+
+}  // namespace render::detail
+
+Renderer::Renderer() { render::detail::AddDrawable(this); }
+
 Renderer::Renderer(const Renderer& other)
-    : Component(other), m_materials(other.m_materials), m_block(other.m_block), m_enabled(other.m_enabled) {}
+    : Component(other), m_materials(other.m_materials), m_block(other.m_block), m_enabled(other.m_enabled) {
+    render::detail::AddDrawable(this);
+}
+
+Renderer::~Renderer() { render::detail::RemoveDrawable(this); }
 
 bool Renderer::isVisible() const { return m_enabled && gameObject() && gameObject()->activeInHierarchy(); }
 
