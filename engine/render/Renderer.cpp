@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
-#include <atomic>
+#include <mutex>
+#include <vector>
 
 #include "engine/render/Drawables.h"
 
@@ -13,14 +14,57 @@ namespace engine {
 namespace render::detail {
 
 namespace {
-std::atomic<uint64_t> g_drawablesVersion{0};
+
+struct DrawablesLog {
+    std::mutex mutex;
+    uint64_t added = 0;
+    uint64_t removed = 0;
+    // The components that went, the first of them the (goneBase + 1)th.
+    std::vector<const Component*> gone;
+    uint64_t goneBase = 0;
+};
+
+DrawablesLog& Log() {
+    static auto* log = new DrawablesLog;  // never destroyed: components may go at exit
+    return *log;
 }
 
-// Only the version is kept: the world pass finds the components themselves
-// in the scene when it changes.
-void AddDrawable(const Component*) { g_drawablesVersion.fetch_add(1, std::memory_order_relaxed); }
-void RemoveDrawable(const Component*) { g_drawablesVersion.fetch_add(1, std::memory_order_relaxed); }
-uint64_t DrawablesVersion() { return g_drawablesVersion.load(std::memory_order_relaxed); }
+constexpr size_t kMaxGone = 4096;
+
+}  // namespace
+
+void AddDrawable(const Component*) {
+    DrawablesLog& log = Log();
+    std::lock_guard<std::mutex> lock(log.mutex);
+    ++log.added;
+}
+
+void RemoveDrawable(const Component* component) {
+    DrawablesLog& log = Log();
+    std::lock_guard<std::mutex> lock(log.mutex);
+    ++log.removed;
+    if (log.gone.size() >= kMaxGone) {
+        // Too many to remember: whoever has not looked since builds afresh.
+        log.gone.clear();
+        log.goneBase = log.removed;
+        return;
+    }
+    log.gone.push_back(component);
+}
+
+bool DrawablesSince(uint64_t& added, uint64_t& removed, std::vector<const Component*>& gone) {
+    DrawablesLog& log = Log();
+    std::lock_guard<std::mutex> lock(log.mutex);
+    const bool whole = added == log.added && removed >= log.goneBase && removed <= log.removed;
+    if (whole)
+        gone.assign(log.gone.begin() + static_cast<std::ptrdiff_t>(removed - log.goneBase), log.gone.end());
+    added = log.added;
+    removed = log.removed;
+    // The keeper has them now.
+    log.gone.clear();
+    log.goneBase = log.removed;
+    return whole;
+}
 
 }  // namespace render::detail
 

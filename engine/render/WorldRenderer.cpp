@@ -144,15 +144,6 @@ bool SameMatrix(const Matrix4x4& a, const Matrix4x4& b) {
     return true;
 }
 
-std::shared_ptr<const Mesh> MeshOf(const Component* c) {
-    GameObject* go = c->gameObject();
-    if (!go) return nullptr;
-    // The first mesh filter, as GetComponent finds it, without its cast.
-    for (size_t i = 0; i < go->componentCount(); ++i)
-        if (auto* filter = ComponentCast<MeshFilter>(go->GetComponentAt(i))) return filter->sharedMesh();
-    return nullptr;
-}
-
 // What the world pass draws of a component, learnt once per concrete type
 // (one table lookup a component, however many kinds there are).
 enum class Drawn : uint8_t { Nothing, Mesh, Skinned, Line, Particles };
@@ -577,15 +568,29 @@ void WorldRenderer::DrawView(DisplayList& list, const Camera& camera, const std:
     struct Found {
         Component* component;
         Drawn kind;
+        // A mesh renderer's mesh filter: the first of its object, as GetComponent finds it.
+        const MeshFilter* filter;
     };
     struct Order {
         bool built = false;
-        uint64_t version = 0;
+        uint64_t added = 0;
+        uint64_t removed = 0;
         std::vector<Found> items;
+        std::vector<const Component*> gone;
     };
     thread_local Order order;
-    const uint64_t version = detail::DrawablesVersion();
-    if (!order.built || order.version != version) {
+    const bool current = detail::DrawablesSince(order.added, order.removed, order.gone) && order.built;
+    bool fresh = current;
+    if (current && !order.gone.empty()) {
+        // Only some went: drop them (compared by address, never touched). A
+        // renderer whose filter went looks for its mesh afresh.
+        std::sort(order.gone.begin(), order.gone.end());
+        auto went = [&](const Component* c) { return std::binary_search(order.gone.begin(), order.gone.end(), c); };
+        std::erase_if(order.items, [&](const Found& f) { return went(f.component); });
+        for (const Found& f : order.items)
+            if (f.filter && went(f.filter)) fresh = false;
+    }
+    if (!fresh) {
         order.items.clear();
         const std::vector<GameObject*>& objects = engine::detail::Lifecycle::Objects();
         for (GameObject* go : objects) {
@@ -593,13 +598,23 @@ void WorldRenderer::DrawView(DisplayList& list, const Camera& camera, const std:
             for (size_t k = 0; k < go->componentCount(); ++k) {
                 Component* c = go->GetComponentAt(k);
                 const Drawn kind = KindOf(c);
-                if (kind != Drawn::Nothing) order.items.push_back({c, kind});
+                if (kind == Drawn::Nothing) continue;
+                const MeshFilter* filter = nullptr;
+                if (kind == Drawn::Mesh)
+                    for (size_t f = 0; f < go->componentCount() && !filter; ++f)
+                        filter = ComponentCast<MeshFilter>(go->GetComponentAt(f));
+                order.items.push_back({c, kind, filter});
             }
         }
         order.built = true;
-        order.version = version;
     }
-    for (const Found& found : order.items) {
+    const size_t drawables = order.items.size();
+    for (size_t i = 0; i < drawables; ++i) {
+        // The components and their objects lie all over the heap: ask for
+        // the next ones early.
+        if (i + 8 < drawables) __builtin_prefetch(order.items[i + 8].component);
+        if (i + 4 < drawables) __builtin_prefetch(order.items[i + 4].component->gameObject());
+        const Found& found = order.items[i];
         Component* c = found.component;
         GameObject* go = c->gameObject();
         if (!go || go->isTemplate() || !go->activeInHierarchy()) continue;
@@ -607,7 +622,7 @@ void WorldRenderer::DrawView(DisplayList& list, const Camera& camera, const std:
         switch (found.kind) {
             case Drawn::Mesh: {
                 auto* mr = static_cast<MeshRenderer*>(c);
-                if (mr->isVisible()) collector.Renderer(mr, MeshOf(mr));
+                if (mr->isVisible()) collector.Renderer(mr, found.filter ? found.filter->sharedMesh() : nullptr);
                 break;
             }
             case Drawn::Skinned: {
