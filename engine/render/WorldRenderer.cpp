@@ -396,8 +396,23 @@ private:
         float minX = Mathf::Infinity, maxX = -Mathf::Infinity, minY = Mathf::Infinity, maxY = -Mathf::Infinity;
         bool behind = false;
         at.centerDepth = modelToEye.MultiplyPoint3x4(local.center).z;
+        // The corners as MultiplyPoint3x4 would place them, each product
+        // worked out once for the four corners that share it (the sums run
+        // in the same order, so the results are the same to the bit).
+        const Matrix4x4& a = modelToEye;
+        float px[3][2], py[3][2], pz[3][2];
+        for (int r = 0; r < 3; ++r) {
+            px[r][0] = a(r, 0) * lo.x;
+            px[r][1] = a(r, 0) * hi.x;
+            py[r][0] = a(r, 1) * lo.y;
+            py[r][1] = a(r, 1) * hi.y;
+            pz[r][0] = a(r, 2) * lo.z;
+            pz[r][1] = a(r, 2) * hi.z;
+        }
         for (int i = 0; i < 8; ++i) {
-            Vector3 e = modelToEye.MultiplyPoint3x4({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
+            const int ix = i & 1, iy = (i >> 1) & 1, iz = (i >> 2) & 1;
+            Vector3 e{px[0][ix] + py[0][iy] + pz[0][iz] + a(0, 3), px[1][ix] + py[1][iy] + pz[1][iz] + a(1, 3),
+                      px[2][ix] + py[2][iy] + pz[2][iz] + a(2, 3)};
             if (!m_view.InFront(e)) {
                 behind = true;
                 continue;
