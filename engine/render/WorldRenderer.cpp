@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -238,7 +239,7 @@ public:
     // Transform::localToWorldMatrix, with the parents' matrices worked out
     // once for the whole pass (siblings share them).
     Matrix4x4 WorldOf(const Transform* t) {
-        Matrix4x4 local = Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+        Matrix4x4 local = t->localMatrix();
         const Transform* parent = t->parent();
         if (!parent) return local;
         auto found = m_s->worlds.find(parent);
@@ -409,19 +410,41 @@ private:
             pz[r][0] = a(r, 2) * lo.z;
             pz[r][1] = a(r, 2) * hi.z;
         }
+        float cx[8], cy[8], cz[8];
         for (int i = 0; i < 8; ++i) {
             const int ix = i & 1, iy = (i >> 1) & 1, iz = (i >> 2) & 1;
-            Vector3 e{px[0][ix] + py[0][iy] + pz[0][iz] + a(0, 3), px[1][ix] + py[1][iy] + pz[1][iz] + a(1, 3),
-                      px[2][ix] + py[2][iy] + pz[2][iz] + a(2, 3)};
-            if (!m_view.InFront(e)) {
+            cx[i] = px[0][ix] + py[0][iy] + pz[0][iz] + a(0, 3);
+            cy[i] = px[1][ix] + py[1][iy] + pz[1][iz] + a(1, 3);
+            cz[i] = px[2][ix] + py[2][iy] + pz[2][iz] + a(2, 3);
+        }
+        // View::Project of the corners four at a time (the same operations
+        // lane by lane); those behind the camera are worked out and ignored.
+        using Lanes = float __attribute__((vector_size(16)));
+        float sx[8], sy[8];
+        const Matrix4x4& proj = m_view.projection;
+        const Rect& view = m_view.pixels;
+        for (int h = 0; h < 8; h += 4) {
+            Lanes ex, ey, ez;
+            std::memcpy(&ex, cx + h, sizeof ex);
+            std::memcpy(&ey, cy + h, sizeof ey);
+            std::memcpy(&ez, cz + h, sizeof ez);
+            const Lanes x = proj(0, 0) * ex, y = proj(1, 1) * ey;
+            Lanes w = m_view.orthographic ? Lanes{1.0f, 1.0f, 1.0f, 1.0f} : ez;
+            w = w == 0.0f ? Lanes{1e-6f, 1e-6f, 1e-6f, 1e-6f} : w;
+            const Lanes lx = view.x + (0.5f + 0.5f * x / w) * view.width;
+            const Lanes ly = view.y + (0.5f + 0.5f * y / w) * view.height;
+            std::memcpy(sx + h, &lx, sizeof lx);
+            std::memcpy(sy + h, &ly, sizeof ly);
+        }
+        for (int i = 0; i < 8; ++i) {
+            if (!m_view.InFront(Vector3{cx[i], cy[i], cz[i]})) {
                 behind = true;
                 continue;
             }
-            Vector3 s = m_view.Project(e);
-            minX = std::min(minX, s.x);
-            maxX = std::max(maxX, s.x);
-            minY = std::min(minY, s.y);
-            maxY = std::max(maxY, s.y);
+            minX = std::min(minX, sx[i]);
+            maxX = std::max(maxX, sx[i]);
+            minY = std::min(minY, sy[i]);
+            maxY = std::max(maxY, sy[i]);
         }
         if (!(minX <= maxX)) return false;  // wholly behind the camera
         const Rect& p = m_view.pixels;
