@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/Drawables.h"
 #include "engine/scene/Transform.h"
 #include "engine/time/Time.h"
 
 namespace engine {
+
+ParticleSystem::ParticleSystem() { render::detail::AddDrawable(this); }
+
+ParticleSystem::~ParticleSystem() { render::detail::RemoveDrawable(this); }
 
 ParticleSystem::ParticleSystem(const ParticleSystem& other)
     : Behaviour(other),
@@ -28,7 +33,9 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       direction(other.direction),
       spreadAngle(other.spreadAngle),
       radius(other.radius),
-      m_material(other.m_material) {}
+      m_material(other.m_material) {
+    render::detail::AddDrawable(this);
+}
 
 void ParticleSystem::Start() {
     if (playOnAwake && !m_playing) Play();

@@ -39,8 +39,9 @@ public:
         float spin = 0.0f;      // degrees a second
     };
 
-    ParticleSystem() = default;
+    ParticleSystem();
     ParticleSystem(const ParticleSystem& other);
+    ~ParticleSystem() override;
 
     // --- Main ---
     float duration = 1.0f;

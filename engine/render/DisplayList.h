@@ -11,6 +11,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Math.h"
 #include "engine/math/Vector4.h"
+#include "engine/render/InlineVector.h"
 
 namespace engine {
 class Material;
@@ -179,7 +180,8 @@ struct DrawCommand {
     float viewWidth = 0.0f;
     float viewHeight = 0.0f;
     Vector4 eye;
-    std::vector<MeshSlot> slots;
+    // Most meshes have one or two sub-meshes: those looks stay in the command.
+    InlineVector<MeshSlot, 4> slots;
 
     // Overlays: the material as it was when the pass ran, and the frame's
     // time in seconds for effects that move.

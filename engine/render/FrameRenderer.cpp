@@ -29,6 +29,9 @@ struct Callback {
 struct RendererState {
     std::vector<Callback> callbacks;
     DisplayList last;
+    // The list before last, emptied but kept for its room: the next frame is
+    // built in it.
+    DisplayList spare;
     Color clear{0.0f, 0.0f, 0.0f, 1.0f};
     int64_t frames = 0;
 };
@@ -155,7 +158,7 @@ void RenderFrame() {
         return a.order < b.order;
     });
 
-    DisplayList list;
+    DisplayList list = std::move(s.spare);
     list.commands.reserve(s.last.commands.size() + 16);
     list.screenWidth = Screen::width();
     list.screenHeight = Screen::height();
@@ -167,7 +170,10 @@ void RenderFrame() {
         list.clearColor = {bg.r, bg.g, bg.b, 1.0f};
     }
     for (const Pass& p : passes) RunGuarded(p.draw, list, p.what);
-    s.last = std::move(list);
+    std::swap(s.last, list);
+    // The frame before goes now, as it always did; only its room stays.
+    list.Clear();
+    s.spare = std::move(list);
     ++s.frames;
     RenderPipelineManager::endFrameRendering().Invoke(cameras);
     engine::render::detail::FinishDraws(std::move(draws));

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "engine/render/Drawables.h"
 #include "engine/render/Mesh.h"
 #include "engine/scene/Component.h"
 
@@ -11,8 +12,11 @@ namespace engine {
 // Hands its object's mesh to the renderer. A copy shares the original's mesh.
 class MeshFilter : public Component {
 public:
-    MeshFilter() = default;
-    MeshFilter(const MeshFilter&) = default;
+    // The world pass keeps which filter feeds each renderer: it hears of
+    // filters coming and going as of renderers.
+    MeshFilter() { render::detail::AddDrawable(this); }
+    MeshFilter(const MeshFilter& other) : Component(other), m_mesh(other.m_mesh) { render::detail::AddDrawable(this); }
+    ~MeshFilter() override { render::detail::RemoveDrawable(this); }
 
     const std::shared_ptr<Mesh>& sharedMesh() const { return m_mesh; }
     void SetSharedMesh(std::shared_ptr<Mesh> mesh) { m_mesh = std::move(mesh); }

@@ -1,13 +1,81 @@
 #include "engine/render/Renderer.h"
 
+#include <mutex>
+#include <vector>
+
+#include "engine/render/Drawables.h"
+
 #include "engine/render/Material.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
 namespace engine {
 
+namespace render::detail {
+
+namespace {
+
+struct DrawablesLog {
+    std::mutex mutex;
+    uint64_t added = 0;
+    uint64_t removed = 0;
+    // The components that went, the first of them the (goneBase + 1)th.
+    std::vector<const Component*> gone;
+    uint64_t goneBase = 0;
+};
+
+DrawablesLog& Log() {
+    static auto* log = new DrawablesLog;  // never destroyed: components may go at exit
+    return *log;
+}
+
+constexpr size_t kMaxGone = 4096;
+
+}  // namespace
+
+void AddDrawable(const Component*) {
+    DrawablesLog& log = Log();
+    std::lock_guard<std::mutex> lock(log.mutex);
+    ++log.added;
+}
+
+void RemoveDrawable(const Component* component) {
+    DrawablesLog& log = Log();
+    std::lock_guard<std::mutex> lock(log.mutex);
+    ++log.removed;
+    if (log.gone.size() >= kMaxGone) {
+        // Too many to remember: whoever has not looked since builds afresh.
+        log.gone.clear();
+        log.goneBase = log.removed;
+        return;
+    }
+    log.gone.push_back(component);
+}
+
+bool DrawablesSince(uint64_t& added, uint64_t& removed, std::vector<const Component*>& gone) {
+    DrawablesLog& log = Log();
+    std::lock_guard<std::mutex> lock(log.mutex);
+    const bool whole = added == log.added && removed >= log.goneBase && removed <= log.removed;
+    if (whole)
+        gone.assign(log.gone.begin() + static_cast<std::ptrdiff_t>(removed - log.goneBase), log.gone.end());
+    added = log.added;
+    removed = log.removed;
+    // The keeper has them now.
+    log.gone.clear();
+    log.goneBase = log.removed;
+    return whole;
+}
+
+}  // namespace render::detail
+
+Renderer::Renderer() { render::detail::AddDrawable(this); }
+
 Renderer::Renderer(const Renderer& other)
-    : Component(other), m_materials(other.m_materials), m_block(other.m_block), m_enabled(other.m_enabled) {}
+    : Component(other), m_materials(other.m_materials), m_block(other.m_block), m_enabled(other.m_enabled) {
+    render::detail::AddDrawable(this);
+}
+
+Renderer::~Renderer() { render::detail::RemoveDrawable(this); }
 
 bool Renderer::isVisible() const { return m_enabled && gameObject() && gameObject()->activeInHierarchy(); }
 

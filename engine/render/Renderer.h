@@ -16,9 +16,10 @@ class Material;
 // only). The first slot is "the" material. Disabled renderers are not drawn.
 class Renderer : public Component {
 public:
-    Renderer() = default;
+    Renderer();
     // A copy shares the original's current materials and makes its own instance on first access.
     Renderer(const Renderer& other);
+    ~Renderer() override;
 
     bool enabled() const { return m_enabled; }
     void SetEnabled(bool value) { m_enabled = value; }

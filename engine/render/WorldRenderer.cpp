@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <typeinfo>
@@ -14,11 +15,13 @@
 #include "engine/effects/ParticleSystem.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/Drawables.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/pipeline/BuiltinShaders.h"
 #include "engine/render/pipeline/Graphics.h"
+#include "engine/runtime/EngineInternal.h"
 #include "engine/scene/ComponentCast.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/LayerMask.h"
@@ -142,15 +145,6 @@ bool SameMatrix(const Matrix4x4& a, const Matrix4x4& b) {
     return true;
 }
 
-std::shared_ptr<const Mesh> MeshOf(const Component* c) {
-    GameObject* go = c->gameObject();
-    if (!go) return nullptr;
-    // The first mesh filter, as GetComponent finds it, without its cast.
-    for (size_t i = 0; i < go->componentCount(); ++i)
-        if (auto* filter = ComponentCast<MeshFilter>(go->GetComponentAt(i))) return filter->sharedMesh();
-    return nullptr;
-}
-
 // What the world pass draws of a component, learnt once per concrete type
 // (one table lookup a component, however many kinds there are).
 enum class Drawn : uint8_t { Nothing, Mesh, Skinned, Line, Particles };
@@ -166,36 +160,90 @@ Drawn KindOf(Component* c) {
     });
 }
 
-// One view's commands, gathered by pass and emitted in drawing order.
+// The Collector's lists, kept from frame to frame so a frame reuses the
+// room the last one grew instead of asking the heap again.
+struct Scratch {
+    std::unordered_map<const Transform*, Matrix4x4> worlds;
+    std::vector<DrawCommand> triangles, outlines, transparent;
+    std::vector<float> depths;                // of the transparent commands
+    // Opaque commands that come from renderers: their mesh and list index,
+    // side by side so the outlines' search reads no whole command.
+    std::vector<std::pair<const Mesh*, size_t>> rendererItems;
+    std::vector<size_t> transparentRenderers; // transparent ones that do
+    std::vector<std::pair<float, size_t>> order;
+    bool busy = false;
+
+    void Clear() {
+        worlds.clear();
+        triangles.clear();
+        outlines.clear();
+        transparent.clear();
+        depths.clear();
+        rendererItems.clear();
+        transparentRenderers.clear();
+        order.clear();
+    }
+};
+
+// Where a mesh lands on screen: the box around it and its middle's depth.
+struct Placement {
+    float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
+    float centerDepth = 0.0f;
+};
+
+// One view's commands, gathered by pass and emitted in drawing order. The
+// view's depth clear and its opaque meshes go straight into the list; the
+// later passes wait in the scratch lists until Emit.
 class Collector {
 public:
-    explicit Collector(const View& view) : m_view(view) {
-        // About as many as last time.
-        m_opaque.reserve(LastCount() + 16);
-        m_worlds.reserve(LastCount() / 2 + 16);
+    Collector(const View& view, DisplayList& list) : m_view(view), m_list(list) {
+        thread_local Scratch kept;
+        if (kept.busy) {
+            m_own = std::make_unique<Scratch>();
+            m_s = m_own.get();
+        } else {
+            m_s = &kept;
+            kept.busy = true;
+        }
+        m_s->Clear();
+        m_first = list.commands.size();
+        DrawCommand& clear = list.commands.emplace_back();
+        clear.kind = DrawKind::ClearDepth;
+        clear.x = clear.viewX = m_view.pixels.x;
+        clear.y = clear.viewY = m_view.pixels.y;
+        clear.width = clear.viewWidth = m_view.pixels.width;
+        clear.height = clear.viewHeight = m_view.pixels.height;
+        clear.source = m_view.camera->gameObject() ? m_view.camera->gameObject()->name() : std::string();
     }
-    ~Collector() { LastCount() = m_opaque.size(); }
-    static size_t& LastCount() {
-        thread_local size_t count = 0;
-        return count;
+    ~Collector() {
+        if (!m_emitted) {
+            // Left by a failure: the list gets nothing of this view.
+            m_list.commands.erase(m_list.commands.begin() + static_cast<std::ptrdiff_t>(m_first),
+                                  m_list.commands.end());
+        }
+        m_s->Clear();
+        if (!m_own) m_s->busy = false;
     }
+    Collector(const Collector&) = delete;
+    Collector& operator=(const Collector&) = delete;
 
     void Renderer(const engine::Renderer* r, std::shared_ptr<const Mesh> mesh) {
         if (!mesh || mesh->vertices().empty() || !r->transform()) return;
         Look look;
         look.renderer = r;
         GameObject* owner = r->gameObject();
-        MeshItem(std::move(mesh), WorldOf(r->transform()), look, -1, owner ? owner->name() : std::string());
+        static const std::string kNoName;
+        MeshItem(std::move(mesh), WorldOf(r->transform()), look, -1, owner ? owner->name() : kNoName);
     }
 
     // Transform::localToWorldMatrix, with the parents' matrices worked out
     // once for the whole pass (siblings share them).
     Matrix4x4 WorldOf(const Transform* t) {
-        Matrix4x4 local = Matrix4x4::TRS(t->localPosition(), t->localRotation(), t->localScale());
+        Matrix4x4 local = t->localMatrix();
         const Transform* parent = t->parent();
         if (!parent) return local;
-        auto found = m_worlds.find(parent);
-        if (found == m_worlds.end()) found = m_worlds.emplace(parent, WorldOf(parent)).first;
+        auto found = m_s->worlds.find(parent);
+        if (found == m_s->worlds.end()) found = m_s->worlds.emplace(parent, WorldOf(parent)).first;
         return found->second * local;
     }
 
@@ -226,16 +274,17 @@ public:
         width = std::min(width, 200.0f);
         for (const Matrix4x4& model : draw.matrices) {
             DrawCommand* owner = nullptr;
-            for (size_t i : m_rendererItems) {
-                DrawCommand& c = m_opaque[i];
-                if (c.mesh.get() == mesh && SameMatrix(c.model, model)) {
+            for (const auto& [itemMesh, i] : m_s->rendererItems) {
+                if (itemMesh != mesh) continue;
+                DrawCommand& c = m_list.commands[i];
+                if (SameMatrix(c.model, model)) {
                     owner = &c;
                     break;
                 }
             }
-            for (size_t i : m_transparentRenderers) {
+            for (size_t i : m_s->transparentRenderers) {
                 if (owner) break;
-                DrawCommand& c = m_transparent[i];
+                DrawCommand& c = m_s->transparent[i];
                 if (c.mesh.get() == mesh && SameMatrix(c.model, model)) owner = &c;
             }
             MeshSlot slot;
@@ -250,8 +299,10 @@ public:
                     slot.showToX = 1e30f;
                 }
             }
-            DrawCommand cmd;
-            if (!Begin(cmd, draw.mesh, model, draw.material->name())) continue;
+            Placement at;
+            if (!Place(*mesh, model, at)) continue;
+            DrawCommand& cmd = m_s->outlines.emplace_back();
+            Fill(cmd, draw.mesh, model, at, draw.material->name());
             cmd.pass = MeshPass::Outline;
             cmd.color = color;
             cmd.outlineWidth = width;
@@ -262,7 +313,6 @@ public:
             cmd.y -= width;
             cmd.width += 2.0f * width;
             cmd.height += 2.0f * width;
-            m_outlines.push_back(std::move(cmd));
         }
     }
 
@@ -324,47 +374,77 @@ public:
         Finish(std::move(cmd));
     }
 
-    void Emit(DisplayList& list) {
-        DrawCommand clear;
-        clear.kind = DrawKind::ClearDepth;
-        clear.x = clear.viewX = m_view.pixels.x;
-        clear.y = clear.viewY = m_view.pixels.y;
-        clear.width = clear.viewWidth = m_view.pixels.width;
-        clear.height = clear.viewHeight = m_view.pixels.height;
-        clear.source = m_view.camera->gameObject() ? m_view.camera->gameObject()->name() : std::string();
-        list.commands.push_back(std::move(clear));
-        for (DrawCommand& c : m_opaque) list.commands.push_back(std::move(c));
-        for (DrawCommand& c : m_triangles) list.commands.push_back(std::move(c));
-        for (DrawCommand& c : m_outlines) list.commands.push_back(std::move(c));
+    void Emit() {
+        std::vector<DrawCommand>& out = m_list.commands;
+        for (DrawCommand& c : m_s->triangles) out.push_back(std::move(c));
+        for (DrawCommand& c : m_s->outlines) out.push_back(std::move(c));
         // Far to near by the middle of their boxes.
-        std::vector<std::pair<float, size_t>> order;
-        order.reserve(m_transparent.size());
-        for (size_t i = 0; i < m_transparent.size(); ++i) order.emplace_back(m_depths[i], i);
+        auto& order = m_s->order;
+        order.reserve(m_s->transparent.size());
+        for (size_t i = 0; i < m_s->transparent.size(); ++i) order.emplace_back(m_s->depths[i], i);
         std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-        for (const auto& [depth, i] : order) list.commands.push_back(std::move(m_transparent[i]));
+        for (const auto& [depth, i] : order) out.push_back(std::move(m_s->transparent[i]));
+        m_emitted = true;
     }
 
 private:
-    // The command's camera, place and box on screen; false when the mesh lies
-    // wholly behind the camera or off the viewport.
-    bool Begin(DrawCommand& cmd, std::shared_ptr<const Mesh> mesh, const Matrix4x4& model, const std::string& source) {
-        Bounds local = mesh->bounds();
+    // The mesh's box on screen; false when the mesh lies wholly behind the
+    // camera or off the viewport.
+    bool Place(const Mesh& mesh, const Matrix4x4& model, Placement& at) const {
+        Bounds local = mesh.bounds();
         Matrix4x4 modelToEye = m_view.worldToEye * model;
         Vector3 lo = local.min(), hi = local.max();
         float minX = Mathf::Infinity, maxX = -Mathf::Infinity, minY = Mathf::Infinity, maxY = -Mathf::Infinity;
         bool behind = false;
-        m_centerDepth = modelToEye.MultiplyPoint3x4(local.center).z;
+        at.centerDepth = modelToEye.MultiplyPoint3x4(local.center).z;
+        // The corners as MultiplyPoint3x4 would place them, each product
+        // worked out once for the four corners that share it (the sums run
+        // in the same order, so the results are the same to the bit).
+        const Matrix4x4& a = modelToEye;
+        float px[3][2], py[3][2], pz[3][2];
+        for (int r = 0; r < 3; ++r) {
+            px[r][0] = a(r, 0) * lo.x;
+            px[r][1] = a(r, 0) * hi.x;
+            py[r][0] = a(r, 1) * lo.y;
+            py[r][1] = a(r, 1) * hi.y;
+            pz[r][0] = a(r, 2) * lo.z;
+            pz[r][1] = a(r, 2) * hi.z;
+        }
+        float cx[8], cy[8], cz[8];
         for (int i = 0; i < 8; ++i) {
-            Vector3 e = modelToEye.MultiplyPoint3x4({(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z});
-            if (!m_view.InFront(e)) {
+            const int ix = i & 1, iy = (i >> 1) & 1, iz = (i >> 2) & 1;
+            cx[i] = px[0][ix] + py[0][iy] + pz[0][iz] + a(0, 3);
+            cy[i] = px[1][ix] + py[1][iy] + pz[1][iz] + a(1, 3);
+            cz[i] = px[2][ix] + py[2][iy] + pz[2][iz] + a(2, 3);
+        }
+        // View::Project of the corners four at a time (the same operations
+        // lane by lane); those behind the camera are worked out and ignored.
+        using Lanes = float __attribute__((vector_size(16)));
+        float sx[8], sy[8];
+        const Matrix4x4& proj = m_view.projection;
+        const Rect& view = m_view.pixels;
+        for (int h = 0; h < 8; h += 4) {
+            Lanes ex, ey, ez;
+            std::memcpy(&ex, cx + h, sizeof ex);
+            std::memcpy(&ey, cy + h, sizeof ey);
+            std::memcpy(&ez, cz + h, sizeof ez);
+            const Lanes x = proj(0, 0) * ex, y = proj(1, 1) * ey;
+            Lanes w = m_view.orthographic ? Lanes{1.0f, 1.0f, 1.0f, 1.0f} : ez;
+            w = w == 0.0f ? Lanes{1e-6f, 1e-6f, 1e-6f, 1e-6f} : w;
+            const Lanes lx = view.x + (0.5f + 0.5f * x / w) * view.width;
+            const Lanes ly = view.y + (0.5f + 0.5f * y / w) * view.height;
+            std::memcpy(sx + h, &lx, sizeof lx);
+            std::memcpy(sy + h, &ly, sizeof ly);
+        }
+        for (int i = 0; i < 8; ++i) {
+            if (!m_view.InFront(Vector3{cx[i], cy[i], cz[i]})) {
                 behind = true;
                 continue;
             }
-            Vector3 s = m_view.Project(e);
-            minX = std::min(minX, s.x);
-            maxX = std::max(maxX, s.x);
-            minY = std::min(minY, s.y);
-            maxY = std::max(maxY, s.y);
+            minX = std::min(minX, sx[i]);
+            maxX = std::max(maxX, sx[i]);
+            minY = std::min(minY, sy[i]);
+            maxY = std::max(maxY, sy[i]);
         }
         if (!(minX <= maxX)) return false;  // wholly behind the camera
         const Rect& p = m_view.pixels;
@@ -377,6 +457,16 @@ private:
             minY = p.y;
             maxY = p.y + p.height;
         }
+        at.x = minX;
+        at.y = minY;
+        at.width = maxX - minX;
+        at.height = maxY - minY;
+        return true;
+    }
+
+    // The command's camera, place and box on screen.
+    void Fill(DrawCommand& cmd, std::shared_ptr<const Mesh> mesh, const Matrix4x4& model, const Placement& at,
+              const std::string& source) const {
         cmd.kind = DrawKind::Mesh;
         cmd.mesh = std::move(mesh);
         cmd.model = model;
@@ -387,19 +477,18 @@ private:
         cmd.viewWidth = m_view.pixels.width;
         cmd.viewHeight = m_view.pixels.height;
         cmd.eye = m_view.eye;
-        cmd.x = minX;
-        cmd.y = minY;
-        cmd.width = maxX - minX;
-        cmd.height = maxY - minY;
+        cmd.x = at.x;
+        cmd.y = at.y;
+        cmd.width = at.width;
+        cmd.height = at.height;
         cmd.source = source;
-        return true;
     }
 
     void MeshItem(std::shared_ptr<const Mesh> mesh, const Matrix4x4& model, const Look& look, int32_t onlySubMesh,
                   const std::string& source) {
         if (!mesh || mesh->vertices().empty()) return;
         const bool fromRenderer = look.renderer != nullptr;
-        DrawCommand cmd;
+        decltype(DrawCommand::slots) slots;
         Bounds local = mesh->bounds();
         int32_t subMeshes = std::max(1, mesh->subMeshCount());
         bool transparent = false;
@@ -415,20 +504,24 @@ private:
                            slot.showToX))
                 continue;
             transparent = transparent || slot.color.a < 1.0f;
-            cmd.slots.push_back(slot);
+            slots.push_back(slot);
         }
-        if (cmd.slots.empty()) return;
-        if (!Begin(cmd, std::move(mesh), model, source)) return;
-        cmd.color = cmd.slots[0].color;
+        if (slots.empty()) return;
+        Placement at;
+        if (!Place(*mesh, model, at)) return;
+        DrawCommand* cmd;
         if (transparent) {
-            cmd.pass = MeshPass::Transparent;
-            if (fromRenderer) m_transparentRenderers.push_back(m_transparent.size());
-            m_transparent.push_back(std::move(cmd));
-            m_depths.push_back(m_centerDepth);
+            if (fromRenderer) m_s->transparentRenderers.push_back(m_s->transparent.size());
+            cmd = &m_s->transparent.emplace_back();
+            m_s->depths.push_back(at.centerDepth);
         } else {
-            if (fromRenderer) m_rendererItems.push_back(m_opaque.size());
-            m_opaque.push_back(std::move(cmd));
+            if (fromRenderer) m_s->rendererItems.emplace_back(mesh.get(), m_list.commands.size());
+            cmd = &m_list.commands.emplace_back();
         }
+        Fill(*cmd, std::move(mesh), model, at, source);
+        cmd->pass = transparent ? MeshPass::Transparent : MeshPass::Opaque;
+        cmd->color = slots[0].color;
+        cmd->slots = std::move(slots);
     }
 
     DrawCommand WorldTriangles(GameObject* owner) {
@@ -468,16 +561,15 @@ private:
         cmd.width = maxX - minX;
         cmd.height = maxY - minY;
         cmd.color = cmd.vertices[0].color;
-        m_triangles.push_back(std::move(cmd));
+        m_s->triangles.push_back(std::move(cmd));
     }
 
     const View& m_view;
-    std::unordered_map<const Transform*, Matrix4x4> m_worlds;
-    float m_centerDepth = 0.0f;
-    std::vector<DrawCommand> m_opaque, m_triangles, m_outlines, m_transparent;
-    std::vector<float> m_depths;                // of the transparent commands
-    std::vector<size_t> m_rendererItems;        // opaque commands that come from renderers
-    std::vector<size_t> m_transparentRenderers; // transparent ones that do
+    DisplayList& m_list;
+    Scratch* m_s = nullptr;
+    std::unique_ptr<Scratch> m_own;  // when a view is drawn while another one is
+    size_t m_first = 0;              // where this view's commands begin in the list
+    bool m_emitted = false;
 };
 
 }  // namespace
@@ -506,16 +598,69 @@ void WorldRenderer::DrawView(DisplayList& list, const Camera& camera, const std:
     view.Set(camera);
     if (view.pixels.height <= 0.0f || view.pixels.width <= 0.0f) return;
     LayerMask mask(camera.cullingMask());
-    Collector collector(view);
-    engine::detail::ForEachComponent(false, [&](Component* c) {
-        const Drawn kind = KindOf(c);
-        if (kind == Drawn::Nothing) return false;
+    Collector collector(view, list);
+    // The drawable components in scene order (every object's components, in
+    // creation order), found by a walk over the whole scene only when a
+    // drawable came or went since the last one; each frame then looks at
+    // those alone.
+    struct Found {
+        Component* component;
+        Drawn kind;
+        // A mesh renderer's mesh filter: the first of its object, as GetComponent finds it.
+        const MeshFilter* filter;
+    };
+    struct Order {
+        bool built = false;
+        uint64_t added = 0;
+        uint64_t removed = 0;
+        std::vector<Found> items;
+        std::vector<const Component*> gone;
+    };
+    thread_local Order order;
+    const bool current = detail::DrawablesSince(order.added, order.removed, order.gone) && order.built;
+    bool fresh = current;
+    if (current && !order.gone.empty()) {
+        // Only some went: drop them (compared by address, never touched). A
+        // renderer whose filter went looks for its mesh afresh.
+        std::sort(order.gone.begin(), order.gone.end());
+        auto went = [&](const Component* c) { return std::binary_search(order.gone.begin(), order.gone.end(), c); };
+        std::erase_if(order.items, [&](const Found& f) { return went(f.component); });
+        for (const Found& f : order.items)
+            if (f.filter && went(f.filter)) fresh = false;
+    }
+    if (!fresh) {
+        order.items.clear();
+        const std::vector<GameObject*>& objects = engine::detail::Lifecycle::Objects();
+        for (GameObject* go : objects) {
+            if (!go) continue;
+            for (size_t k = 0; k < go->componentCount(); ++k) {
+                Component* c = go->GetComponentAt(k);
+                const Drawn kind = KindOf(c);
+                if (kind == Drawn::Nothing) continue;
+                const MeshFilter* filter = nullptr;
+                if (kind == Drawn::Mesh)
+                    for (size_t f = 0; f < go->componentCount() && !filter; ++f)
+                        filter = ComponentCast<MeshFilter>(go->GetComponentAt(f));
+                order.items.push_back({c, kind, filter});
+            }
+        }
+        order.built = true;
+    }
+    const size_t drawables = order.items.size();
+    for (size_t i = 0; i < drawables; ++i) {
+        // The components and their objects lie all over the heap: ask for
+        // the next ones early.
+        if (i + 8 < drawables) __builtin_prefetch(order.items[i + 8].component);
+        if (i + 4 < drawables) __builtin_prefetch(order.items[i + 4].component->gameObject());
+        const Found& found = order.items[i];
+        Component* c = found.component;
         GameObject* go = c->gameObject();
-        if (!go || !mask.Contains(go->layer())) return false;
-        switch (kind) {
+        if (!go || go->isTemplate() || !go->activeInHierarchy()) continue;
+        if (!mask.Contains(go->layer())) continue;
+        switch (found.kind) {
             case Drawn::Mesh: {
                 auto* mr = static_cast<MeshRenderer*>(c);
-                if (mr->isVisible()) collector.Renderer(mr, MeshOf(mr));
+                if (mr->isVisible()) collector.Renderer(mr, found.filter ? found.filter->sharedMesh() : nullptr);
                 break;
             }
             case Drawn::Skinned: {
@@ -535,8 +680,7 @@ void WorldRenderer::DrawView(DisplayList& list, const Camera& camera, const std:
             }
             case Drawn::Nothing: break;
         }
-        return false;
-    });
+    }
     if (draws) {
         // Outlines last: they look for the renderer they go around.
         for (int outlines = 0; outlines < 2; ++outlines) {
@@ -551,7 +695,7 @@ void WorldRenderer::DrawView(DisplayList& list, const Camera& camera, const std:
             }
         }
     }
-    collector.Emit(list);
+    collector.Emit();
 }
 
 }  // namespace engine::render

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/runtime/EngineInternal.h"
 #include "engine/scene/GameObject.h"
@@ -9,8 +10,23 @@
 
 namespace engine {
 
+Matrix4x4 Transform::localMatrix() const {
+    // Compared bit for bit: the same inputs make the same matrix.
+    const bool same = m_matrixKnown && std::memcmp(&m_matrixPosition, &m_localPosition, sizeof(Vector3)) == 0 &&
+                      std::memcmp(&m_matrixRotation, &m_localRotation, sizeof(Quaternion)) == 0 &&
+                      std::memcmp(&m_matrixScale, &m_localScale, sizeof(Vector3)) == 0;
+    if (!same) {
+        m_localMatrix = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
+        m_matrixPosition = m_localPosition;
+        m_matrixRotation = m_localRotation;
+        m_matrixScale = m_localScale;
+        m_matrixKnown = true;
+    }
+    return m_localMatrix;
+}
+
 Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 local = Matrix4x4::TRS(m_localPosition, m_localRotation, m_localScale);
+    Matrix4x4 local = localMatrix();
     return m_parent ? m_parent->localToWorldMatrix() * local : local;
 }
 

@@ -39,6 +39,9 @@ public:
     Vector3 forward() const { return rotation() * Vector3::forward(); }
 
     Matrix4x4 localToWorldMatrix() const;
+    // TRS of the local position, rotation and scale (kept from the last call
+    // while they stay the same).
+    Matrix4x4 localMatrix() const;
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
     Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
     Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
@@ -80,6 +83,12 @@ private:
     Vector3 m_localScale = Vector3::one();
     Transform* m_parent = nullptr;
     std::vector<Transform*> m_children;
+    // The last local matrix and what it was made of.
+    mutable Matrix4x4 m_localMatrix;
+    mutable Vector3 m_matrixPosition;
+    mutable Quaternion m_matrixRotation;
+    mutable Vector3 m_matrixScale;
+    mutable bool m_matrixKnown = false;
 };
 
 }  // namespace engine

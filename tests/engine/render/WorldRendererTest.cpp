@@ -184,6 +184,88 @@ TEST_F(WorldRendererTest, EachSubMeshTakesItsOwnSlotsColourAndFill) {
     EXPECT_NEAR(commands[0]->slots[1].showFromX, 0.5f, 1e-5f);  // the last quarter of -1..1 shows
 }
 
+TEST_F(WorldRendererTest, ManySubMeshesKeepEverySlotInOrder) {
+    // More sub-meshes than a command keeps in place.
+    auto mesh = MeshBuilder::Box({2, 0.2f, 1});
+    std::vector<int32_t> all = mesh->triangles();
+    const int32_t count = 6;
+    ASSERT_GE(all.size(), static_cast<size_t>(count) * 6u);
+    mesh->SetSubMeshCount(count);
+    for (int32_t s = 0; s < count; ++s) {
+        auto from = all.begin() + s * 6;
+        mesh->SetTriangles(std::vector<int32_t>(from, s == count - 1 ? all.end() : from + 6), s);
+    }
+    auto go = GameObject::Create("Six slots");
+    go->AddComponent<MeshFilter>()->SetSharedMesh(mesh);
+    auto r = go->AddComponent<MeshRenderer>();
+    std::vector<std::shared_ptr<Material>> looks;
+    for (int32_t s = 0; s < count; ++s) {
+        looks.push_back(std::make_shared<Material>("Look " + std::to_string(s)));
+        looks.back()->SetColor(Color{0.1f * static_cast<float>(s), 0.5f, 0.5f, 1.0f});
+    }
+    r->SetSharedMaterials(looks);
+    Frames(1);
+    auto commands = From("Six slots");
+    ASSERT_EQ(commands.size(), 1u);
+    ASSERT_EQ(commands[0]->slots.size(), static_cast<size_t>(count));
+    int32_t expected = 0;
+    for (const render::MeshSlot& slot : commands[0]->slots) {
+        EXPECT_EQ(slot.subMesh, expected);
+        EXPECT_EQ(slot.color, (Color{0.1f * static_cast<float>(expected), 0.5f, 0.5f, 1.0f}));
+        ++expected;
+    }
+    // A copy of the list (as the window keeps last frame's) holds the same looks.
+    render::DisplayList copy = render::LastDisplayList();
+    const DrawCommand* kept = nullptr;
+    for (const DrawCommand& c : copy.commands)
+        if (c.source == "Six slots") kept = &c;
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(kept->slots.size(), static_cast<size_t>(count));
+    EXPECT_EQ(kept->slots[5].color, commands[0]->slots[5].color);
+}
+
+TEST_F(WorldRendererTest, RenderersAndFiltersThatComeAndGoDrawInSceneOrder) {
+    auto early = GameObject::Create("Early");
+    early->AddComponent<MeshFilter>()->SetSharedMesh(MeshBuilder::Box({1, 0.2f, 1}));
+    auto a = Solid("A", MeshBuilder::Box({1, 0.2f, 1}), Color::red(), {-2, 0, 0});
+    auto b = Solid("B", MeshBuilder::Box({1, 0.2f, 1}), Color::green(), {0, 0, 0});
+    auto c = Solid("C", MeshBuilder::Box({1, 0.2f, 1}), Color::blue(), {2, 0, 0});
+    Frames(1);
+    EXPECT_EQ(IndexOf("Early"), -1);  // a filter alone draws nothing
+    EXPECT_LT(IndexOf("A"), IndexOf("B"));
+    EXPECT_LT(IndexOf("B"), IndexOf("C"));
+
+    Object::DestroyImmediate(b->gameObject());
+    Frames(1);
+    EXPECT_EQ(IndexOf("B"), -1);
+    EXPECT_LT(IndexOf("A"), IndexOf("C"));
+
+    // A renderer added later to an older object draws in the object's place.
+    early->AddComponent<MeshRenderer>();
+    Frames(1);
+    ASSERT_NE(IndexOf("Early"), -1);
+    EXPECT_LT(IndexOf("Early"), IndexOf("A"));
+
+    // Without its filter a renderer has no mesh; a new filter gives it one.
+    Object::DestroyImmediate(a->gameObject()->GetComponent<MeshFilter>().get());
+    Frames(1);
+    EXPECT_EQ(IndexOf("A"), -1);
+    auto wide = MeshBuilder::Box({3, 0.2f, 1});
+    a->gameObject()->AddComponent<MeshFilter>()->SetSharedMesh(wide);
+    Frames(1);
+    auto drawn = From("A");
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0]->mesh.get(), wide.get());
+
+    // Switched off and on again: drawn again with no change to the scene.
+    c->gameObject()->SetActive(false);
+    Frames(1);
+    EXPECT_EQ(IndexOf("C"), -1);
+    c->gameObject()->SetActive(true);
+    Frames(1);
+    EXPECT_GT(IndexOf("C"), IndexOf("A"));
+}
+
 TEST_F(WorldRendererTest, LinesAndParticlesDrawAsCameraFacingTriangles) {
     auto track = GameObject::Create("Track")->AddComponent<LineRenderer>();
     track->SetPositions({{-2, 0, 0}, {2, 0, 0}});
