@@ -605,9 +605,9 @@ uint64_t Painter::Fingerprint(const DrawCommand& c, uint64_t camera) {
         for (float f : {c.x, c.y, c.width, c.height, c.time}) value(f);
         return h;
     }
-    const float fields[] = {c.x,         c.y,         c.width,      c.height,     c.cornerRadius, c.outlineWidth, c.shadowSize,
-                            c.fillAmount, c.fontSize,  c.thickness,  c.clipX,      c.clipY,        c.clipWidth,    c.clipHeight,
-                            c.time,      c.viewX,     c.viewY,      c.viewWidth,  c.viewHeight};
+    const float fields[] = {c.x, c.y, c.width, c.height, c.cornerRadius, c.outlineWidth, c.shadowSize,
+                            c.fillAmount, c.fontSize, c.thickness, c.clipX, c.clipY, c.clipWidth, c.clipHeight,
+                            c.time, c.viewX, c.viewY, c.viewWidth, c.viewHeight};
     mix(fields, sizeof(fields));
     for (const engine::Color& col : {c.color, c.bottomColor, c.outlineColor, c.shadowColor}) mix(&col, sizeof(col));
     uint8_t flags[] = {uint8_t(c.gradient), uint8_t(c.fontStyle), uint8_t(c.align), uint8_t(c.wrap),
