@@ -5,7 +5,12 @@
 # memory, on the start screen and on the largest shipped level.
 #   scripts/measure-window.sh [PROGRAM] [SECONDS]
 # LP_NUM_THREADS (llvmpipe's rasteriser threads) defaults to 1; set it to try
-# others. SHOTS=DIR keeps a screenshot of each.
+# others. SHOTS=DIR keeps a screenshot of each. SCREENS="largest" measures only
+# the named ones (start, largest). LOG=1 also prints the program's own
+# frame-rate lines of the measured time (frame times, draw calls, share of the
+# picture drawn again).
+# The largest level is measured with its lesson up: the last lesson it opens
+# (the axe) waits for the player, its hand moving.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 program="${1:-$root/build/app/timber-tumble}"
@@ -61,6 +66,9 @@ measure() {  # name level-index
     local fps
     fps="$(tail -n +"$((start_log + 1))" "$data/quibbet_log.txt" | grep -o 'Window: [0-9.]* frames a second' |
            awk '{sum += $2; n++} END {if (n) printf "%.1f", sum / n; else print "?"}')"
+    if [ -n "${LOG:-}" ]; then
+        tail -n +"$((start_log + 1))" "$data/quibbet_log.txt" | grep -o 'Window: [0-9.]* frames a second.*' | sed 's/^/    /' || true
+    fi
     awk -v name="$name" -v fps="$fps" -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v t="$ticks" -v s="$seconds" -v hwm="$hwm" \
         'BEGIN {cpu = 100 * p / t / s; per = (fps > 0) ? 10 * cpu / fps : 0;
                 printf "%-8s %6s fps   program %5.1f%% of a core (%.1f ms a frame)   Xvfb %5.1f%%   peak memory %.1f MiB\n",
@@ -68,5 +76,10 @@ measure() {  # name level-index
 }
 
 echo "LP_NUM_THREADS=$LP_NUM_THREADS, $seconds s each, load average $(cut -d' ' -f1 /proc/loadavg)"
-measure start 0
-measure largest 62
+for screen in ${SCREENS:-start largest}; do
+    case "$screen" in
+        start) measure start 0 ;;
+        largest) measure largest 62 ;;
+        *) echo "unknown screen $screen (start, largest)" >&2; exit 1 ;;
+    esac
+done

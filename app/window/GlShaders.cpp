@@ -123,7 +123,7 @@ layout(location = 0) in vec3 aPos;     // target pixels, y up; z: clip depth of 
 layout(location = 1) in vec4 aColor;
 layout(location = 3) in vec4 aShape;   // the point from the shape's centre, the half size (pixels); glyphs: the texel
 layout(location = 4) in vec4 aParams;  // corner radius, band or blur width, mode
-uniform vec2 uTarget;
+uniform vec4 uView;  // the viewport in target pixels: left, bottom, width, height
 out vec4 vColor;
 out vec4 vShape;
 flat out vec4 vParams;
@@ -131,7 +131,7 @@ void main() {
     vColor = aColor;
     vShape = aShape;
     vParams = aParams;
-    gl_Position = vec4(aPos.xy / uTarget * 2.0 - 1.0, aPos.z, 1.0);
+    gl_Position = vec4((aPos.xy - uView.xy) / uView.zw * 2.0 - 1.0, aPos.z, 1.0);
 }
 )";
 
@@ -145,15 +145,17 @@ float RoundBox(vec2 p, vec2 halfSize, float r) {
     return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
 }
 void main() {
+    // A software rasteriser runs every branch for every pixel: the distance
+    // is worked out once, and each mode picks its own coverage from it.
     int mode = int(vParams.z + 0.5);
+    float d = RoundBox(vShape.xy, vShape.zw, vParams.x);
+    float fill = clamp(0.5 - d, 0.0, 1.0);
     float a = 1.0;
     if (mode == 1) {
-        a = clamp(0.5 - RoundBox(vShape.xy, vShape.zw, vParams.x), 0.0, 1.0);
+        a = fill;
     } else if (mode == 2) {
-        float d = RoundBox(vShape.xy, vShape.zw, vParams.x);
-        a = clamp(0.5 - d, 0.0, 1.0) - clamp(0.5 - (d + vParams.y), 0.0, 1.0);
+        a = fill - clamp(0.5 - (d + vParams.y), 0.0, 1.0);
     } else if (mode == 3) {
-        float d = RoundBox(vShape.xy, vShape.zw, vParams.x);
         float blur = max(vParams.y, 1.0);
         a = 1.0 - smoothstep(-0.5 * blur, blur, d);
         a *= a;
@@ -175,8 +177,8 @@ void main() {
 
 const char* const kRippleVertexShader = R"(#version 330 core
 layout(location = 0) in vec2 aPos;  // target pixels, y up
-uniform vec2 uTarget;
-void main() { gl_Position = vec4(aPos / uTarget * 2.0 - 1.0, 0.0, 1.0); }
+uniform vec4 uView;  // the viewport in target pixels: left, bottom, width, height
+void main() { gl_Position = vec4((aPos - uView.xy) / uView.zw * 2.0 - 1.0, 0.0, 1.0); }
 )";
 
 const char* const kRippleFragmentShader = R"(#version 330 core

@@ -73,8 +73,12 @@ Painter::Painter(FontFiles fonts) : m_glyphs(std::move(fonts)) {
     m_meshProgram = BuildProgram("mesh", kMeshVertexShader, kMeshFragmentShader);
     m_rippleProgram = BuildProgram("ripple", kRippleVertexShader, kRippleFragmentShader);
     if (!m_shapeProgram || !m_glyphProgram || !m_meshProgram || !m_rippleProgram) return;
-    m_shapeTarget = glGetUniformLocation(m_shapeProgram, "uTarget");
-    m_glyphTarget = glGetUniformLocation(m_glyphProgram, "uTarget");
+    m_shapeView = glGetUniformLocation(m_shapeProgram, "uView");
+    m_glyphView = glGetUniformLocation(m_glyphProgram, "uView");
+    m_rippleView = glGetUniformLocation(m_rippleProgram, "uView");
+    GLint dims[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, dims);
+    m_maxViewport = std::max(0, std::min(dims[0], dims[1]));
     glUseProgram(m_glyphProgram);
     glUniform1i(glGetUniformLocation(m_glyphProgram, "uGlyphs"), 0);
     m_meshView = glGetUniformLocation(m_meshProgram, "uView");
@@ -147,6 +151,8 @@ void Painter::Paint(const engine::render::DisplayList& list, int width, int heig
     frame.sx = static_cast<float>(width) / listWidth;
     frame.sy = static_cast<float>(height) / listHeight;
     frame.scale = std::min(frame.sx, frame.sy);
+    // As wide again as the target on every side, as far as the driver allows.
+    m_margin = std::clamp((m_maxViewport - std::max(width, height)) / 2, 0, std::max(width, height));
 
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &m_target);
     bool fresh = false;
@@ -189,10 +195,27 @@ void Painter::Paint(const engine::render::DisplayList& list, int width, int heig
     // every command that reaches them in order, under a scissor.
     const size_t n = commands.size(), old = m_previous.size();
     const bool full = fresh || head != m_previousHead;
+    // What was feathered for another size does not fit this one.
+    if (head != m_previousHead) m_feathered.clear();
     // Where command i stood in the last frame (the list may have grown or
     // shrunk between an unchanged start and an unchanged end).
     m_fingerprints.resize(n);
-    for (size_t i = 0; i < n; ++i) m_fingerprints[i] = i < hiddenBefore ? 0 : Fingerprint(commands[i]);
+    // Meshes seen through one camera come in runs: its view is hashed once a run.
+    const DrawCommand* cameraOf = nullptr;
+    uint64_t camera = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const DrawCommand& c = commands[i];
+        if (i < hiddenBefore) {
+            m_fingerprints[i] = 0;
+            continue;
+        }
+        if (c.kind == DrawKind::Mesh &&
+            (!cameraOf || !SameCamera(*cameraOf, c) || std::memcmp(&cameraOf->eye, &c.eye, sizeof(c.eye)) != 0)) {
+            camera = CameraPrint(c);
+            cameraOf = &c;
+        }
+        m_fingerprints[i] = Fingerprint(c, camera);
+    }
     size_t prefix = 0, suffix = 0;
     if (n != old && !full) {
         while (prefix < n && prefix < old && m_fingerprints[prefix] == m_previous[prefix]) ++prefix;
@@ -289,6 +312,7 @@ void Painter::Paint(const engine::render::DisplayList& list, int width, int heig
     }
     // What the present step shows: the box around every part drawn again.
     m_damage = total;
+    KeepFeathered(commands);
     m_previous.swap(m_fingerprints);
     m_previousExtents.swap(m_extents);
     m_previousHead = head;
@@ -526,34 +550,48 @@ void Painter::DrawCommands(const std::vector<DrawCommand>& commands, size_t from
         switch (command.kind) {
             case DrawKind::Rect: DrawRect(command, frame); break;
             case DrawKind::Text: DrawText(command, frame); break;
-            case DrawKind::Triangles: DrawTriangles(command, frame); break;
-            case DrawKind::Line: DrawLine(command, frame); break;
+            case DrawKind::Triangles:
+            case DrawKind::Line: DrawFeathered(command, m_fingerprints[i - 1], frame); break;
             default: break;
         }
     }
 }
 
 
-uint64_t Painter::Fingerprint(const DrawCommand& c) {
-    uint64_t h = 1469598103934665603ull;
-    // Eight bytes a step: a frame fingerprints every command it draws.
-    auto mix = [&](const void* data, size_t size) {
-        const auto* p = static_cast<const unsigned char*>(data);
-        auto word = [&](uint64_t w) {
-            h = (h ^ w) * 0x9e3779b97f4a7c15ull;
-            h ^= h >> 29;
-        };
-        for (; size >= 8; p += 8, size -= 8) {
-            uint64_t w;
-            std::memcpy(&w, p, 8);
-            word(w);
-        }
-        if (size > 0) {
-            uint64_t w = 0;
-            std::memcpy(&w, p, size);
-            word(w ^ (uint64_t(size) << 56));
-        }
+namespace {
+
+// Eight bytes a step: a frame fingerprints every command it draws.
+void Mix(uint64_t& h, const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    auto word = [&](uint64_t w) {
+        h = (h ^ w) * 0x9e3779b97f4a7c15ull;
+        h ^= h >> 29;
     };
+    for (; size >= 8; p += 8, size -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        word(w);
+    }
+    if (size > 0) {
+        uint64_t w = 0;
+        std::memcpy(&w, p, size);
+        word(w ^ (uint64_t(size) << 56));
+    }
+}
+
+}  // namespace
+
+uint64_t Painter::CameraPrint(const DrawCommand& c) {
+    uint64_t h = 1469598103934665603ull;
+    Mix(h, c.view.m, sizeof(c.view.m));
+    Mix(h, c.projection.m, sizeof(c.projection.m));
+    Mix(h, &c.eye, sizeof(c.eye));
+    return h;
+}
+
+uint64_t Painter::Fingerprint(const DrawCommand& c, uint64_t camera) {
+    uint64_t h = 1469598103934665603ull;
+    auto mix = [&](const void* data, size_t size) { Mix(h, data, size); };
     auto value = [&](const auto& v) { mix(&v, sizeof(v)); };
     value(c.kind);
     if (c.kind == DrawKind::Overlay) {
@@ -567,10 +605,10 @@ uint64_t Painter::Fingerprint(const DrawCommand& c) {
         for (float f : {c.x, c.y, c.width, c.height, c.time}) value(f);
         return h;
     }
-    for (float f : {c.x, c.y, c.width, c.height, c.cornerRadius, c.outlineWidth, c.shadowSize, c.fillAmount,
-                    c.fontSize, c.thickness, c.clipX, c.clipY, c.clipWidth, c.clipHeight, c.time, c.viewX, c.viewY,
-                    c.viewWidth, c.viewHeight})
-        value(f);
+    const float fields[] = {c.x, c.y, c.width, c.height, c.cornerRadius, c.outlineWidth, c.shadowSize,
+                            c.fillAmount, c.fontSize, c.thickness, c.clipX, c.clipY, c.clipWidth, c.clipHeight,
+                            c.time, c.viewX, c.viewY, c.viewWidth, c.viewHeight};
+    mix(fields, sizeof(fields));
     for (const engine::Color& col : {c.color, c.bottomColor, c.outlineColor, c.shadowColor}) mix(&col, sizeof(col));
     uint8_t flags[] = {uint8_t(c.gradient), uint8_t(c.fontStyle), uint8_t(c.align), uint8_t(c.wrap),
                        uint8_t(c.depthTested), uint8_t(c.pass), uint8_t(c.outlined)};
@@ -587,12 +625,32 @@ uint64_t Painter::Fingerprint(const DrawCommand& c) {
         uint64_t revision = c.mesh ? c.mesh->revision() : 0;
         value(revision);
         mix(c.model.m, sizeof(c.model.m));
-        mix(c.view.m, sizeof(c.view.m));
-        mix(c.projection.m, sizeof(c.projection.m));
-        value(c.eye);
+        value(camera);
         for (const engine::render::MeshSlot& slot : c.slots) mix(&slot, sizeof(slot));
     }
     return h;
+}
+
+// Mesa's software rasteriser has no guard band: a triangle with a corner
+// outside the viewport sends its whole draw down a slow clipping path, and
+// screen shapes often reach a little past the edge (dims over the whole
+// screen, bars, shadows). So they are drawn through a viewport wider than the
+// target by a margin on every side; the scissor keeps the pixels inside.
+void Painter::UseWideViewport(GLint location) {
+    const int m = m_margin;
+    glViewport(-m, -m, m_width + 2 * m, m_height + 2 * m);
+    glUniform4f(location, static_cast<float>(-m), static_cast<float>(-m), static_cast<float>(m_width + 2 * m),
+                static_cast<float>(m_height + 2 * m));
+}
+
+// Into the bound array buffer: its storage is made again only to grow, so a
+// frame's draws do not allocate.
+void Painter::Stream(size_t& capacity, const void* data, size_t bytes) {
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
 void Painter::Flush() {
@@ -604,11 +662,10 @@ void Painter::Flush() {
         glDepthMask(GL_FALSE);
     }
     glUseProgram(m_batchGlyphs ? m_glyphProgram : m_shapeProgram);
-    glUniform2f(m_batchGlyphs ? m_glyphTarget : m_shapeTarget, static_cast<float>(m_width), static_cast<float>(m_height));
+    UseWideViewport(m_batchGlyphs ? m_glyphView : m_shapeView);
     glBindVertexArray(m_shapeVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_shapeVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_batch.size() * sizeof(ShapeVertex)), m_batch.data(),
-                 GL_STREAM_DRAW);
+    Stream(m_shapeCapacity, m_batch.data(), m_batch.size() * sizeof(ShapeVertex));
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_batch.size()));
     ++m_stats.drawCalls;
     if (m_batchDepth) glDisable(GL_DEPTH_TEST);
@@ -689,6 +746,44 @@ void Painter::AddShapeMesh(const ShapeMesh& mesh, const Frame& frame) {
         Push(ShapeVertex{v.position.x, height - v.position.y, 0.0f, v.color.r / 255.0f, v.color.g / 255.0f,
                          v.color.b / 255.0f, v.color.a / 255.0f, 0, 0, 0, 0, 0, 0, kPlain, 0});
     }
+}
+
+bool Painter::Feathered(const DrawCommand& c) {
+    return (c.kind == DrawKind::Triangles && !c.depthTested) || c.kind == DrawKind::Line;
+}
+
+void Painter::DrawFeathered(const DrawCommand& command, uint64_t fingerprint, const Frame& frame) {
+    if (!Feathered(command)) {
+        DrawTriangles(command, frame);
+        return;
+    }
+    // Feathering runs on the CPU: what a command made is kept while the
+    // command stays as it is, for the other parts drawn again this frame and
+    // for the frames after.
+    auto [it, fresh] = m_feathered.try_emplace(fingerprint);
+    it->second.used = m_frame;
+    std::vector<ShapeVertex>& made = it->second.vertices;
+    if (fresh) {
+        const size_t start = m_batch.size();
+        if (command.kind == DrawKind::Line)
+            DrawLine(command, frame);
+        else
+            DrawTriangles(command, frame);
+        made.assign(m_batch.begin() + static_cast<std::ptrdiff_t>(start), m_batch.end());
+        return;
+    }
+    m_batch.insert(m_batch.end(), made.begin(), made.end());
+}
+
+void Painter::KeepFeathered(const std::vector<DrawCommand>& commands) {
+    if (m_feathered.empty()) return;
+    // What a command still in the list made stays; the rest goes.
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (!Feathered(commands[i])) continue;
+        auto it = m_feathered.find(m_fingerprints[i]);
+        if (it != m_feathered.end()) it->second.used = m_frame;
+    }
+    std::erase_if(m_feathered, [&](const auto& entry) { return entry.second.used != m_frame; });
 }
 
 void Painter::DrawTriangles(const DrawCommand& command, const Frame& frame) {
@@ -1034,8 +1129,7 @@ size_t Painter::DrawMeshes(const std::vector<DrawCommand>& commands, size_t firs
         out[21] = p.slot->showToX;
     }
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_instances.size() * sizeof(float)), m_instances.data(),
-                 GL_STREAM_DRAW);
+    Stream(m_instanceCapacity, m_instances.data(), m_instances.size() * sizeof(float));
     // Opaque first (they fill the depth buffer and mark what outlines go
     // around), then outlines, then the transparent ones far to near.
     std::vector<size_t> order(groups.size());
@@ -1185,6 +1279,7 @@ void Painter::DrawOverlay(const DrawCommand& command, const Frame& frame) {
     ApplyClip(Clip{true, static_cast<int>(std::floor(left)), static_cast<int>(std::floor(bottom)),
                    static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(h))});
     glUseProgram(m_rippleProgram);
+    UseWideViewport(m_rippleView);
     auto set = [&](const char* name, float v) { glUniform1f(glGetUniformLocation(m_rippleProgram, name), v); };
     glUniform2f(glGetUniformLocation(m_rippleProgram, "uTarget"), static_cast<float>(frame.width),
                 static_cast<float>(frame.height));
@@ -1199,8 +1294,7 @@ void Painter::DrawOverlay(const DrawCommand& command, const Frame& frame) {
     set("uTime", command.time);
     glBindVertexArray(m_rippleVao);
     glBindBuffer(GL_ARRAY_BUFFER, m_rippleVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_rippleVertices.size() * sizeof(float)),
-                 m_rippleVertices.data(), GL_STREAM_DRAW);
+    Stream(m_rippleCapacity, m_rippleVertices.data(), m_rippleVertices.size() * sizeof(float));
     glDisable(GL_BLEND);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_rippleVertices.size() / 2));
     ++m_stats.drawCalls;

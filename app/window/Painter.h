@@ -118,6 +118,9 @@ private:
     // Shapes
     void UseShapes(const Clip& clip, bool depthTested, bool glyphs);
     void Flush();
+    // A viewport past the target's edges, and the program's uniform that maps to it.
+    void UseWideViewport(GLint location);
+    static void Stream(size_t& capacity, const void* data, size_t bytes);
     void Push(const ShapeVertex& v) { m_batch.push_back(v); }
     void Quad(float x0, float y0, float x1, float y1, const float* colorBottom, const float* colorTop, float cx,
               float cy, float hx, float hy, float radius, float band, float mode);
@@ -127,6 +130,11 @@ private:
     // Lays the text out into m_block; x, y: where the block's top-left corner goes.
     bool PlaceText(const engine::render::DrawCommand& command, const Frame& frame, float& x, float& y);
     void DrawTriangles(const engine::render::DrawCommand& command, const Frame& frame);
+    // Triangles and lines, feathered once while the command stays the same.
+    static bool Feathered(const engine::render::DrawCommand& command);
+    void DrawFeathered(const engine::render::DrawCommand& command, uint64_t fingerprint, const Frame& frame);
+    // Lets go of what no command in the list made.
+    void KeepFeathered(const std::vector<engine::render::DrawCommand>& commands);
     void DrawLine(const engine::render::DrawCommand& command, const Frame& frame);
     void DrawOverlay(const engine::render::DrawCommand& command, const Frame& frame);
     // The ripple's ring into m_rippleVertices; returns the pixels it reads (and draws).
@@ -139,7 +147,9 @@ private:
     bool ClipOf(const engine::render::DrawCommand& command, const Frame& frame, Clip& clip) const;
     void ApplyClip(const Clip& clip);
 
-    static uint64_t Fingerprint(const engine::render::DrawCommand& command);
+    // camera: CameraPrint of a mesh's camera (its view, projection and eye).
+    static uint64_t Fingerprint(const engine::render::DrawCommand& command, uint64_t camera);
+    static uint64_t CameraPrint(const engine::render::DrawCommand& command);
     // The pixels a command can touch (conservative), clip included.
     Box ExtentOf(const engine::render::DrawCommand& command, const Frame& frame);
     // True when the canvas was made afresh (its picture is undefined).
@@ -155,12 +165,15 @@ private:
     bool m_ready = false;
     GlyphAtlas m_glyphs;
     GLuint m_shapeProgram = 0, m_glyphProgram = 0, m_meshProgram = 0, m_rippleProgram = 0;
-    GLint m_shapeTarget = -1, m_glyphTarget = -1;
+    GLint m_shapeView = -1, m_glyphView = -1, m_rippleView = -1;
+    int m_maxViewport = 0;
+    int m_margin = 0;  // how far past the target's edges screen shapes may reach unclipped
     GLint m_meshView = -1, m_meshProj = -1, m_meshOutline = -1, m_meshViewport = -1, m_meshEye = -1,
           m_meshLight = -1, m_meshAmbient = -1;
     GLuint m_shapeVao = 0, m_shapeVbo = 0;
     GLuint m_meshVao = 0, m_instanceVbo = 0;
     GLuint m_rippleVao = 0, m_rippleVbo = 0;
+    size_t m_shapeCapacity = 0, m_instanceCapacity = 0, m_rippleCapacity = 0;  // bytes of their buffers' storage
     GLuint m_sceneTexture = 0;
     int m_sceneWidth = 0, m_sceneHeight = 0;
     std::vector<ShapeVertex> m_batch;
@@ -186,6 +199,11 @@ private:
     GlyphAtlas::Block m_block;
     std::unordered_map<const engine::Mesh*, GpuMesh> m_meshes;
     std::unordered_map<uint64_t, GpuBuffer> m_buffers;  // by content
+    struct FeatheredShape {
+        std::vector<ShapeVertex> vertices;
+        uint64_t used = 0;
+    };
+    std::unordered_map<uint64_t, FeatheredShape> m_feathered;  // by the command's fingerprint
     std::vector<float> m_instances;
     std::vector<float> m_rippleVertices;
     std::vector<float> m_vertexScratch;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 #include <tuple>
+#include <utility>
 
 namespace app {
 
@@ -206,27 +206,42 @@ void ShapeMesh::AddTriangle(const SDL_Vertex& a, const SDL_Vertex& b, const SDL_
 }
 
 void ShapeMesh::AddFeatheredTriangles(const std::vector<SDL_Vertex>& corners) {
-    // Edges are matched on positions snapped to 1/64 px, either direction.
-    using Point = std::pair<long, long>;
+    // Edges are matched on positions snapped to 1/64 px, either direction:
+    // sorted by their ends, an edge with no twin is on the outside.
     auto snap = [](const SDL_Vertex& v) {
-        return Point{std::lround(v.position.x * 64.0f), std::lround(v.position.y * 64.0f)};
+        return std::pair<long, long>{std::lround(v.position.x * 64.0f), std::lround(v.position.y * 64.0f)};
     };
-    auto key = [&](const SDL_Vertex& a, const SDL_Vertex& b) {
-        Point p = snap(a), q = snap(b);
-        return p < q ? std::make_pair(p, q) : std::make_pair(q, p);
+    const size_t count = corners.size() / 3 * 3;
+    m_edges.clear();
+    m_edges.reserve(count);
+    for (size_t t = 0; t < count; t += 3) {
+        for (size_t i = 0; i < 3; ++i) {
+            auto p = snap(corners[t + i]), q = snap(corners[t + (i + 1) % 3]);
+            if (q < p) std::swap(p, q);
+            m_edges.push_back({p.first, p.second, q.first, q.second, static_cast<uint32_t>(t + i)});
+        }
+    }
+    auto sameEnds = [](const Edge& a, const Edge& b) {
+        return a.ax == b.ax && a.ay == b.ay && a.bx == b.bx && a.by == b.by;
     };
-    std::map<std::pair<Point, Point>, int> uses;
-    size_t count = corners.size() / 3 * 3;
-    for (size_t t = 0; t < count; t += 3)
-        for (size_t i = 0; i < 3; ++i) ++uses[key(corners[t + i], corners[t + (i + 1) % 3])];
+    std::sort(m_edges.begin(), m_edges.end(), [](const Edge& a, const Edge& b) {
+        return std::tie(a.ax, a.ay, a.bx, a.by) < std::tie(b.ax, b.ay, b.bx, b.by);
+    });
+    m_outer.assign(count, 0);
+    for (size_t k = 0; k < m_edges.size();) {
+        size_t next = k + 1;
+        while (next < m_edges.size() && sameEnds(m_edges[k], m_edges[next])) ++next;
+        if (next == k + 1) m_outer[m_edges[k].index] = 1;
+        k = next;
+    }
 
     for (size_t t = 0; t < count; t += 3) AddTriangle(corners[t], corners[t + 1], corners[t + 2]);
     for (size_t t = 0; t < count; t += 3) {
         for (size_t i = 0; i < 3; ++i) {
+            if (!m_outer[t + i]) continue;
             const SDL_Vertex& a = corners[t + i];
             const SDL_Vertex& b = corners[t + (i + 1) % 3];
             const SDL_Vertex& opposite = corners[t + (i + 2) % 3];
-            if (uses[key(a, b)] != 1) continue;
             float dx = b.position.x - a.position.x, dy = b.position.y - a.position.y;
             float length = std::sqrt(dx * dx + dy * dy);
             if (length < 1e-4f) continue;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <vector>
 
 namespace app {
@@ -78,6 +79,13 @@ private:
 
     std::vector<SDL_Vertex> m_vertices;
     std::vector<int> m_indices;
+    // Scratch for feathering: every edge by its snapped ends, and which are outer.
+    struct Edge {
+        long ax, ay, bx, by;
+        uint32_t index;  // triangle corner it starts at
+    };
+    std::vector<Edge> m_edges;
+    std::vector<uint8_t> m_outer;
 };
 
 }  // namespace app

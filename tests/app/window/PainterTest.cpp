@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <limits>
@@ -386,6 +387,92 @@ TEST_F(PainterTest, WhatAnOpaquePanelCoversIsNotDrawnAgainBelowIt) {
     // Out from under the panel it shows again.
     Paint(frameWith(5));
     EXPECT_TRUE(Near(canvas->At(8, 55), {255, 255, 0, 255}, 3)) << Show(canvas->At(8, 55));
+}
+
+// Shapes that reach past the picture's edges land where they would inside it.
+TEST_F(PainterTest, ShapesReachingPastTheEdgesLandWhereTheyShould) {
+    DisplayList list = ListOf(100, 100);
+    list.commands.push_back(RectCommand(-60, 40, 90, 20, Color::red()));       // x -60..30
+    list.commands.push_back(RectCommand(70, 40, 500, 20, Color::green()));      // x 70..570
+    DrawCommand huge;  // a triangle far larger than the picture: it covers the top rows
+    huge.kind = DrawKind::Triangles;
+    huge.color = Color::blue();
+    huge.vertices = {{-5000, 80, {}}, {5000, 80, {}}, {0, 5000, {}}};
+    list.commands.push_back(huge);
+    DrawCommand line;
+    line.kind = DrawKind::Line;
+    line.color = Color::white();
+    line.thickness = 4;
+    line.vertices = {{-300, 10, {}}, {400, 10, {}}};
+    list.commands.push_back(line);
+    Paint(list);
+    EXPECT_TRUE(Near(canvas->At(0, 50), kRed)) << Show(canvas->At(0, 50));
+    EXPECT_TRUE(Near(canvas->At(28, 50), kRed));
+    EXPECT_TRUE(Near(canvas->At(32, 50), kBlack));
+    EXPECT_TRUE(Near(canvas->At(68, 50), kBlack));
+    EXPECT_TRUE(Near(canvas->At(72, 50), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(canvas->At(99, 50), {0, 255, 0, 255}));
+    EXPECT_TRUE(Near(canvas->At(0, 0), {0, 0, 255, 255})) << Show(canvas->At(0, 0));
+    EXPECT_TRUE(Near(canvas->At(99, 18), {0, 0, 255, 255}));
+    EXPECT_TRUE(Near(canvas->At(50, 22), kBlack));
+    EXPECT_TRUE(Near(canvas->At(0, 90), {255, 255, 255, 255})) << Show(canvas->At(0, 90));
+    EXPECT_TRUE(Near(canvas->At(99, 90), {255, 255, 255, 255}));
+    EXPECT_TRUE(Near(canvas->At(50, 85), kBlack));
+}
+
+// Feathered triangles and lines are worked out once and kept while their
+// command stays the same: a painter with that history, drawing them again in
+// several parts, for a changed colour and at another size, shows what a
+// painter without a past draws.
+TEST_F(PainterTest, FeatheredShapesKeptAcrossFramesDrawLikeAFreshPainter) {
+    auto frameWith = [](int size, float moving, Color fan) {
+        DisplayList list = ListOf(size, size, Color(0.1f, 0.1f, 0.2f, 1.0f));
+        DrawCommand tri;
+        tri.kind = DrawKind::Triangles;
+        tri.color = fan;
+        for (int i = 0; i < 12; ++i) {
+            const float a0 = 0.5236f * static_cast<float>(i), a1 = 0.5236f * static_cast<float>(i + 1);
+            tri.vertices.push_back({50, 50, {}});
+            tri.vertices.push_back({(50 + 45 * std::cos(a0)), (50 + 45 * std::sin(a0)), {}});
+            tri.vertices.push_back({(50 + 45 * std::cos(a1)), (50 + 45 * std::sin(a1)), {}});
+        }
+        list.commands.push_back(tri);
+        DrawCommand line;
+        line.kind = DrawKind::Line;
+        line.color = Color(1, 1, 1, 0.7f);
+        line.thickness = 3;
+        line.vertices = {{5, 5, {}}, {95, 20, {}}, {95, 95, {}}, {5, 80, {}}};
+        list.commands.push_back(line);
+        // Two small changes far apart, so the same shapes are drawn in two parts.
+        list.commands.push_back(RectCommand(moving, 8, 10, 10, Color(1, 1, 0, 0.6f)));
+        list.commands.push_back(RectCommand((80 - moving), 82, 10, 10, Color(0, 1, 1, 0.6f)));
+        return list;
+    };
+    auto expectFresh = [&](const DisplayList& list, const char* what) {
+        std::vector<Rgba> got;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x) got.push_back(canvas->At(x, y));
+        Painter fresh;
+        fresh.Paint(list, canvas->width(), canvas->height());
+        canvas->Read();
+        int off = 0;
+        for (int y = 0, k = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x, ++k)
+                if (!Near(got[static_cast<size_t>(k)], canvas->At(x, y), 2)) ++off;
+        EXPECT_EQ(off, 0) << what;
+    };
+    const Color orange(1, 0.5f, 0, 0.8f);
+    for (float moving : {10.0f, 12.0f, 14.0f}) Paint(frameWith(100, moving, orange));
+    EXPECT_GT(painter->stats().redrawnPixels, 0u);
+    EXPECT_LT(painter->stats().redrawnPixels, 2000u) << "two small parts";
+    expectFresh(frameWith(100, 14.0f, orange), "moved twice");
+    Paint(frameWith(100, 14.0f, orange));
+    Paint(frameWith(100, 16.0f, Color(0.3f, 0.9f, 0.3f, 0.8f)));
+    expectFresh(frameWith(100, 16.0f, Color(0.3f, 0.9f, 0.3f, 0.8f)), "the fan changed colour");
+    Paint(frameWith(100, 16.0f, Color(0.3f, 0.9f, 0.3f, 0.8f)));
+    // The same commands in a list twice the size: drawn at half the size.
+    Paint(frameWith(200, 16.0f, Color(0.3f, 0.9f, 0.3f, 0.8f)));
+    expectFresh(frameWith(200, 16.0f, Color(0.3f, 0.9f, 0.3f, 0.8f)), "the list took another size");
 }
 
 TEST(PainterScaling, StretchesTheListToTheTargetSize) {
