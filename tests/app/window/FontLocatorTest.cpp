@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/window/FontLocator.h"
+#include "tests/platform/files/TempDir.h"
 
 namespace {
 
@@ -13,18 +14,16 @@ using app::LocateFonts;
 class FontLocatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("tt-fonts-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                            "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = temp.Path() / "fonts";
         fs::create_directories(root);
     }
-    void TearDown() override { fs::remove_all(root); }
     std::string Touch(const fs::path& relative) {
         fs::path path = root / relative;
         fs::create_directories(path.parent_path());
         std::ofstream(path) << "x";
         return path.string();
     }
+    TempDir temp;  // its own folder: tests run side by side in separate processes
     fs::path root;
 };
 

@@ -12,6 +12,7 @@
 #include "core/debug/Debugger.h"
 #include "core/debug/DebuggerSettingsScriptable.h"
 #include "core/debug/SharedSystems.h"
+#include "tests/platform/files/TempDir.h"
 
 using ZUDiru::Debugging::Debugger;
 using ZUDiru::Debugging::DebuggerSetting;
@@ -191,11 +192,8 @@ TEST_F(DebuggerTest, ConcurrentLinesAreAllDelivered) {
 }
 
 TEST_F(DebuggerTest, DevelopmentLogFileRotatesAndFormatsLines) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("tt_debugger_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                      "_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const TempDir temp;  // its own folder: tests run side by side in separate processes
+    const std::filesystem::path& dir = temp.Path();
     std::ofstream(dir / "quibbet_log.txt") << "old run\n";
     std::ofstream(dir / "previous_quibbet_log.txt") << "older run\n";
 
@@ -220,14 +218,11 @@ TEST_F(DebuggerTest, DevelopmentLogFileRotatesAndFormatsLines) {
     Debugger::Log("not in file");
     EXPECT_EQ(ReadFile(dir / "quibbet_log.txt"), "1700000000123 :: MESSAGE :: AUDIO :: again\n");
     EXPECT_EQ(ReadFile(dir / "previous_quibbet_log.txt").substr(0, 14), "1700000000123 ");
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(DebuggerTest, NoLineOrLogFileKeepsTheUserAndPasswordOfAnAddress) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("tt_debugger_redact_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const TempDir temp;
+    const std::filesystem::path& dir = temp.Path();
     Debugger::Init();
     Debugger::SetClock([] { return int64_t{1700000000123}; });
     ASSERT_TRUE(Debugger::EnableLogFile(dir.string()));
@@ -239,7 +234,6 @@ TEST_F(DebuggerTest, NoLineOrLogFileKeepsTheUserAndPasswordOfAnAddress) {
     EXPECT_EQ(ReadFile(dir / "quibbet_log.txt"),
               "1700000000123 :: MESSAGE :: HTTP_REQUEST :: GET https://example.test/x failed\n"
               "1700000000123 :: ERROR :: DEFAULT :: no answer from http://127.0.0.1:9/\n");
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(DebuggerTest, ConsoleFormsWhenEnabled) {

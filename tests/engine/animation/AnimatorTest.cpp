@@ -8,6 +8,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/time/Time.h"
 #include "tests/engine/runtime/EngineFixture.h"
+#include "tests/platform/files/TempDir.h"
 
 using namespace engine;
 using namespace enginetest;
@@ -430,16 +431,15 @@ class AnimatorLoadTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        dir = std::filesystem::temp_directory_path() /
-              ("tt-animators-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+        dir = temp.Path();  // its own folder: tests run side by side in separate processes
         std::filesystem::create_directories(dir / "Animators");
         Resources::SetContentRoot(dir.string());
     }
     void TearDown() override {
-        std::filesystem::remove_all(dir);
         EngineTest::TearDown();
     }
     void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+    TempDir temp;
     std::filesystem::path dir;
 };
 

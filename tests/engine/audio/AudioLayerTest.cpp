@@ -10,6 +10,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Resources.h"
+#include "tests/platform/files/TempDir.h"
 
 using namespace engine;
 using namespace enginetest;
@@ -26,8 +27,8 @@ protected:
 };
 
 TEST_F(AudioLayerTest, ClipsLoadFromTheirContentDescription) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("tt-audio-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    const TempDir temp;  // its own folder: tests run side by side in separate processes
+    const std::filesystem::path& dir = temp.Path();
     std::filesystem::create_directories(dir / "Audio");
     std::ofstream(dir / "Audio/Swoosh.json") << R"({ "length": 0.75, "frequency": 22050, "note": "whoosh" })";
     std::ofstream(dir / "Audio/Broken.json") << R"({ "length": [1] })";
@@ -55,7 +56,6 @@ TEST_F(AudioLayerTest, ClipsLoadFromTheirContentDescription) {
         EXPECT_TRUE(Logged(LogLevel::Error, bad)) << bad;
     }
     EXPECT_FLOAT_EQ(AudioClip::Create("negative", -2.0f)->length(), 0.0f);
-    std::filesystem::remove_all(dir);
 }
 
 TEST_F(AudioLayerTest, PlaysForTheClipLengthThenStops) {

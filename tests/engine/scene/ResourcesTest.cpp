@@ -3,6 +3,7 @@
 #include <string>
 
 #include "tests/engine/runtime/EngineFixture.h"
+#include "tests/platform/files/TempDir.h"
 #include "engine/scene/Resources.h"
 
 using namespace engine;
@@ -14,20 +15,18 @@ class EngineResourcesTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        dir = std::filesystem::temp_directory_path() /
-              ("tt-resources-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-               std::to_string(reinterpret_cast<uintptr_t>(this)));
+        // A folder of its own (tests run side by side in separate processes), with
+        // the content folder inside it so "outside" stays in it too.
+        dir = temp.Path() / "content";
         std::filesystem::create_directories(dir / "Configs");
         Resources::SetContentRoot(dir.string());
     }
-    void TearDown() override {
-        std::filesystem::remove_all(dir);
-        EngineTest::TearDown();
-    }
+    void TearDown() override { EngineTest::TearDown(); }
     void Write(const std::string& rel, const std::string& text) {
         std::filesystem::create_directories((dir / rel).parent_path());
         std::ofstream(dir / rel, std::ios::binary) << text;
     }
+    TempDir temp;
     std::filesystem::path dir;
 };
 
@@ -67,7 +66,6 @@ TEST_F(EngineResourcesTest, RefusesPathsThatLeaveTheContentFolder) {
         EXPECT_FALSE(Resources::LoadText(bad)) << bad;
         EXPECT_TRUE(Logged(LogLevel::Error, "refused")) << bad;
     }
-    std::filesystem::remove(dir.parent_path() / "tt-outside-secret.txt");
     Write("a..b/c.txt", "dots in a name are fine");
     EXPECT_EQ(Resources::LoadText("a..b/c"), "dots in a name are fine");
 }

@@ -41,6 +41,7 @@
 #include "presentation/audio/AudioInterface.h"
 #include "presentation/audio/AudioManager.h"
 #include "presentation/audio/AudioSoundList.h"
+#include "tests/platform/files/TempDir.h"
 
 namespace {
 
@@ -588,8 +589,8 @@ TEST_F(AudioTest, AutoButtonTapsForSelectableControlsOnly) {
 }
 
 TEST_F(AudioTest, SoundListReadsItsEntriesFromContent) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("tt-sounds-" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    const TempDir temp;  // its own folder: tests run side by side in separate processes
+    const std::filesystem::path& dir = temp.Path();
     std::filesystem::create_directories(dir / "Audio");
     std::ofstream(dir / "Audio/Tap.json") << R"({"length": 0.25})";
     std::ofstream(dir / "Audio/SoundList.json")
@@ -616,7 +617,6 @@ TEST_F(AudioTest, SoundListReadsItsEntriesFromContent) {
         EXPECT_FALSE(VLAudio::AudioSoundList::Load(bad)) << bad;
         EXPECT_TRUE(Logged(std::string("WARNING AUDIO :: AudioSoundList: ")));
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
