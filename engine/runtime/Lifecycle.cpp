@@ -371,12 +371,7 @@ void Lifecycle::DestroyGameObjectNow(GameObject* go) {
             c->m_anchor->object = nullptr;
             if (auto* b = AsBehaviour(c.get())) Unregister(b->m_registryIndex);
         }
-        // Transform last, so component destructors still see it.
-        while (!o->m_components.empty()) {
-            o->m_memo.valid = false;
-            o->m_components.pop_back();
-        }
-        o->m_memo.valid = false;
+        o->DropComponents();
         r.objects[o->m_registryIndex] = nullptr;
         ++r.deadObjects;
         o->m_anchor->object = nullptr;

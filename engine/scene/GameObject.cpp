@@ -13,7 +13,11 @@ GameObject::GameObject(std::string name) : m_name(std::move(name)) {
     m_components.emplace_back(t);
 }
 
-GameObject::~GameObject() {
+GameObject::~GameObject() { DropComponents(); }
+
+void GameObject::DropComponents() {
+    // Last first, so the transform goes last and component destructors still
+    // see it; lookups made meanwhile are not kept.
     while (!m_components.empty()) {
         m_memo.valid = false;
         m_components.pop_back();

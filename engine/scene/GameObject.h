@@ -88,6 +88,7 @@ public:
 
 private:
     friend class detail::Lifecycle;
+    void DropComponents();
     friend class Transform;
     explicit GameObject(std::string name);
     Handle<Component> AttachComponent(Component* component, Component::Cloner cloner);
